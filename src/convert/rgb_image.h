@@ -1,0 +1,61 @@
+#pragma once
+// RgbImage: a picture as a value. 8 bits per channel, rows from the top, pixels left to
+// right, no padding. Zero-sized images are valid (no picture loaded yet).
+
+#include <cstdint>
+#include <vector>
+
+namespace tessitype {
+
+struct Rgb {
+  uint8_t r = 0, g = 0, b = 0;
+  friend bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+  friend bool operator!=(Rgb a, Rgb b) { return !(a == b); }
+};
+
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kBlack{0, 0, 0};
+
+// A Windows colour value: red in the low byte, then green, then blue.
+using TColor = uint32_t;
+constexpr TColor ToTColor(Rgb c) { return c.r + 256u * c.g + 65536u * c.b; }
+constexpr Rgb FromTColor(TColor c) {
+  return Rgb{static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
+             static_cast<uint8_t>((c >> 16) & 0xFF)};
+}
+
+class RgbImage {
+ public:
+  RgbImage() = default;
+  // A width × height picture filled with `fill`; negative sizes count as 0.
+  RgbImage(int width, int height, Rgb fill = kWhite)
+      : width_(width > 0 && height > 0 ? width : 0),
+        height_(width > 0 && height > 0 ? height : 0),
+        pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool empty() const { return pixels_.empty(); }
+
+  Rgb* row(int y) { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  const Rgb* row(int y) const { return pixels_.data() + static_cast<size_t>(y) * width_; }
+  Rgb& at(int x, int y) { return row(y)[x]; }
+  Rgb at(int x, int y) const { return row(y)[x]; }
+
+  std::vector<Rgb>& pixels() { return pixels_; }
+  const std::vector<Rgb>& pixels() const { return pixels_; }
+
+  friend bool operator==(const RgbImage& a, const RgbImage& b) {
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+  }
+  friend bool operator!=(const RgbImage& a, const RgbImage& b) { return !(a == b); }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Rgb> pixels_;
+};
+
+static_assert(sizeof(Rgb) == 3, "Rgb rows are packed 3 bytes a pixel");
+
+}  // namespace tessitype
