@@ -1,0 +1,27 @@
+#pragma once
+// Paints the converter's cells onto the art picture in the art font: each distinct cell text
+// is rasterised once into a coverage mask, then every cell is a box fill plus a blend.
+
+#include <vector>
+
+#include "base/font_spec.h"
+#include "convert/converter.h"
+#include "convert/rgb_image.h"
+
+namespace tessitype {
+
+// Largest side of an art picture, in pixels.
+constexpr int kMaxArtSide = 16384;
+
+struct RenderedArt {
+  RgbImage picture;
+  bool clipped = false;  // the cells needed more than kMaxArtSide on a side
+};
+
+// The art picture: large enough for every cell's box and at least viewWidth × viewHeight,
+// sides capped at kMaxArtSide; filled with `background`, then the cells in order, each with
+// an opaque background box behind its text. Needs a QGuiApplication.
+RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
+                      int viewWidth, int viewHeight);
+
+}  // namespace tessitype
