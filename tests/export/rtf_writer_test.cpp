@@ -1,0 +1,128 @@
+#include "export/rtf_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace tessitype {
+namespace {
+
+// A reader of the RTF subset a word processor applies to body text: groups, control words
+// with their one-space delimiter, \'hh, escaped specials, \par; the font table is skipped.
+// Returns the paragraphs as byte strings.
+std::vector<std::string> ReadParagraphs(const std::string& rtf) {
+  std::vector<std::string> paragraphs(1);
+  int depth = 0;
+  int skipDepth = -1;
+  for (size_t i = 0; i < rtf.size();) {
+    char c = rtf[i];
+    if (c == '{') {
+      ++depth;
+      ++i;
+      if (rtf.compare(i, 8, "\\fonttbl") == 0 && skipDepth < 0) skipDepth = depth;
+      continue;
+    }
+    if (c == '}') {
+      if (depth == skipDepth) skipDepth = -1;
+      --depth;
+      ++i;
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    bool skipping = skipDepth >= 0;
+    if (c != '\\') {
+      if (!skipping) paragraphs.back() += c;
+      ++i;
+      continue;
+    }
+    char next = rtf[i + 1];
+    if (next == '\\' || next == '{' || next == '}') {
+      if (!skipping) paragraphs.back() += next;
+      i += 2;
+    } else if (next == '\'') {
+      if (!skipping)
+        paragraphs.back() += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
+      i += 4;
+    } else {
+      size_t j = i + 1;
+      while (j < rtf.size() && isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+      std::string word = rtf.substr(i + 1, j - i - 1);
+      while (j < rtf.size() && (isdigit(static_cast<unsigned char>(rtf[j])) || rtf[j] == '-')) ++j;
+      if (j < rtf.size() && rtf[j] == ' ') ++j;
+      if (word == "par" && !skipping) paragraphs.emplace_back();
+      i = j;
+    }
+  }
+  return paragraphs;
+}
+
+TEST(RtfWriter, HeaderDeclaresFontSizeCodePageAndCharset) {
+  FontSpec font;
+  font.family = "Courier New";
+  font.pointSize = 8;
+  std::string rtf = BuildRtf({"AB"}, font, 1252);
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1252\\deff0", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("{\\fonttbl{\\f0\\fnil\\fcharset0 Courier New;}}"), std::string::npos);
+  EXPECT_NE(rtf.find("\\f0\\fs16 AB}"), std::string::npos) << rtf;
+  EXPECT_EQ(rtf.find("\\colortbl"), std::string::npos);
+  EXPECT_EQ(rtf.find("\\cf"), std::string::npos);
+
+  std::string cyr = BuildRtf({"x"}, font, 1251);
+  EXPECT_NE(cyr.find("\\ansicpg1251"), std::string::npos);
+  EXPECT_NE(cyr.find("\\fcharset204 "), std::string::npos);
+  EXPECT_NE(BuildRtf({"x"}, font, 1253).find("\\fcharset161 "), std::string::npos);
+}
+
+TEST(RtfWriter, StylesOfTheFontAreCarried) {
+  FontSpec font;
+  font.family = "Liberation Sans";
+  font.pointSize = 24;
+  font.bold = true;
+  font.italic = true;
+  font.underline = true;
+  font.strikeOut = true;
+  std::string rtf = BuildRtf({"x"}, font, 1252);
+  EXPECT_NE(rtf.find("\\fs48\\b\\i\\ul\\strike x"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("Liberation Sans;"), std::string::npos);
+}
+
+TEST(RtfWriter, LinesComeBackByteForByteOneParagraphEach) {
+  std::string allBytes;
+  for (int b = 1; b < 256; ++b) allBytes += static_cast<char>(b);
+  const std::vector<std::vector<std::string>> cases = {
+      {"##MMHH", "..,,  "},
+      {"\\{}", "}{\\\\", "a\\par b"},     // specials and text that looks like markup
+      {"", "  lead", "", "trail  "},      // empty lines and spaces at either end
+      {"\xC0\xFF\x80\xE9", allBytes},      // upper half and control codes
+      {std::string("\0\x01\r\n\t", 5)},
+  };
+  for (const auto& lines : cases) {
+    std::string rtf = BuildRtf(lines, FontSpec{}, 1251);
+    EXPECT_EQ(ReadParagraphs(rtf), lines) << rtf;
+    // Nothing outside plain ASCII reaches the file.
+    for (unsigned char c : rtf) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F));
+  }
+}
+
+TEST(RtfWriter, EscapesInTheFontName) {
+  FontSpec font;
+  font.family = "Odd;{Name}";
+  EXPECT_NE(BuildRtf({"x"}, font, 1252).find(" Odd\\'3b\\{Name\\};}}"), std::string::npos);
+  font.family = "\xD0\x9C\xD0\xBE\xD0\xBD\xD0\xBE";  // "Моно" in UTF-8
+  EXPECT_NE(BuildRtf({"x"}, font, 1251).find(" \\u1052?\\u1086?\\u1085?\\u1086?;}}"),
+            std::string::npos);
+}
+
+TEST(RtfWriter, NoLinesGiveAnEmptyDocument) {
+  std::string rtf = BuildRtf({}, FontSpec{}, 1252);
+  EXPECT_EQ(ReadParagraphs(rtf), std::vector<std::string>{""});
+  EXPECT_EQ(rtf.back(), '\n');
+}
+
+}  // namespace
+}  // namespace tessitype
