@@ -2,6 +2,7 @@
 // RgbImage: a picture as a value. 8 bits per channel, rows from the top, pixels left to
 // right, no padding. Zero-sized images are valid (no picture loaded yet).
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

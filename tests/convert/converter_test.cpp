@@ -1,0 +1,168 @@
+#include "convert/converter.h"
+
+#include <gtest/gtest.h>
+
+namespace tessitype {
+namespace {
+
+Rgb Grey(int v) { return Rgb{uint8_t(v), uint8_t(v), uint8_t(v)}; }
+
+RgbImage Row(std::initializer_list<Rgb> pixels) {
+  RgbImage img(static_cast<int>(pixels.size()), 1);
+  int x = 0;
+  for (Rgb p : pixels) img.at(x++, 0) = p;
+  return img;
+}
+
+// Every brightness 0..255 against the bands that each set must give.
+TEST(PickSymbol, BandsOfThePresetSetsTheFixedSymbolAndTheDefaultAlphabet) {
+  struct Band {
+    char symbol;
+    int from, to;
+  };
+  struct Case {
+    std::string set;
+    std::vector<Band> bands;
+  } cases[] = {
+      {"#MHOKLwaso*,. ",
+       {{'#', 0, 35}, {'M', 36, 53}, {'H', 54, 71}, {'O', 72, 89}, {'K', 90, 107},
+        {'L', 108, 125}, {'w', 126, 143}, {'a', 144, 161}, {'s', 162, 179}, {'o', 180, 197},
+        {'*', 198, 215}, {',', 216, 233}, {'.', 234, 251}, {' ', 252, 255}}},
+      {"Xx+=-;,. ",
+       {{'X', 0, 55}, {'x', 56, 83}, {'+', 84, 111}, {'=', 112, 139}, {'-', 140, 167},
+        {';', 168, 195}, {',', 196, 223}, {'.', 224, 251}, {' ', 252, 255}}},
+      {"@%#*+=-:. ",
+       {{'@', 0, 49}, {'%', 50, 74}, {'#', 75, 99}, {'*', 100, 124}, {'+', 125, 149},
+        {'=', 150, 174}, {'-', 175, 199}, {':', 200, 224}, {'.', 225, 249}, {' ', 250, 255}}},
+      {"01  ", {{'0', 0, 125}, {'1', 126, 188}, {' ', 189, 255}}},
+      {"XY  ", {{'X', 0, 125}, {'Y', 126, 188}, {' ', 189, 255}}},
+      {"@ ", {{'@', 0, 253}, {' ', 254, 255}}},
+      {"ab", {{'a', 0, 253}, {'b', 254, 255}}},
+  };
+  for (const auto& c : cases) {
+    for (const Band& b : c.bands)
+      for (int g = b.from; g <= b.to; ++g)
+        EXPECT_EQ(PickSymbol(Grey(g), c.set).symbol, std::string(1, b.symbol))
+            << "set \"" << c.set << "\" brightness " << g;
+  }
+  // The default alphabet: '0' for 0..7, then 4 levels per character, space from 252.
+  for (int g = 0; g < 256; ++g) {
+    int index = g < 8 ? 1 : std::min(g / 4, 63);
+    EXPECT_EQ(PickSymbol(Grey(g), DefaultSymbolAlphabet).symbol,
+              DefaultSymbolAlphabet.substr(static_cast<size_t>(index) - 1, 1))
+        << g;
+  }
+}
+
+TEST(PickSymbol, BrightnessIsTheTruncatedMeanAndOddSetsAreSafe) {
+  std::string sixteen = "ABCDEFGHIJKLMNOP";
+  EXPECT_EQ(PickSymbol(Grey(255), sixteen).symbol, "P");
+  EXPECT_EQ(PickSymbol(Grey(239), sixteen).symbol, "O");
+  EXPECT_EQ(PickSymbol(Rgb{255, 255, 254}, "@ ").symbol, " ");  // 764 div 3 = 254
+  EXPECT_EQ(PickSymbol(Rgb{255, 253, 253}, "@ ").symbol, "@");  // 761 div 3 = 253
+  EXPECT_EQ(PickSymbol(Rgb{253, 253, 253}, "@ ").symbol, "@");
+  EXPECT_EQ(PickSymbol(Grey(0), "").symbol, "");
+  EXPECT_EQ(PickSymbol(Grey(255), "").symbol, "");
+  // Longer than 255 symbols: bands one level wide, the tail only for the brightest pixels.
+  std::string long300(300, 'a');
+  long300[254] = 'Z';
+  long300[299] = 'E';
+  EXPECT_EQ(PickSymbol(Grey(0), long300).symbol, "a");
+  EXPECT_EQ(PickSymbol(Grey(255), long300).symbol, "Z");
+  EXPECT_EQ(PickSymbol(Grey(255), long300).index, 255);
+}
+
+TEST(ConvertImage, ChoosesTheSetByTheModeRules) {
+  ConvertOptions o;
+  EXPECT_EQ(ChooseSymbolSet(o), "#MHOKLwaso*,. ");
+  o.preset = false;
+  EXPECT_EQ(ChooseSymbolSet(o), "@ ");
+  o.fixedSymbol = "";
+  EXPECT_EQ(ChooseSymbolSet(o), " ");
+  o.custom = true;
+  EXPECT_EQ(ChooseSymbolSet(o), DefaultSymbolAlphabet);
+  o.customMode = kCustomSentence;
+  o.customText = "Hi";
+  EXPECT_EQ(ChooseSymbolSet(o), "Hi");
+  EXPECT_EQ(std::string(kPresetSymbolSets[3]), "01  ");
+  EXPECT_EQ(DefaultSymbolAlphabet.size(), 63u);
+  EXPECT_EQ(kDefaultSentence, "ASCII ");
+}
+
+TEST(ConvertImage, EmptyPictureAndEmptySetGiveNoCells) {
+  ConvertOptions o;
+  ConvertResult empty = ConvertImage(RgbImage(), o);
+  EXPECT_TRUE(empty.artLines.empty());
+  EXPECT_TRUE(empty.cells.empty());
+
+  RgbImage img(3, 2, kBlack);
+  for (bool sentence : {false, true}) {
+    o.custom = true;
+    o.customMode = sentence ? kCustomSentence : kCustomSymbols;
+    o.customText = "";
+    ConvertResult r = ConvertImage(img, o);
+    EXPECT_EQ(r.artLines, std::vector<std::string>(2, "")) << sentence;
+    EXPECT_TRUE(r.cells.empty());
+  }
+  o = ConvertOptions();
+  o.presetText = "";
+  EXPECT_EQ(ConvertImage(img, o).artLines, std::vector<std::string>(2, ""));
+}
+
+TEST(ConvertImage, OneBlackPixelAndTheFixedSymbolAtTheTopOfTheScale) {
+  ConvertOptions o;
+  ConvertResult r = ConvertImage(Row({kBlack}), o);
+  ASSERT_EQ(r.artLines, std::vector<std::string>{"##"});
+  ASSERT_EQ(r.cells.size(), 1u);
+  EXPECT_EQ(std::string(r.cells[0].text, 2), "##");
+  EXPECT_EQ(r.cells[0].x, 0);
+  EXPECT_EQ(r.cells[0].y, 0);
+  EXPECT_EQ(r.cells[0].color, kBlack);
+
+  o.preset = false;
+  r = ConvertImage(Row({Rgb{255, 255, 254}, Grey(253), kWhite, Rgb{10, 20, 30}}), o);
+  EXPECT_EQ(r.artLines[0], "  @@  @@");
+  EXPECT_EQ(r.cells[3].color, (Rgb{10, 20, 30}));
+}
+
+TEST(ConvertImage, SentenceRunsOverNonWhitePixelsAcrossRowsAndRestartsEachRun) {
+  ConvertOptions o;
+  o.custom = true;
+  o.customMode = kCustomSentence;
+  o.customText = "AB";
+  RgbImage img(4, 2, kBlack);
+  img.at(1, 0) = kWhite;
+  img.at(2, 1) = Rgb{255, 255, 254};  // not pure white: takes a letter
+  ConvertResult r = ConvertImage(img, o);
+  EXPECT_EQ(r.artLines[0], "A   B A ");
+  EXPECT_EQ(r.artLines[1], "B A B A ");
+  EXPECT_EQ(ConvertImage(img, o).artLines, r.artLines);  // nothing carries over
+}
+
+TEST(ConvertImage, CellsSitOnTheGridOfTheFontSize) {
+  // Column and row starts, (8 × size × index) div 5.
+  struct Case {
+    int size;
+    std::vector<int> starts;
+  } cases[] = {
+      {8, {0, 12, 25, 38, 51, 64, 76, 89, 102, 115, 128}},
+      {10, {0, 16, 32, 48}},
+      {12, {0, 19, 38, 57, 76, 96}},
+  };
+  for (const auto& c : cases)
+    for (size_t i = 0; i < c.starts.size(); ++i)
+      EXPECT_EQ(CellPosition(c.size, static_cast<int>(i)), c.starts[i]) << c.size << " " << i;
+
+  ConvertOptions o;
+  RgbImage img(60, 3, Grey(100));
+  ConvertResult r = ConvertImage(img, o);
+  const ArtCell& cell = r.cells[2 * 60 + 5];
+  EXPECT_EQ(cell.x, 64);
+  EXPECT_EQ(cell.y, 25);
+  EXPECT_EQ(r.cells.back().x, 755);
+  ASSERT_EQ(r.artLines.size(), 3u);
+  for (const auto& line : r.artLines) EXPECT_EQ(line, std::string(120, 'K'));
+}
+
+}  // namespace
+}  // namespace tessitype

@@ -1,0 +1,159 @@
+#include "convert/picture_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "base/atomic_file.h"
+#include "base/error.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace tessitype {
+namespace {
+
+class PictureFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessitype-pictures-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs ImageMagick's own convert to make a fixture.
+  void Make(const std::string& args) {
+    ASSERT_EQ(std::system(("convert " + args + " 2>/dev/null").c_str()), 0) << args;
+  }
+
+  static RgbImage Sample() {
+    RgbImage img(7, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) img.at(x, y) = Rgb{uint8_t(x * 36), uint8_t(y * 60), uint8_t(200 - x * 20)};
+    return img;
+  }
+
+  void ExpectRefused(const std::string& file, const std::string& reason) {
+    try {
+      LoadPicture(file);
+      ADD_FAILURE() << "loaded " << file;
+    } catch (const Error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(file));
+      EXPECT_THAT(e.what(), HasSubstr(reason)) << e.what();
+    }
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(PictureFiles, LosslessFormatsRoundTripExactly) {
+  RgbImage img = Sample();
+  for (const char* name : {"a.png", "b.BMP", "c.tga", "d.ppm", "e.tif", "f.pcx"}) {
+    SavePicture(img, path(name));
+    EXPECT_EQ(LoadPicture(path(name)), img) << name;
+  }
+  // JPEG is lossy but close; GIF keeps a picture of few colours exactly.
+  SavePicture(img, path("g.jpg"));
+  RgbImage jpg = LoadPicture(path("g.jpg"));
+  ASSERT_EQ(jpg.width(), 7);
+  RgbImage two(4, 4, Rgb{255, 0, 0});
+  two.at(1, 1) = Rgb{0, 0, 255};
+  SavePicture(two, path("h.gif"));
+  EXPECT_EQ(LoadPicture(path("h.gif")), two);
+}
+
+TEST_F(PictureFiles, SavedFilesCarryTheFormatOfTheirExtension) {
+  struct Case {
+    const char* name;
+    std::string magic;
+  } cases[] = {{"x.bmp", "BM"}, {"x.JPG", "\xFF\xD8\xFF"}, {"x.jpeg", "\xFF\xD8\xFF"},
+               {"x.gif", "GIF8"}, {"x.Png", "\x89PNG"}};
+  for (const auto& c : cases) {
+    SavePicture(Sample(), path(c.name));
+    EXPECT_EQ(ReadWholeFile(path(c.name)).substr(0, c.magic.size()), c.magic) << c.name;
+  }
+  EXPECT_EQ(WritableFormatForName("/a/b.c/noext"), "");
+  EXPECT_EQ(WritableFormatForName("art.qqq"), "");
+  EXPECT_THROW(SavePicture(Sample(), path("art.qqq")), Error);
+  EXPECT_FALSE(fs::exists(path("art.qqq")));
+  SavePictureAs(Sample(), path("named.txt"), "PNG");
+  EXPECT_EQ(LoadPicture(path("named.txt")), Sample());
+}
+
+TEST_F(PictureFiles, AFailedSaveKeepsTheEarlierFile) {
+  SavePicture(Sample(), path("keep.png"));
+  std::string before = ReadWholeFile(path("keep.png"));
+  EXPECT_THROW(SavePicture(RgbImage(), path("keep.png")), Error);
+  EXPECT_EQ(ReadWholeFile(path("keep.png")), before);
+  try {
+    SavePicture(Sample(), path("missing/dir.png"));
+    ADD_FAILURE();
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr(path("missing/dir.png")));
+  }
+}
+
+TEST_F(PictureFiles, FirstFrameTransparencyGreyPaletteAndDeepPictures) {
+  // Two frames: red then blue; only the first counts.
+  Make("-size 4x3 xc:red -size 4x3 xc:blue " + path("two.gif"));
+  RgbImage first = LoadPicture(path("two.gif"));
+  EXPECT_EQ(first, RgbImage(4, 3, Rgb{255, 0, 0}));
+  Make("-size 4x3 xc:red -size 4x3 xc:blue " + path("two.tif"));
+  EXPECT_EQ(LoadPicture(path("two.tif")), RgbImage(4, 3, Rgb{255, 0, 0}));
+
+  // Fully transparent becomes white; half transparent black becomes mid grey.
+  Make("-size 2x1 xc:none -fill '#00000080' -draw 'point 1,0' " + path("alpha.png"));
+  RgbImage alpha = LoadPicture(path("alpha.png"));
+  EXPECT_EQ(alpha.at(0, 0), kWhite);
+  EXPECT_NEAR(alpha.at(1, 0).r, 127, 2);
+
+  Make("-size 3x1 xc:'gray(100)' -depth 8 -type Grayscale " + path("grey.png"));
+  EXPECT_EQ(LoadPicture(path("grey.png")), RgbImage(3, 1, Rgb{100, 100, 100}));
+  Make("-size 3x1 xc:'rgb(10,20,30)' -depth 16 " + path("deep.png"));
+  EXPECT_EQ(LoadPicture(path("deep.png")), RgbImage(3, 1, Rgb{10, 20, 30}));
+  Make("-size 3x2 xc:'rgb(0,128,255)' -type Palette " + path("palette.bmp"));
+  EXPECT_EQ(LoadPicture(path("palette.bmp")), RgbImage(3, 2, Rgb{0, 128, 255}));
+  Make("-size 5x5 xc:'rgb(200,30,60)' " + path("cmyk.jpg") + " && convert " + path("cmyk.jpg") +
+       " -colorspace CMYK " + path("cmyk2.jpg"));
+  RgbImage cmyk = LoadPicture(path("cmyk2.jpg"));
+  EXPECT_NEAR(cmyk.at(2, 2).r, 200, 12);
+  EXPECT_NEAR(cmyk.at(2, 2).g, 30, 12);
+
+  // Qt reads the same pixels where it reads the format.
+  SavePicture(Sample(), path("qt.png"));
+  QImage q = QImage(QString::fromStdString(path("qt.png"))).convertToFormat(QImage::Format_RGB888);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) {
+      QRgb c = q.pixel(x, y);
+      EXPECT_EQ(LoadPicture(path("qt.png")).at(x, y), (Rgb{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))}));
+    }
+}
+
+TEST_F(PictureFiles, BadInputIsRefusedWithTheFileAndTheReason) {
+  ExpectRefused(path("none.png"), "No such file");
+  WriteFileAtomically(path("empty.png"), "");
+  ExpectRefused(path("empty.png"), "empty");
+  WriteFileAtomically(path("text.png"), "this is not a picture at all\n");
+  ExpectRefused(path("text.png"), "");
+  ExpectRefused(dir_.string(), "folder");
+
+  // A JPEG cut in half never comes back as half a picture.
+  Make("-size 200x200 plasma:fractal -seed 1 " + path("whole.jpg"));
+  std::string whole = ReadWholeFile(path("whole.jpg"));
+  WriteFileAtomically(path("cut.jpg"), whole.substr(0, whole.size() / 2));
+  ExpectRefused(path("cut.jpg"), "damaged");
+
+  // Over 100 megapixels: refused from the header, before the pixels are decoded.
+  std::string header = "P6\n20000 6000\n255\n";
+  WriteFileAtomically(path("huge.ppm"), header + std::string(64, '\0'));
+  ExpectRefused(path("huge.ppm"), "100 megapixels");
+}
+
+}  // namespace
+}  // namespace tessitype
