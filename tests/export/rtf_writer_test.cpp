@@ -96,9 +96,9 @@ TEST(RtfWriter, LinesComeBackByteForByteOneParagraphEach) {
   for (int b = 1; b < 256; ++b) allBytes += static_cast<char>(b);
   const std::vector<std::vector<std::string>> cases = {
       {"##MMHH", "..,,  "},
-      {"\\{}", "}{\\\\", "a\\par b"},     // specials and text that looks like markup
-      {"", "  lead", "", "trail  "},      // empty lines and spaces at either end
-      {"\xC0\xFF\x80\xE9", allBytes},      // upper half and control codes
+      {"\\{}", "}{\\\\", "a\\par b"},  // specials and text that looks like markup
+      {"", "  lead", "", "trail  "},   // empty lines and spaces at either end
+      {"\xC0\xFF\x80\xE9", allBytes},  // upper half and control codes
       {std::string("\0\x01\r\n\t", 5)},
   };
   for (const auto& lines : cases) {

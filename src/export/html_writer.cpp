@@ -1,0 +1,145 @@
+#include "export/html_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/atomic_file.h"
+#include "base/error.h"
+
+namespace tessitype {
+namespace {
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// Appends bytes as HTML text: markup characters become entities, everything else stays.
+void AppendEscaped(std::string& out, const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    switch (p[i]) {
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += p[i];
+    }
+  }
+}
+
+std::string Escaped(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  AppendEscaped(out, s.data(), s.size());
+  return out;
+}
+
+void AppendHex(char* out, Rgb c) {
+  out[0] = '#';
+  out[1] = kHexDigits[c.r >> 4];
+  out[2] = kHexDigits[c.r & 15];
+  out[3] = kHexDigits[c.g >> 4];
+  out[4] = kHexDigits[c.g & 15];
+  out[5] = kHexDigits[c.b >> 4];
+  out[6] = kHexDigits[c.b & 15];
+}
+
+bool NeedsEscape(char c) {
+  return c == '<' || c == '>' || c == '&' || c == '"';
+}
+
+// One row: `<font color=#RRGGBB>` + cell + `</font>` per pixel, written straight into a
+// buffer sized for the common case of cells that need no entities.
+void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string& line) {
+  static constexpr char kOpen[] = "<font color=";
+  static constexpr char kClose[] = "</font>";
+  size_t start = out.size();
+  out.resize(start + 29 * static_cast<size_t>(width));
+  char* p = &out[start];
+  for (int j = 0; j < width; ++j) {
+    size_t at = 2 * static_cast<size_t>(j);
+    size_t cellLength = at < line.size() ? std::min<size_t>(2, line.size() - at) : 0;
+    const char* cell = cellLength > 0 ? line.data() + at : nullptr;
+    std::memcpy(p, kOpen, 12);
+    AppendHex(p + 12, pixels[j]);
+    p[19] = '>';
+    p += 20;
+    if (cellLength > 0 && (NeedsEscape(cell[0]) || (cellLength > 1 && NeedsEscape(cell[1])))) {
+      // Rare: finish the buffer here and fall back to appending.
+      size_t used = static_cast<size_t>(p - out.data());
+      out.resize(used);
+      AppendEscaped(out, cell, cellLength);
+      out.append(kClose, 7);
+      size_t left = 29 * static_cast<size_t>(width - j - 1);
+      used = out.size();
+      out.resize(used + left);
+      p = &out[used];
+      continue;
+    }
+    for (size_t k = 0; k < cellLength; ++k) *p++ = cell[k];
+    std::memcpy(p, kClose, 7);
+    p += 7;
+  }
+  out.resize(static_cast<size_t>(p - out.data()));
+}
+
+}  // namespace
+
+std::string ColorToHex(int red, int green, int blue) {
+  auto clamp = [](int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
+  char text[7];
+  AppendHex(text, Rgb{clamp(red), clamp(green), clamp(blue)});
+  return std::string(text, 7);
+}
+
+std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
+                      const HtmlPageTexts& texts) {
+  if (artLines.size() < static_cast<size_t>(image.height()))
+    throw Error("The art has " + std::to_string(artLines.size()) + " lines for a picture of " +
+                std::to_string(image.height()) + " rows");
+  const std::string title = Escaped(texts.title);
+  const std::string caption = Escaped(texts.caption);
+  const std::string size = std::to_string(texts.fontSize);
+  const std::string background =
+      ColorToHex(texts.bgColor & 0xFF, (texts.bgColor >> 8) & 0xFF, (texts.bgColor >> 16) & 0xFF);
+  const char* const eol = "\r\n";
+
+  std::string out;
+  out.reserve(1024 + 4 * title.size() +
+              static_cast<size_t>(image.height()) * (29 * static_cast<size_t>(image.width()) + 2));
+  out += "<HTML>\r\n<HEAD>\r\n";
+  out += "<TITLE>ASCII Art - " + title + "</TITLE>" + eol;
+  out += "<META name=\"keywords\" content=\"ascii," + title + ",ascii " + title +
+         ",graphics,ascii graphics,ascii text\">" + eol;
+  out += "<META name=\"description\" content=\"ASCII Art - HTML file created from the picture\">";
+  out += eol;
+  out += "<META name=\"generator\" content=\"" + caption + "\">" + eol;
+  out += "</HEAD>\r\n<BODY>\n\r\n";
+  out += "<p align=center><b>ASCII Art - " + title + "</b>" + eol;
+  out += "<p align=center>\n<table align=center style=\"font-size:" + size +
+         "pt;background-color:" + background + "\" cellpadding=0 cellspacing=0 border=0>" + eol;
+  out += "<tr><td align=center>\r\n";
+  out += "<pre><font style=\"font-size:" + size + "pt\">" + eol;
+  for (int y = 0; y < image.height(); ++y) {
+    AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
+    out += eol;
+  }
+  out += "</font></pre></td></tr></table>\n\r\n";
+  out += "<p align=center>Created with <a href=\"" + Escaped(texts.address) +
+         "\"><font size=2><b>" + caption + "</b></font></a>\n" + eol;
+  out += "</BODY>\r\n</HTML>\r\n";
+  return out;
+}
+
+void SaveHtml(const std::string& path, const RgbImage& image,
+              const std::vector<std::string>& artLines, const HtmlPageTexts& texts) {
+  WriteFileAtomically(path, BuildHtml(image, artLines, texts));
+}
+
+}  // namespace tessitype

@@ -1,0 +1,38 @@
+#pragma once
+// The HTML page of the art: every cell in a font element of its pixel's colour, inside a
+// preformatted block in a one-cell table. Lines end in CR LF; bytes go out as they are (the
+// program's code page), with "<", ">", "&" and '"' written as entities.
+
+#include <string>
+#include <vector>
+
+#include "convert/rgb_image.h"
+#include "export/program_texts.h"
+
+namespace tessitype {
+
+// "#RRGGBB" in uppercase hexadecimal, red first. Components 0..255 (others are clamped).
+std::string ColorToHex(int red, int green, int blue);
+
+// What the page says besides the art.
+struct HtmlPageTexts {
+  std::string title;  // artTitle, see TitleFromFileName
+  TColor bgColor = 0xFFFFFF;
+  int fontSize = 8;  // art font size in points
+  std::string caption = kProgramCaption;
+  std::string address = kProgramWebAddress;
+};
+
+// The page's bytes. `image` is the working image the art was converted from: row i of it
+// and line i of `artLines` make row i of the page, pixel j owning bytes 2j and 2j+1 of the
+// line (a shorter line gives shorter cells). Throws Error when `artLines` has fewer lines
+// than the image has rows.
+std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
+                      const HtmlPageTexts& texts);
+
+// BuildHtml written to `path` atomically. Throws Error as BuildHtml does (nothing written
+// then) or naming the file and the reason when it cannot be written.
+void SaveHtml(const std::string& path, const RgbImage& image,
+              const std::vector<std::string>& artLines, const HtmlPageTexts& texts);
+
+}  // namespace tessitype

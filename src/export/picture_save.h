@@ -1,0 +1,21 @@
+#pragma once
+// Saving the art picture for the raster types of the save dialog.
+
+#include <string>
+
+#include "convert/rgb_image.h"
+
+namespace tessitype {
+
+// The picture format for saving under `path` with save type `typeIndex` (4 to 7): the format
+// the name's extension names when it names one that can be written (so "pic.gif" is a GIF
+// whatever type was chosen), else the chosen type's own format. "" for a type that is no
+// raster type.
+std::string ArtPictureFormat(const std::string& path, int typeIndex);
+
+// Saves `picture` under `path` as ArtPictureFormat says, atomically. Throws Error naming the
+// file and the reason when the type is no raster type, the picture is empty, or the file
+// cannot be written; an earlier file of that name is then left as it was.
+void SaveArtPicture(const RgbImage& picture, const std::string& path, int typeIndex);
+
+}  // namespace tessitype

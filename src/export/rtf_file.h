@@ -1,0 +1,16 @@
+#pragma once
+// Saving lines as an RTF file (see export/rtf_writer.h for the document).
+
+#include <string>
+#include <vector>
+
+#include "base/font_spec.h"
+
+namespace tessitype {
+
+// BuildRtf written to `path` atomically. Throws Error naming the file and the reason when it
+// cannot be written; an earlier file of that name is then left as it was.
+void SaveRtf(const std::string& path, const std::vector<std::string>& lines, const FontSpec& font,
+             int codePage);
+
+}  // namespace tessitype

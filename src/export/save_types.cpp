@@ -1,0 +1,47 @@
+#include "export/save_types.h"
+
+#include <strings.h>
+
+namespace tessitype {
+
+const SaveType kSaveTypes[kSaveTypeCount] = {
+    {1, "HTML Files (*.htm)", ".htm", nullptr}, {2, "TXT Files (*.txt)", ".txt", nullptr},
+    {3, "Rich Text (*.rtf)", ".rtf", nullptr},  {4, "BMP Image (*.bmp)", ".bmp", "BMP3"},
+    {5, "JPG Image (*.jpg)", ".jpg", "JPEG"},   {6, "GIF Image (*.gif)", ".gif", "GIF"},
+    {7, "PNG Image (*.png)", ".png", "PNG"},
+};
+
+const char kSaveFilter[] =
+    "HTML Files (*.htm)|*.htm|TXT Files (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf|"
+    "BMP Image (*.bmp)|*.bmp|JPG Image (*.jpg)|*.jpg|GIF Image (*.gif)|*.gif|"
+    "PNG Image (*.png)|*.png";
+
+const SaveType* SaveTypeAt(int index) {
+  return index >= 1 && index <= kSaveTypeCount ? &kSaveTypes[index - 1] : nullptr;
+}
+
+const SaveType* SaveTypeForName(const std::string& name) {
+  for (const auto& type : kSaveTypes) {
+    size_t n = std::char_traits<char>::length(type.extension);
+    if (name.size() >= n && strcasecmp(name.c_str() + name.size() - n, type.extension) == 0)
+      return &type;
+  }
+  return nullptr;
+}
+
+std::string ChangeExtension(const std::string& name, const std::string& extension) {
+  size_t folderEnd = name.rfind('/');
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (folderEnd != std::string::npos && dot < folderEnd))
+    return name + extension;
+  return name.substr(0, dot) + extension;
+}
+
+std::string TitleFromFileName(const std::string& name) {
+  size_t folderEnd = name.rfind('/');
+  std::string base = folderEnd == std::string::npos ? name : name.substr(folderEnd + 1);
+  size_t dot = base.find('.');
+  return dot == std::string::npos ? std::string() : base.substr(0, dot);
+}
+
+}  // namespace tessitype

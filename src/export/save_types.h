@@ -1,0 +1,37 @@
+#pragma once
+// The save dialog's file types and the two name rules the Save command applies.
+
+#include <string>
+
+namespace tessitype {
+
+struct SaveType {
+  int index;              // 1-based position in the save dialog's list
+  const char* shown;      // the text the type list shows
+  const char* extension;  // with its "."
+  const char* format;     // the picture format written for a raster type, else nullptr
+};
+
+inline constexpr int kSaveTypeCount = 7;
+inline constexpr int kSaveTypeHtml = 1, kSaveTypeText = 2, kSaveTypeRtf = 3, kSaveTypeBmp = 4,
+                     kSaveTypeJpeg = 5, kSaveTypeGif = 6, kSaveTypePng = 7;
+// kSaveTypes[index - 1].
+extern const SaveType kSaveTypes[kSaveTypeCount];
+// The save dialog's filter: "HTML Files (*.htm)|*.htm|...|PNG Image (*.png)|*.png".
+extern const char kSaveFilter[];
+
+// The type for a 1-based index, or nullptr outside 1..7.
+const SaveType* SaveTypeAt(int index);
+// The type whose extension `name` ends in (letter case ignored), or nullptr.
+const SaveType* SaveTypeForName(const std::string& name);
+
+// The extension rule: the extension of `name` is the part from the last "." after the last
+// "/"; it is replaced by `extension` (with its "."), or `extension` is appended when there is
+// none. An empty name gives `extension` alone.
+std::string ChangeExtension(const std::string& name, const std::string& extension);
+
+// The title rule: the name without its folder, cut before its first "."; "" when the name
+// has no ".".
+std::string TitleFromFileName(const std::string& name);
+
+}  // namespace tessitype
