@@ -1,0 +1,263 @@
+#include "base/profile_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "base/atomic_file.h"
+#include "base/error.h"
+
+namespace tessitype {
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  return true;
+}
+
+std::vector<std::string> SplitLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    lines.emplace_back(bytes, start, i - start);
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes, start, std::string::npos);
+  return lines;
+}
+
+// What a line is, seen by the reader. The byte-order mark only hides in line 0.
+std::string_view Content(const std::vector<std::string>& lines, size_t i) {
+  std::string_view s = lines[i];
+  if (i == 0 && s.substr(0, kBom.size()) == kBom) s.remove_prefix(kBom.size());
+  return s;
+}
+
+// The section name when the line opens a section.
+std::optional<std::string_view> SectionName(std::string_view line) {
+  std::string_view t = Trim(line);
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  t.remove_prefix(1);
+  size_t close = t.find(']');
+  if (close != std::string_view::npos) t = t.substr(0, close);
+  return Trim(t);
+}
+
+std::string_view Unquote(std::string_view v) {
+  v = Trim(v);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
+  return v;
+}
+
+void CheckName(std::string_view name, bool isSection) {
+  bool bad = name.empty() || Trim(name) != name || name.front() == ';' || name.front() == '[';
+  for (char c : name)
+    if (c == '\r' || c == '\n' || c == '\0' || (isSection ? c == ']' : c == '=')) bad = true;
+  if (bad) throw Error("Invalid profile file name \"" + std::string(name) + "\"");
+}
+
+}  // namespace
+
+ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
+  struct stat st {};
+  if (stat(path_.c_str(), &st) != 0) return;  // missing: no sections
+  // Only regular files are read: a folder or a pipe reads as empty and is never waited on.
+  if (!S_ISREG(st.st_mode)) {
+    unreadable_ = true;
+    return;
+  }
+  try {
+    lines_ = SplitLines(ReadWholeFile(path_));
+  } catch (const Error&) {
+    unreadable_ = true;
+  }
+}
+
+std::optional<ProfileFile::Found> ProfileFile::locate(std::string_view section,
+                                                      std::string_view key) const {
+  bool inSection = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    std::string_view line = Content(lines_, i);
+    if (auto name = SectionName(line)) {
+      inSection = SameName(*name, section);
+      continue;
+    }
+    if (!inSection) continue;
+    std::string_view t = Trim(line);
+    if (t.empty() || t.front() == ';') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    if (SameName(Trim(line.substr(0, eq)), key))
+      return Found{i, static_cast<size_t>(line.data() - lines_[i].data()) + eq + 1};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ProfileFile::find(std::string_view section, std::string_view key) const {
+  auto found = locate(section, key);
+  if (!found) return std::nullopt;
+  std::string_view line = lines_[found->line];
+  return std::string(Unquote(line.substr(found->valueStart)));
+}
+
+std::string ProfileFile::readString(std::string_view section, std::string_view key,
+                                    const std::string& fallback) const {
+  auto value = find(section, key);
+  if (!value) return fallback;
+  if (value->size() > kMaxValueBytes) value->resize(kMaxValueBytes);
+  return *value;
+}
+
+int ProfileFile::readInteger(std::string_view section, std::string_view key, int fallback) const {
+  auto value = find(section, key);
+  if (!value) return fallback;
+  return ParseProfileInteger(std::string_view(*value).substr(0, kMaxValueBytes), fallback);
+}
+
+bool ProfileFile::readBool(std::string_view section, std::string_view key, bool fallback) const {
+  return readInteger(section, key, fallback ? 1 : 0) != 0;
+}
+
+void ProfileFile::writeString(std::string_view section, std::string_view key,
+                              std::string_view value) {
+  CheckName(section, true);
+  CheckName(key, false);
+  value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
+
+  if (auto found = locate(section, key)) {
+    std::string& line = lines_[found->line];
+    line.replace(found->valueStart, std::string::npos, value);
+    return;
+  }
+  std::string newLine = std::string(key) + "=" + std::string(value);
+
+  // Append after the last non-blank line of the section, so a blank line that separates it
+  // from the next section stays where it is.
+  std::optional<size_t> lastInSection;
+  bool inSection = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    std::string_view line = Content(lines_, i);
+    if (auto name = SectionName(line)) {
+      if (lastInSection) break;
+      inSection = SameName(*name, section);
+      if (inSection) lastInSection = i;
+      continue;
+    }
+    if (inSection && !Trim(line).empty()) lastInSection = i;
+  }
+  if (lastInSection) {
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*lastInSection + 1), newLine);
+    return;
+  }
+  if (!lines_.empty() && !Trim(Content(lines_, lines_.size() - 1)).empty()) lines_.emplace_back();
+  lines_.push_back("[" + std::string(section) + "]");
+  lines_.push_back(newLine);
+}
+
+void ProfileFile::writeInteger(std::string_view section, std::string_view key, int value) {
+  writeString(section, key, std::to_string(value));
+}
+
+void ProfileFile::writeBool(std::string_view section, std::string_view key, bool value) {
+  writeString(section, key, value ? "1" : "0");
+}
+
+std::string ProfileFile::contents() const {
+  std::string out;
+  for (const std::string& line : lines_) {
+    out += line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void ProfileFile::save() const {
+  std::error_code ec;
+  std::string fullPath = std::filesystem::absolute(path_, ec).string();
+  if (ec) fullPath = path_;
+  const Error failure("Unable to write to " + fullPath);
+
+  if (unreadable_) throw failure;
+  struct stat st {};
+  if (stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+      ((st.st_mode & 0222) == 0 || access(path_.c_str(), W_OK) != 0))
+    throw failure;
+  try {
+    WriteFileAtomically(path_, contents());
+  } catch (const Error&) {
+    throw failure;
+  }
+}
+
+int ParseProfileInteger(std::string_view text, int fallback) {
+  size_t i = 0;
+  while (i < text.size() && IsBlank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+
+  std::string_view rest = text.substr(i);
+  bool hex = false;
+  for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
+    if (rest.substr(0, prefix.size()) == prefix) {
+      rest.remove_prefix(prefix.size());
+      hex = true;
+      break;
+    }
+  }
+  if (rest.empty()) return fallback;
+
+  if (hex) {
+    uint64_t v = 0;
+    for (char c : rest) {
+      int d;
+      if (c >= '0' && c <= '9')
+        d = c - '0';
+      else if (c >= 'a' && c <= 'f')
+        d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F')
+        d = c - 'A' + 10;
+      else
+        return fallback;
+      v = v * 16 + static_cast<uint64_t>(d);
+      if (v > 0xFFFFFFFFu) return fallback;
+    }
+    uint32_t bits = static_cast<uint32_t>(v);
+    if (negative) bits = 0u - bits;
+    return static_cast<int32_t>(bits);
+  }
+
+  int64_t v = 0;
+  for (char c : rest) {
+    if (c < '0' || c > '9') return fallback;
+    v = v * 10 + (c - '0');
+    if (v > int64_t{INT32_MAX} + 1) return fallback;
+  }
+  if (negative) v = -v;
+  if (v > INT32_MAX || v < INT32_MIN) return fallback;
+  return static_cast<int>(v);
+}
+
+}  // namespace tessitype
