@@ -1,0 +1,75 @@
+#include "banner/banner_raster.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/code_page.h"
+
+namespace tessitype {
+namespace {
+
+// Point sizes become whole pixel heights the way a 96-dpi screen rounds them, so the raster
+// does not depend on the display the program runs on.
+int PixelHeight(int pointSize) {
+  long long px = (static_cast<long long>(pointSize) * 96 + 36) / 72;
+  return static_cast<int>(std::clamp<long long>(px, 1, kMaxBannerSide));
+}
+
+QFont BannerFont(const FontSpec& spec) {
+  QFont font(QString::fromStdString(spec.family));
+  font.setPixelSize(PixelHeight(spec.pointSize));
+  font.setBold(spec.bold);
+  font.setItalic(spec.italic);
+  font.setUnderline(spec.underline);
+  font.setStrikeOut(spec.strikeOut);
+  // Letters must be made of pure font-coloured pixels: smoothed edges would not count as fill.
+  font.setStyleStrategy(QFont::NoAntialias);
+  // Whole-pixel advances, as a screen font has: letters of a fixed-pitch font stay evenly
+  // spaced in the banner.
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+}  // namespace
+
+RgbImage RasterizeBannerText(const std::string& text, const FontSpec& spec, bool* clipped) {
+  if (clipped) *clipped = false;
+  const QString qtext = QString::fromStdString(CodePage::System().toUtf8(text));
+  const QFont font = BannerFont(spec);
+  const QFontMetrics metrics(font);
+  long long width = metrics.horizontalAdvance(qtext);
+  long long height = metrics.height();
+  if (width <= 0 || height <= 0) return RgbImage();
+
+  const long long fullWidth = width, fullHeight = height;
+  height = std::min<long long>(height, kMaxBannerSide);
+  width = std::min({width, static_cast<long long>(kMaxBannerSide), kMaxBannerPixels / height});
+  if (clipped) *clipped = width < fullWidth || height < fullHeight;
+
+  QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB888);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setFont(font);
+    const Rgb c = FromTColor(spec.color);
+    painter.setPen(QColor(c.r, c.g, c.b));
+    painter.drawText(0, metrics.ascent(), qtext);
+  }
+
+  RgbImage raster(image.width(), image.height());
+  const size_t rowBytes = static_cast<size_t>(image.width()) * sizeof(Rgb);
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(raster.row(y), image.constScanLine(y), rowBytes);
+  return raster;
+}
+
+}  // namespace tessitype
