@@ -120,7 +120,9 @@ std::optional<std::string> ProfileFile::find(std::string_view section, std::stri
   auto found = locate(section, key);
   if (!found) return std::nullopt;
   std::string_view line = lines_[found->line];
-  return std::string(Unquote(line.substr(found->valueStart)));
+  std::string_view value = Unquote(line.substr(found->valueStart));
+  // The Windows functions hand back C strings: a NUL byte ends the value.
+  return std::string(value.substr(0, value.find('\0')));
 }
 
 std::string ProfileFile::readString(std::string_view section, std::string_view key,

@@ -31,8 +31,8 @@ class ProfileFile {
 
   const std::string& path() const { return path_; }
 
-  // The value of `key` in `section`, trimmed and unquoted but not cut to kMaxValueBytes;
-  // nullopt when the section or the key is missing.
+  // The value of `key` in `section`, trimmed and unquoted, ending at a NUL byte, but not cut
+  // to kMaxValueBytes; nullopt when the section or the key is missing.
   std::optional<std::string> find(std::string_view section, std::string_view key) const;
 
   // The value cut to kMaxValueBytes bytes, or `fallback` when the key is missing.

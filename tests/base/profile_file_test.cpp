@@ -80,7 +80,9 @@ TEST_F(ProfileFileTest, MissingOrOddFilesReadAsEmpty) {
   EXPECT_EQ(ProfileFile(fifo).readString("S", "k", "d"), "d");  // returns, does not block
 }
 
-TEST_F(ProfileFileTest, ValuesAreCutTo2047Bytes) {
+TEST_F(ProfileFileTest, ValuesEndAtANulByteAndAreCutTo2047Bytes) {
+  EXPECT_EQ(ProfileFile(Write(std::string("[S]\nk=a\0b\n", 10))).find("S", "k"), "a");
+
   std::string longValue(3000, 'a');
   ProfileFile f(Write("[S]\nk=" + longValue + "\nn=" + std::string(2046, '0') + "12\n"));
   EXPECT_EQ(f.find("S", "k")->size(), 3000u);

@@ -1,0 +1,49 @@
+#include "i18n/apply_language.h"
+
+#include "base/profile_file.h"
+
+namespace tessitype {
+
+bool IsSafeLanguageName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string::npos;
+}
+
+std::string LanguageFilePath(const std::string& exeDir, const std::string& name) {
+  if (!IsSafeLanguageName(name)) return {};
+  std::string path = exeDir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + "language/" + name + ".ini";
+}
+
+std::string DecodeLanguageValue(std::string_view bytes, const CodePage& codePage) {
+  constexpr size_t kMax = ProfileFile::kMaxValueBytes;
+  if (IsValidUtf8(bytes)) {
+    if (bytes.size() <= kMax) return std::string(bytes);
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(bytes.substr(0, cut));
+  }
+  return codePage.toUtf8(bytes.substr(0, kMax));
+}
+
+AppliedLanguage ApplyLanguage(const std::string& exeDir, const std::string& name,
+                              TextTargets& targets, const CodePage& codePage) {
+  AppliedLanguage result;
+  const auto& items = LanguageMenuItems();
+  for (size_t i = 0; i < items.size(); ++i)
+    if (name == items[i].languageName) result.checkedMenuItem = static_cast<int>(i);
+
+  result.file = LanguageFilePath(exeDir, name);
+  if (result.file.empty()) return result;
+
+  const ProfileFile file(result.file);
+  for (const LanguageKey& key : LanguageKeys()) {
+    // A missing key leaves the text as it is: that text is the default.
+    if (auto value = file.find("Interface", key.key))
+      targets.setText(key, DecodeLanguageValue(*value, codePage));
+  }
+  return result;
+}
+
+}  // namespace tessitype

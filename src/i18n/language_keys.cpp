@@ -1,0 +1,97 @@
+#include "i18n/language_keys.h"
+
+namespace tessitype {
+
+const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys() {
+  static const std::array<LanguageKey, kLanguageKeyCount> keys = {{
+      {"MFile->Caption", "Form1", "MFile", TextKind::Caption, -1, "File"},
+      {"MPrint->Caption", "Form1", "MPrint", TextKind::Caption, -1, "Print"},
+      {"MExit->Caption", "Form1", "MExit", TextKind::Caption, -1, "Exit"},
+      {"MSettings->Caption", "Form1", "MSettings", TextKind::Caption, -1, "Settings"},
+      {"MSetFont->Caption", "Form1", "MSetFont", TextKind::Caption, -1, "Set Font"},
+      {"MWallpaper->Caption", "Form1", "MWallpaper", TextKind::Caption, -1, "Set On Desktop"},
+      {"MLanguage->Caption", "Form1", "MLanguage", TextKind::Caption, -1, "Language"},
+      {"MLangEnglish->Caption", "Form1", "MLangEnglish", TextKind::Caption, -1, "English"},
+      {"MLangRussian->Caption", "Form1", "MLangRussian", TextKind::Caption, -1, "Russian"},
+      {"MLangArabic->Caption", "Form1", "MLangArabic", TextKind::Caption, -1, "Arabic"},
+      {"MLangFrench->Caption", "Form1", "MLangFrench", TextKind::Caption, -1, "French"},
+      {"MHelp->Caption", "Form1", "MHelp", TextKind::Caption, -1, "Help"},
+      {"MContents->Caption", "Form1", "MContents", TextKind::Caption, -1, "Contents"},
+      {"MAbout->Caption", "Form1", "MAbout", TextKind::Caption, -1, "About"},
+      {"TabSheetImage->Caption", "Form1", "TabSheetImage", TextKind::Caption, -1, "Image"},
+      {"TabSheetText->Caption", "Form1", "TabSheetText", TextKind::Caption, -1, "Text"},
+      {"TabSheetEditor->Caption", "Form1", "TabSheetEditor", TextKind::Caption, -1, "Editor"},
+      {"ButtonEditorClear->Caption", "Form1", "ButtonEditorClear", TextKind::Caption, -1, "Clear"},
+      {"ButtonEditorSave->Caption", "Form1", "ButtonEditorSave", TextKind::Caption, -1, "Save"},
+      {"ButtonEditorLoad->Caption", "Form1", "ButtonEditorLoad", TextKind::Caption, -1, "Load"},
+      {"LabelFontSize->Caption", "Form1", "LabelFontSize", TextKind::Caption, -1, "Size:"},
+      {"LabelSet->Caption", "Form1", "LabelSet", TextKind::Caption, -1, "Symbols:"},
+      {"GroupBoxOptions->Caption", "Form1", "GroupBoxOptions", TextKind::Caption, -1, " Options: "},
+      {"LabelSymbol->Caption", "Form1", "LabelSymbol", TextKind::Caption, -1, "Symbol:"},
+      {"LabelBG->Caption", "Form1", "LabelBG", TextKind::Caption, -1, "BG:"},
+      {"ImageColorBG->Hint", "Form1", "ImageColorBG", TextKind::Hint, -1, "Brush Color"},
+      {"CheckBoxRandom->Caption", "Form1", "CheckBoxRandom", TextKind::Caption, -1, "Random"},
+      {"ButtonOpenImage->Caption", "Form1", "ButtonOpenImage", TextKind::Caption, -1, "Open"},
+      {"ButtonSave->Caption", "Form1", "ButtonSave", TextKind::Caption, -1, "Save"},
+      {"TabSheetColor->Caption", "Form1", "TabSheetColor", TextKind::Caption, -1, "Color"},
+      {"LabelBrightness->Caption", "Form1", "LabelBrightness", TextKind::Caption, -1,
+       "Brightness:"},
+      {"LabelContrast->Caption", "Form1", "LabelContrast", TextKind::Caption, -1, "Contrast:"},
+      {"LabelSaturation->Caption", "Form1", "LabelSaturation", TextKind::Caption, -1,
+       "Saturation:"},
+      {"TabSheetRotation->Caption", "Form1", "TabSheetRotation", TextKind::Caption, -1, "Rotation"},
+      {"ButtonRotateFree->Caption", "Form1", "ButtonRotateFree", TextKind::Caption, -1, "Free"},
+      {"ButtonFlipH->Caption", "Form1", "ButtonFlipH", TextKind::Caption, -1, "Flip H"},
+      {"ButtonFlipV->Caption", "Form1", "ButtonFlipV", TextKind::Caption, -1, "Flip V"},
+      {"CheckBoxCustom->Caption", "Form1", "CheckBoxCustom", TextKind::Caption, -1, "Custom:"},
+      {"RadioGroupCustom->Items->Strings[0]", "Form1", "RadioGroupCustom", TextKind::Item, 0,
+       "symbols"},
+      {"RadioGroupCustom->Items->Strings[1]", "Form1", "RadioGroupCustom", TextKind::Item, 1,
+       "sentence"},
+      {"LabelText->Caption", "Form1", "LabelText", TextKind::Caption, -1, "Text:"},
+      {"LabelChar->Caption", "Form1", "LabelChar", TextKind::Caption, -1, "Char:"},
+      {"LabelCharBG->Caption", "Form1", "LabelCharBG", TextKind::Caption, -1, "BG Char:"},
+      {"ButtonSaveText->Caption", "Form1", "ButtonSaveText", TextKind::Caption, -1, "Save"},
+      {"cmbTextType->Items->Strings[0]", "Form1", "cmbTextType", TextKind::Item, 0, "one char"},
+      {"cmbTextType->Items->Strings[1]", "Form1", "cmbTextType", TextKind::Item, 1, "row step"},
+      {"cmbTextType->Items->Strings[2]", "Form1", "cmbTextType", TextKind::Item, 2, "col step"},
+      {"cmbTextType->Items->Strings[3]", "Form1", "cmbTextType", TextKind::Item, 3, "random"},
+      {"GroupBoxCanvas->Caption", "Form1", "GroupBoxCanvas", TextKind::Caption, -1,
+       " Canvas Size "},
+      {"LabelCanvasWidth->Caption", "Form1", "LabelCanvasWidth", TextKind::Caption, -1, "Width:"},
+      {"LabelCanvasHeight->Caption", "Form1", "LabelCanvasHeight", TextKind::Caption, -1,
+       "Height:"},
+      {"GroupBoxCell->Caption", "Form1", "GroupBoxCell", TextKind::Caption, -1, " Cell Size "},
+      {"LabelCellWidth->Caption", "Form1", "LabelCellWidth", TextKind::Caption, -1, "Width:"},
+      {"LabelCellHeight->Caption", "Form1", "LabelCellHeight", TextKind::Caption, -1, "Height:"},
+      {"GroupBoxPos->Caption", "Form1", "GroupBoxPos", TextKind::Caption, -1, " Position "},
+      {"LabelPosColTitle->Caption", "Form1", "LabelPosColTitle", TextKind::Caption, -1, "Col:"},
+      {"LabelPosRowTitle->Caption", "Form1", "LabelPosRowTitle", TextKind::Caption, -1, "Row:"},
+      {"FormAbout->Caption", "FormAbout", "", TextKind::Caption, -1, "About Program"},
+      {"FormAbout->LabelAbout->Caption", "FormAbout", "LabelAbout", TextKind::Caption, -1,
+       "creates ascii graphics from images and text"},
+      {"FormAbout->LabelAuthor->Caption", "FormAbout", "LabelAuthor", TextKind::Caption, -1,
+       kAboutAuthorText},
+      {"FormAbout->LabelSite->Caption", "FormAbout", "LabelSite", TextKind::Caption, -1,
+       kAboutSiteText},
+  }};
+  return keys;
+}
+
+const LanguageKey* FindLanguageKey(std::string_view key) {
+  for (const LanguageKey& k : LanguageKeys())
+    if (key == k.key) return &k;
+  return nullptr;
+}
+
+const std::array<LanguageMenuItem, 4>& LanguageMenuItems() {
+  static const std::array<LanguageMenuItem, 4> items = {{
+      {"MLangEnglish", "English"},
+      {"MLangRussian", "Russian"},
+      {"MLangArabic", "Arabic"},
+      {"MLangFrench", "French"},
+  }};
+  return items;
+}
+
+}  // namespace tessitype

@@ -1,0 +1,53 @@
+#pragma once
+// The language-file keys: every text of the main window and the About box that a language
+// file replaces, in the order they are read, and the four languages of the Language menu.
+//
+// How the window uses it: give each widget its design text from `englishText` (so the design
+// texts live in one place and English.ini agrees with them), and map each key to its widget
+// through `form`, `control`, `kind` and `item`: a caption (menu item title, tab title, button
+// or label text, frame title, window title), a hint (tool tip), or one item of a list (radio
+// group button or combo box entry).
+
+#include <array>
+#include <string_view>
+
+namespace tessitype {
+
+enum class TextKind {
+  Caption,  // the control's own text; for an empty `control`, the form's window title
+  Hint,     // the control's tool tip
+  Item,     // the `item`-th entry of a list control
+};
+
+struct LanguageKey {
+  const char* key;      // e.g. "cmbTextType->Items->Strings[2]"
+  const char* form;     // "Form1" (main window) or "FormAbout"
+  const char* control;  // the control's object name; "" for the form itself
+  TextKind kind;
+  int item;                 // 0-based entry for TextKind::Item, else -1
+  const char* englishText;  // UTF-8; also what shows when no language file applies
+};
+
+constexpr size_t kLanguageKeyCount = 61;
+
+// All keys, in reading order.
+const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys();
+
+// The entry for a key (exact spelling), or nullptr.
+const LanguageKey* FindLanguageKey(std::string_view key);
+
+// A Language menu item and the language name it stands for.
+struct LanguageMenuItem {
+  const char* menuItem;      // object name, e.g. "MLangRussian"
+  const char* languageName;  // the name it sets, e.g. "Russian"
+};
+
+// MLangEnglish, MLangRussian, MLangArabic, MLangFrench, in menu order.
+const std::array<LanguageMenuItem, 4>& LanguageMenuItems();
+
+// The About box's texts that are ours to choose (the designer's credit and web address);
+// the address is also what the saved documents' footers name.
+inline constexpr const char* kAboutAuthorText = "Made by the Tessitype developers";
+inline constexpr const char* kAboutSiteText = "https://tessitype.example.org/";
+
+}  // namespace tessitype

@@ -1,0 +1,144 @@
+#include "i18n/apply_language.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "base/atomic_file.h"
+#include "base/profile_file.h"
+
+namespace fs = std::filesystem;
+
+namespace tessitype {
+namespace {
+
+// The window's texts as a map from key to text, starting with the design texts.
+class FakeTargets : public TextTargets {
+ public:
+  FakeTargets() {
+    for (const LanguageKey& k : LanguageKeys()) texts[k.key] = k.englishText;
+  }
+  void setText(const LanguageKey& key, const std::string& utf8) override {
+    texts[key.key] = utf8;
+    ++sets;
+  }
+  std::map<std::string, std::string> texts;
+  int sets = 0;
+};
+
+class ApplyLanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessitype-lang-XXXXXX";
+    exeDir_ = std::string(mkdtemp(tmpl)) + "/";
+  }
+  void TearDown() override { fs::remove_all(exeDir_); }
+  void WriteLanguage(const std::string& name, const std::string& bytes) {
+    fs::create_directories(exeDir_ + "language");
+    WriteFileAtomically(exeDir_ + "language/" + name + ".ini", bytes);
+  }
+  std::string exeDir_;
+  FakeTargets targets_;
+  const CodePage cp1251_{1251};
+};
+
+TEST_F(ApplyLanguageTest, WithoutLanguageFilesTheDesignTextsStay) {
+  AppliedLanguage r = ApplyLanguage(exeDir_, "English", targets_, cp1251_);
+  EXPECT_EQ(r.checkedMenuItem, 0);
+  EXPECT_EQ(r.file, exeDir_ + "language/English.ini");
+  EXPECT_EQ(targets_.sets, 0);
+  EXPECT_EQ(targets_.texts["GroupBoxOptions->Caption"], " Options: ");
+}
+
+TEST_F(ApplyLanguageTest, CheckMarkOnlyForExactlyEqualNames) {
+  const std::pair<const char*, int> cases[] = {{"English", 0},  {"Russian", 1},  {"Arabic", 2},
+                                               {"French", 3},   {"english", -1}, {"RUSSIAN", -1},
+                                               {"French ", -1}, {"German", -1}};
+  for (const auto& [name, item] : cases)
+    EXPECT_EQ(ApplyLanguage(exeDir_, name, targets_, cp1251_).checkedMenuItem, item) << name;
+}
+
+TEST_F(ApplyLanguageTest, ShippedFilesSetEveryTextAndMissingKeysKeepThePreviousLanguage) {
+  // The build folder holds the shipped files in language/, as beside the program.
+  const std::string buildDir = std::string(TESSITYPE_BUILD_DIR) + "/";
+  ASSERT_EQ(ApplyLanguage(buildDir, "Russian", targets_, cp1251_).checkedMenuItem, 1);
+  EXPECT_EQ(targets_.sets, 61);
+  EXPECT_EQ(targets_.texts["MFile->Caption"], "Файл");
+  EXPECT_EQ(targets_.texts["GroupBoxOptions->Caption"], " Параметры: ");
+  EXPECT_EQ(targets_.texts["cmbTextType->Items->Strings[3]"], "случайно");
+
+  // A language whose file lacks most keys, in another letter case: only its keys change.
+  WriteLanguage("German",
+                "[interface]\nMFILE->CAPTION=Datei\nMExit->Caption=\n"
+                "GroupBoxOptions->Caption=  Optionen:  \n"
+                "GroupBoxCell->Caption=\" Zellgröße \"\n[Other]\nMHelp->Caption=Hilfe\n");
+  std::map<std::string, std::string> russian = targets_.texts;
+  EXPECT_EQ(ApplyLanguage(exeDir_, "German", targets_, cp1251_).checkedMenuItem, -1);
+  EXPECT_EQ(targets_.texts["MFile->Caption"], "Datei");
+  EXPECT_EQ(targets_.texts["MExit->Caption"], "");  // present and empty: an empty text
+  EXPECT_EQ(targets_.texts["GroupBoxOptions->Caption"], "Optionen:");
+  EXPECT_EQ(targets_.texts["GroupBoxCell->Caption"], " Zellgröße ");
+  int changed = 0;
+  for (const auto& [key, text] : targets_.texts) changed += text != russian[key];
+  EXPECT_EQ(changed, 4);
+  EXPECT_EQ(targets_.texts["MHelp->Caption"], "Справка");
+
+  // Each call reads the file afresh.
+  WriteLanguage("German", "[Interface]\nMFile->Caption=Akte\n");
+  ApplyLanguage(exeDir_, "German", targets_, cp1251_);
+  EXPECT_EQ(targets_.texts["MFile->Caption"], "Akte");
+}
+
+TEST_F(ApplyLanguageTest, ValuesShowAsUtf8OrThroughTheCodePage) {
+  const std::string tooLongUtf8 = std::string(2046, 'a') + "ж";  // 2048 bytes
+  const std::string tooLongCp = std::string(3000, '\xE0');       // "а" in Windows-1251
+  WriteLanguage("Mixed",
+                "[Interface]\nMFile->Caption=\xCF\xF0\xE8\xE2\xE5\xF2\n"
+                "MExit->Caption=Привет\nMHelp->Caption=" +
+                    tooLongUtf8 + "\nMAbout->Caption=" + tooLongCp + "\n");
+  ApplyLanguage(exeDir_, "Mixed", targets_, cp1251_);
+  EXPECT_EQ(targets_.texts["MFile->Caption"], "Привет");
+  EXPECT_EQ(targets_.texts["MExit->Caption"], "Привет");
+  EXPECT_EQ(targets_.texts["MHelp->Caption"], std::string(2046, 'a'));  // cut between characters
+  std::string cyrillicA;
+  for (int i = 0; i < 2047; ++i) cyrillicA += "а";
+  EXPECT_EQ(targets_.texts["MAbout->Caption"], cyrillicA);
+
+  EXPECT_EQ(DecodeLanguageValue("caf\xE9", CodePage(1252)), "café");
+  EXPECT_EQ(DecodeLanguageValue("café", CodePage(1252)), "café");
+}
+
+TEST_F(ApplyLanguageTest, UnsafeNamesReadNoFile) {
+  // Files that each unsafe name would reach if it were used as it stands.
+  const std::string evil = "[Interface]\nMFile->Caption=EVIL\n";
+  WriteFileAtomically(exeDir_ + "evil.ini", evil);
+  WriteLanguage("", evil);    // language/.ini
+  WriteLanguage(".", evil);   // language/..ini
+  WriteLanguage("..", evil);  // language/...ini
+  WriteLanguage("a\\b", evil);
+  fs::create_directories(exeDir_ + "language/sub");
+  WriteLanguage("sub/x", evil);
+
+  for (const std::string& name : {std::string(""), std::string("."), std::string(".."),
+                                  std::string("../evil"), std::string("a\\b"), std::string("sub/x"),
+                                  std::string("..\\evil"), std::string("sub\0x", 5)}) {
+    AppliedLanguage r = ApplyLanguage(exeDir_, name, targets_, cp1251_);
+    EXPECT_EQ(r.checkedMenuItem, -1) << name;
+    EXPECT_EQ(r.file, "") << name;
+    EXPECT_FALSE(IsSafeLanguageName(name)) << name;
+  }
+  EXPECT_EQ(targets_.sets, 0);
+  EXPECT_EQ(targets_.texts["MFile->Caption"], "File");
+
+  // Names that merely look odd stay inside the folder and are read.
+  WriteLanguage("...", "[Interface]\nMFile->Caption=Dots\n");
+  ApplyLanguage(exeDir_, "...", targets_, cp1251_);
+  EXPECT_EQ(targets_.texts["MFile->Caption"], "Dots");
+  EXPECT_EQ(LanguageFilePath("/opt/t", "French"), "/opt/t/language/French.ini");
+}
+
+}  // namespace
+}  // namespace tessitype

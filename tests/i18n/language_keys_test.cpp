@@ -1,0 +1,105 @@
+#include "i18n/language_keys.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "base/code_page.h"
+#include "base/profile_file.h"
+
+namespace tessitype {
+namespace {
+
+const char* const kShippedLanguages[] = {"English", "Russian", "Arabic", "French"};
+
+// The key spelled from the structured fields, as the window maps it to a widget.
+std::string SpellKey(const LanguageKey& k) {
+  std::string owner = std::string(k.form) == "FormAbout" ? "FormAbout" : "";
+  std::string control = k.control;
+  std::string prefix = owner.empty() ? control : (control.empty() ? owner : owner + "->" + control);
+  switch (k.kind) {
+    case TextKind::Caption:
+      return prefix + "->Caption";
+    case TextKind::Hint:
+      return prefix + "->Hint";
+    case TextKind::Item:
+      return prefix + "->Items->Strings[" + std::to_string(k.item) + "]";
+  }
+  return {};
+}
+
+TEST(LanguageKeys, SixtyOneUniqueKeysWhoseFieldsSpellThem) {
+  const auto& keys = LanguageKeys();
+  std::set<std::string> seen;
+  for (const LanguageKey& k : keys) {
+    EXPECT_TRUE(seen.insert(k.key).second) << k.key;
+    EXPECT_EQ(SpellKey(k), k.key);
+    EXPECT_EQ(k.kind == TextKind::Item, k.item >= 0) << k.key;
+    EXPECT_TRUE(std::string(k.form) == "Form1" || std::string(k.form) == "FormAbout");
+    EXPECT_EQ(FindLanguageKey(k.key), &k);
+  }
+  EXPECT_EQ(seen.size(), 61u);
+  EXPECT_STREQ(keys.front().key, "MFile->Caption");
+  EXPECT_STREQ(keys[22].englishText, " Options: ");
+  EXPECT_STREQ(keys[25].key, "ImageColorBG->Hint");
+  EXPECT_STREQ(keys[47].key, "cmbTextType->Items->Strings[3]");
+  EXPECT_STREQ(keys.back().key, "FormAbout->LabelSite->Caption");
+  EXPECT_EQ(FindLanguageKey("mfile->caption"), nullptr);
+
+  // The Language menu's item captions are keys of the table.
+  for (const LanguageMenuItem& item : LanguageMenuItems())
+    EXPECT_NE(FindLanguageKey(std::string(item.menuItem) + "->Caption"), nullptr);
+}
+
+// Every line of a shipped file is a comment, the one section header, or a key of the table.
+TEST(ShippedLanguageFiles, HoldEveryKeyOnceAndNothingElse) {
+  for (const char* language : kShippedLanguages) {
+    SCOPED_TRACE(language);
+    const std::string source = std::string(TESSITYPE_LANGUAGE_SOURCE) + "/" + language + ".ini";
+    const std::string bytes = ReadWholeFile(source);
+    EXPECT_TRUE(IsValidUtf8(bytes));
+    EXPECT_NE(bytes.substr(0, 3), "\xEF\xBB\xBF");
+
+    std::vector<std::string> fileKeys;
+    int sections = 0;
+    size_t start = 0;
+    while (start < bytes.size()) {
+      size_t end = bytes.find('\n', start);
+      std::string line = bytes.substr(start, end - start);
+      start = end == std::string::npos ? bytes.size() : end + 1;
+      if (line.empty() || line[0] == ';') continue;
+      if (line == "[Interface]") {
+        ++sections;
+        continue;
+      }
+      size_t eq = line.find('=');
+      ASSERT_NE(eq, std::string::npos) << line;
+      fileKeys.push_back(line.substr(0, eq));
+    }
+    EXPECT_EQ(sections, 1);
+    ASSERT_EQ(fileKeys.size(), kLanguageKeyCount);
+    for (size_t i = 0; i < kLanguageKeyCount; ++i) EXPECT_EQ(fileKeys[i], LanguageKeys()[i].key);
+
+    // Values read back whole: quotes keep the frames' blanks, nothing is empty or too long.
+    ProfileFile file(source);
+    for (const LanguageKey& k : LanguageKeys()) {
+      std::string value = file.readString("Interface", k.key, "");
+      EXPECT_FALSE(value.empty()) << k.key;
+      EXPECT_EQ(value.front() == ' ', k.englishText[0] == ' ') << k.key;
+      if (std::string(language) == "English") {
+        EXPECT_EQ(value, k.englishText);
+      }
+    }
+
+    // The build put the same file beside the executables.
+    EXPECT_EQ(ReadWholeFile(std::string(TESSITYPE_BUILD_DIR) + "/language/" + language + ".ini"),
+              bytes);
+  }
+}
+
+}  // namespace
+}  // namespace tessitype
