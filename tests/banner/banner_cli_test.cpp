@@ -1,0 +1,212 @@
+// End-to-end runs of the built tessitype-banner program.
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "banner/banner_raster.h"
+#include "banner/text_banner.h"
+#include "base/atomic_file.h"
+#include "base/code_page.h"
+
+extern char** environ;
+namespace fs = std::filesystem;
+
+namespace tessitype {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class BannerTool : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "banner_cli_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+  }
+  void SetUp() override {
+    char tmpl[] = "/tmp/tessitype-banner-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs the program with `args` (no shell), standard output and error caught in files.
+  RunResult Run(const std::vector<std::string>& args) const {
+    const std::string exe = TESSITYPE_BANNER_EXE;
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string out = Path("stdout"), err = Path("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    RunResult result;
+    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      ADD_FAILURE() << "cannot start " << exe << ": " << std::strerror(rc);
+      return result;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadWholeFile(out);
+    result.err = ReadWholeFile(err);
+    return result;
+  }
+
+  fs::path dir_;
+};
+
+// The banner the library makes in this process, with a fresh random sequence.
+std::vector<std::string> LibraryBanner(const std::string& text, BannerOptions options,
+                                       const FontSpec& font = FontSpec()) {
+  BannerRandom random;
+  auto lines = BuildTextBanner(RasterizeBannerText(text, font), options, random);
+  for (auto& line : lines) line = ReplaceControlCodes(line);
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& end) {
+  std::string out;
+  for (const auto& line : lines) out += CodePage::System().toUtf8(line) + end;
+  return out;
+}
+
+TEST_F(BannerTool, DefaultsAreAtSignsOnBlanksInEightPointCourierNew) {
+  RunResult r = Run({"Hi", "there"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto expected = LibraryBanner("Hi there", BannerOptions());
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(r.out, Joined(expected, "\n"));
+  // The words are joined by single blanks, however they were given.
+  EXPECT_EQ(Run({"Hi there"}).out, r.out);
+}
+
+TEST_F(BannerTool, ModesByNameAndNumberMatchTheLibrary) {
+  const std::string names[] = {"one-char", "row-step", "col-step", "random"};
+  for (int mode = 0; mode < 4; ++mode) {
+    RunResult byName = Run({"--mode", names[mode], "Abc"});
+    RunResult byNumber = Run({"--mode=" + std::to_string(mode), "Abc"});
+    ASSERT_EQ(byName.exitCode, 0) << byName.err;
+    EXPECT_EQ(byName.out, Joined(LibraryBanner("Abc", {"@", " ", mode}), "\n")) << names[mode];
+    // Every run is a new program run: the random sequence starts again at state 1.
+    EXPECT_EQ(byNumber.out, byName.out) << names[mode];
+  }
+}
+
+TEST_F(BannerTool, CharactersFontAndSizeReachTheBanner) {
+  RunResult r = Run({"--char", "#", "--bg=.", "--font", "DejaVu Sans", "--size", "14", "Yo"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  FontSpec font;
+  font.family = "DejaVu Sans";
+  font.pointSize = 14;
+  EXPECT_EQ(r.out, Joined(LibraryBanner("Yo", {"#", ".", 0}, font), "\n"));
+  EXPECT_THAT(r.out, HasSubstr("# "));
+  EXPECT_THAT(r.out, HasSubstr(".."));
+  EXPECT_THAT(r.out, Not(HasSubstr("@")));
+}
+
+TEST_F(BannerTool, ControlCodesOfWideColumnStepsDoNotBreakLines) {
+  // Columns 191 to 222 reach the codes 0 to 31, line ends among them.
+  const std::string text(40, 'M');
+  RunResult r = Run({"--mode", "col-step", "--", text});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto expected = LibraryBanner(text, {"@", " ", kBannerColStep});
+  EXPECT_EQ(r.out, Joined(expected, "\n"));
+  size_t newlines = 0;
+  for (char c : r.out) {
+    newlines += c == '\n';
+    EXPECT_FALSE(c != '\n' && static_cast<unsigned char>(c) < 32);
+  }
+  EXPECT_EQ(newlines, expected.size());
+}
+
+TEST_F(BannerTool, WritesPlainTextOrRichTextFiles) {
+  const auto expected = LibraryBanner("Tx", BannerOptions());
+  RunResult r = Run({"-o", Path("banner.txt"), "Tx"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  std::string crlf;
+  for (const auto& line : expected) crlf += line + "\r\n";
+  EXPECT_EQ(ReadWholeFile(Path("banner.txt")), crlf);
+
+  r = Run({"-o" + Path("banner.RTF"), "Tx"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string rtf = ReadWholeFile(Path("banner.RTF"));
+  EXPECT_THAT(rtf, StartsWith("{\\rtf1"));
+  EXPECT_THAT(rtf, HasSubstr("Courier New"));
+  EXPECT_THAT(rtf, HasSubstr(expected[0]));
+}
+
+TEST_F(BannerTool, UsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--mode", "4", "x"},
+      {"--mode", "fancy", "x"},
+      {"--size", "0", "x"},
+      {"--size", "8pt", "x"},
+      {"--size=1001", "x"},
+      {"--colour", "red", "x"},
+      {"-x"},
+      {"x", "--char"},
+      {"-o", "", "x"},
+  };
+  for (const auto& args : cases) {
+    RunResult r = Run(args);
+    std::string shown;
+    for (const auto& a : args) shown += "[" + a + "]";
+    EXPECT_EQ(r.exitCode, 2) << shown;
+    EXPECT_THAT(r.err, StartsWith("tessitype-banner: ")) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+  }
+  RunResult help = Run({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_THAT(help.out, StartsWith("Usage: tessitype-banner"));
+}
+
+TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {
+  for (const std::string& path : {Path("no/such/folder.txt"), Path("")}) {
+    RunResult r = Run({"-o", path, "x"});
+    EXPECT_EQ(r.exitCode, 1) << path;
+    EXPECT_THAT(r.err, HasSubstr("\"" + path + "\"")) << path;
+  }
+  // An earlier file of the name stays as it was.
+  fs::create_directory(Path("locked"));
+  WriteFileAtomically(Path("locked/keep.rtf"), "earlier");
+  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+  RunResult r = Run({"-o", Path("locked/keep.rtf"), "x"});
+  fs::permissions(Path("locked"), fs::perms::owner_all);
+  if (geteuid() != 0) {
+    EXPECT_EQ(r.exitCode, 1);
+  }
+  if (r.exitCode == 1) {
+    EXPECT_EQ(ReadWholeFile(Path("locked/keep.rtf")), "earlier");
+  }
+}
+
+}  // namespace
+}  // namespace tessitype
