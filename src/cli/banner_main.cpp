@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

@@ -51,12 +51,13 @@ class BannerTool : public ::testing::Test {
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the program with `args` (no shell), standard output and error caught in files.
-  RunResult Run(const std::vector<std::string>& args) const {
+  RunResult Run(const std::vector<std::string>& args, const std::string& stdoutPath = "") const {
     const std::string exe = TESSITYPE_BANNER_EXE;
     std::vector<char*> argv{const_cast<char*>(exe.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const std::string out = Path("stdout"), err = Path("stderr");
+    const std::string out = stdoutPath.empty() ? Path("stdout") : stdoutPath;
+    const std::string err = Path("stderr");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -72,7 +73,7 @@ class BannerTool : public ::testing::Test {
     int status = 0;
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    result.out = ReadWholeFile(out);
+    if (stdoutPath.empty()) result.out = ReadWholeFile(out);
     result.err = ReadWholeFile(err);
     return result;
   }
@@ -194,6 +195,10 @@ TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {
     EXPECT_EQ(r.exitCode, 1) << path;
     EXPECT_THAT(r.err, HasSubstr("\"" + path + "\"")) << path;
   }
+  RunResult full = Run({"x"}, "/dev/full");
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_THAT(full.err, HasSubstr("standard output"));
+
   // An earlier file of the name stays as it was.
   fs::create_directory(Path("locked"));
   WriteFileAtomically(Path("locked/keep.rtf"), "earlier");
