@@ -36,7 +36,7 @@ struct ArtCell {
   int y = 0;
   char text[2] = {0, 0};
   uint8_t length = 0;
-  Rgb color;
+  Rgb color{};
 };
 
 struct ConvertResult {

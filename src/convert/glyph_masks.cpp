@@ -20,11 +20,21 @@ QFont ToQFont(const FontSpec& spec) {
 }
 
 GlyphMasks::GlyphMasks(const FontSpec& font)
-    : font_(ToQFont(font)), device_(1, 1, QImage::Format_ARGB32_Premultiplied), pairs_(65536) {
+    : spec_(font), font_(ToQFont(font)), device_(1, 1, QImage::Format_ARGB32_Premultiplied), pairs_(65536) {
   metrics_ = std::make_unique<QFontMetrics>(font_, &device_);
 }
 
-const GlyphMask& GlyphMasks::get(const char* text, int length) {
+GlyphMasks& GlyphMasks::ForFont(const FontSpec& font) {
+  thread_local std::unique_ptr<GlyphMasks> cached;
+  const FontSpec& c = cached ? cached->spec_ : font;
+  const bool same = cached && c.family == font.family && c.pointSize == font.pointSize &&
+                    c.bold == font.bold && c.italic == font.italic &&
+                    c.underline == font.underline && c.strikeOut == font.strikeOut;
+  if (!same) cached = std::make_unique<GlyphMasks>(font);
+  return *cached;
+}
+
+GlyphMask& GlyphMasks::get(const char* text, int length) {
   if (length == 2) {
     auto& slot = pairs_[static_cast<unsigned char>(text[0]) | (static_cast<unsigned char>(text[1]) << 8)];
     if (!slot) slot = std::make_unique<GlyphMask>(make(text, 2));
@@ -65,14 +75,14 @@ GlyphMask GlyphMasks::make(const char* text, int length) {
   if (x1 < 0) return m;  // blanks: only the box
   m.maskX = x0 - margin, m.maskY = y0 - margin;
   m.width = x1 - x0 + 1, m.height = y1 - y0 + 1;
-  m.alpha.resize(static_cast<size_t>(m.width) * m.height);
+  m.alpha3.resize(static_cast<size_t>(m.width) * m.height * 3);
   m.spans.resize(static_cast<size_t>(m.height));
   for (int y = 0; y < m.height; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(canvas.constScanLine(y0 + y));
     GlyphMask::Span span{m.width, 0};
     for (int x = 0; x < m.width; ++x) {
       const uint8_t a = static_cast<uint8_t>(qAlpha(row[x0 + x]));
-      m.alpha[static_cast<size_t>(y) * m.width + x] = a;
+      std::fill_n(&m.alpha3[(static_cast<size_t>(y) * m.width + x) * 3], 3, a);
       if (a) span.begin = std::min(span.begin, x), span.end = x + 1;
     }
     if (span.end == 0) span.begin = 0;

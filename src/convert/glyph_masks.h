@@ -23,7 +23,11 @@ struct GlyphMask {
   // The coverage rectangle, relative to the text's top-left corner; it may reach outside the
   // box where glyphs overhang.
   int maskX = 0, maskY = 0, width = 0, height = 0;
-  std::vector<uint8_t> alpha;  // width × height coverage, 0..255
+  std::vector<uint8_t> alpha3;  // width × height coverage 0..255, each value 3 times (R, G, B)
+  // Per byte: background × (255 − coverage) + 128, for the background in `termsFor`: half of
+  // the blend, the same for every cell of a render.
+  std::vector<uint16_t> backgroundTerms;
+  uint32_t termsFor = 0xFFFFFFFF;
   struct Span {
     int begin = 0, end = 0;  // columns of the row that hold any coverage
   };
@@ -33,12 +37,16 @@ struct GlyphMask {
 class GlyphMasks {
  public:
   explicit GlyphMasks(const FontSpec& font);
+  // The masks of `font`, kept per thread between calls: a new art in the same font
+  // rasterises nothing again.
+  static GlyphMasks& ForFont(const FontSpec& font);
   // The mask of a text of `length` bytes (0..2) in the program's code page.
-  const GlyphMask& get(const char* text, int length);
+  GlyphMask& get(const char* text, int length);
 
  private:
   GlyphMask make(const char* text, int length);
 
+  FontSpec spec_;
   QFont font_;
   QImage device_;  // fixes the resolution the font is measured and drawn at
   std::unique_ptr<QFontMetrics> metrics_;

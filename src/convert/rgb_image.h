@@ -4,12 +4,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace tessitype {
 
+// No member initialisers: pictures are allocated without a zeroing pass (Rgb{} is black).
 struct Rgb {
-  uint8_t r = 0, g = 0, b = 0;
+  uint8_t r, g, b;
   friend bool operator==(Rgb a, Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
   friend bool operator!=(Rgb a, Rgb b) { return !(a == b); }
 };
@@ -25,14 +30,54 @@ constexpr Rgb FromTColor(TColor c) {
              static_cast<uint8_t>((c >> 16) & 0xFF)};
 }
 
+// Leaves new pixels uninitialised, so a picture is written once when it is filled.
+template <typename T>
+struct DefaultInitAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = DefaultInitAllocator<U>;
+  };
+  DefaultInitAllocator() = default;
+  template <typename U>
+  DefaultInitAllocator(const DefaultInitAllocator<U>&) {}
+  template <typename U>
+  void construct(U* p) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using RgbPixels = std::vector<Rgb, DefaultInitAllocator<Rgb>>;
+
 class RgbImage {
  public:
   RgbImage() = default;
   // A width × height picture filled with `fill`; negative sizes count as 0.
+  // A width × height picture whose pixels the caller writes, every one, before reading.
+  struct Unfilled {};
+  RgbImage(int width, int height, Unfilled)
+      : width_(width > 0 && height > 0 ? width : 0),
+        height_(width > 0 && height > 0 ? height : 0),
+        pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {}
+
   RgbImage(int width, int height, Rgb fill = kWhite)
       : width_(width > 0 && height > 0 ? width : 0),
         height_(width > 0 && height > 0 ? height : 0),
-        pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_), fill) {}
+        pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
+    // One pass of memset or memcpy: a 3-byte fill loop is several times slower on the large
+    // art pictures.
+    if (pixels_.empty()) return;
+    if (fill.r == fill.g && fill.g == fill.b) {
+      std::memset(static_cast<void*>(pixels_.data()), fill.r, pixels_.size() * sizeof(Rgb));
+      return;
+    }
+    std::fill(pixels_.begin(), pixels_.begin() + width_, fill);
+    for (int y = 1; y < height_; ++y)
+      std::memcpy(static_cast<void*>(row(y)), row(0), static_cast<size_t>(width_) * sizeof(Rgb));
+  }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -43,8 +88,8 @@ class RgbImage {
   Rgb& at(int x, int y) { return row(y)[x]; }
   Rgb at(int x, int y) const { return row(y)[x]; }
 
-  std::vector<Rgb>& pixels() { return pixels_; }
-  const std::vector<Rgb>& pixels() const { return pixels_; }
+  RgbPixels& pixels() { return pixels_; }
+  const RgbPixels& pixels() const { return pixels_; }
 
   friend bool operator==(const RgbImage& a, const RgbImage& b) {
     return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
@@ -54,7 +99,7 @@ class RgbImage {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Rgb> pixels_;
+  RgbPixels pixels_;
 };
 
 static_assert(sizeof(Rgb) == 3, "Rgb rows are packed 3 bytes a pixel");

@@ -1,0 +1,65 @@
+// The converter and the renderer on a 300 × 225 working image in "Courier New" 8 points.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench_pictures.h"
+#include "convert/art_reference.h"
+#include "convert/art_renderer.h"
+#include "convert/converter.h"
+
+namespace tessitype {
+namespace {
+
+const RgbImage& Working() {
+  static const RgbImage img = PhotoLike(300, 225);
+  return img;
+}
+
+void BM_ConvertText(benchmark::State& state) {
+  ConvertOptions options;
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Working(), options));
+}
+BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertAndRender(benchmark::State& state) {
+  ConvertOptions options;
+  FontSpec font;
+  for (auto _ : state) {
+    ConvertResult r = ConvertImage(Working(), options);
+    benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0));
+  }
+}
+BENCHMARK(BM_ConvertAndRender)->Unit(benchmark::kMillisecond);
+
+void BM_NaiveDrawText(benchmark::State& state) {
+  ConvertOptions options;
+  FontSpec font;
+  ConvertResult r = ConvertImage(Working(), options);
+  RenderedArt art = RenderArt(r.cells, font, options.bgColor, 0, 0);
+  for (auto _ : state) {
+    ConvertResult again = ConvertImage(Working(), options);
+    benchmark::DoNotOptimize(DrawArtWithPainter(again.cells, font, options.bgColor,
+                                                art.picture.width(), art.picture.height()));
+  }
+}
+BENCHMARK(BM_NaiveDrawText)->Unit(benchmark::kMillisecond);
+
+// The memory floor: writing every byte of an art picture of that size once.
+void BM_FillArtPicture(benchmark::State& state) {
+  ConvertOptions options;
+  ConvertResult r = ConvertImage(Working(), options);
+  RenderedArt art = RenderArt(r.cells, FontSpec{}, options.bgColor, 0, 0);
+  const size_t bytes = static_cast<size_t>(art.picture.width()) * art.picture.height() * 3;
+  for (auto _ : state) {
+    std::vector<uint8_t> buffer(bytes);  // a fresh picture each time, as the renderer makes
+    std::memset(buffer.data(), 0xFF, bytes);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+  state.counters["pixels"] = static_cast<double>(art.picture.width()) * art.picture.height();
+}
+BENCHMARK(BM_FillArtPicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessitype
