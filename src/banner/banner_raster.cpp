@@ -11,29 +11,15 @@
 #include <cstring>
 
 #include "base/code_page.h"
+#include "convert/qt_font.h"
 
 namespace tessitype {
 namespace {
 
-// Point sizes become whole pixel heights the way a 96-dpi screen rounds them, so the raster
-// does not depend on the display the program runs on.
-int PixelHeight(int pointSize) {
-  long long px = (static_cast<long long>(pointSize) * 96 + 36) / 72;
-  return static_cast<int>(std::clamp<long long>(px, 1, kMaxBannerSide));
-}
-
 QFont BannerFont(const FontSpec& spec) {
-  QFont font(QString::fromStdString(spec.family));
-  font.setPixelSize(PixelHeight(spec.pointSize));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
+  QFont font = ToQFont(spec);
   // Letters must be made of pure font-coloured pixels: smoothed edges would not count as fill.
   font.setStyleStrategy(QFont::NoAntialias);
-  // Whole-pixel advances, as a screen font has: letters of a fixed-pitch font stay evenly
-  // spaced in the banner.
-  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 

@@ -9,16 +9,6 @@
 
 namespace tessitype {
 
-QFont ToQFont(const FontSpec& spec) {
-  QFont f(QString::fromStdString(spec.family));
-  f.setPointSize(std::max(1, spec.pointSize));
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
-  f.setUnderline(spec.underline);
-  f.setStrikeOut(spec.strikeOut);
-  return f;
-}
-
 GlyphMasks::GlyphMasks(const FontSpec& font)
     : spec_(font), font_(ToQFont(font)), device_(1, 1, QImage::Format_ARGB32_Premultiplied), pairs_(65536) {
   metrics_ = std::make_unique<QFontMetrics>(font_, &device_);

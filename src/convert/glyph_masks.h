@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "base/font_spec.h"
+#include "convert/qt_font.h"
 
 namespace tessitype {
-
-// The QFont for a FontSpec, sized for pictures (96 dots per inch).
-QFont ToQFont(const FontSpec& font);
 
 struct GlyphMask {
   int boxWidth = 0;   // the text's advance, pixels: the opaque box behind it

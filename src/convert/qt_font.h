@@ -1,0 +1,17 @@
+#pragma once
+// The QFont for a FontSpec, the same wherever the program draws text (art, banner, grid).
+
+#include <QFont>
+
+#include "base/font_spec.h"
+
+namespace tessitype {
+
+// Point sizes become whole pixel heights as a 96-dpi screen rounds them (8 points = 11
+// pixels), so pictures do not depend on the display the program runs on.
+int FontPixelHeight(int pointSize);
+
+// Pixel-sized, fully hinted (whole-pixel advances, so fixed-pitch letters stay evenly spaced).
+QFont ToQFont(const FontSpec& spec);
+
+}  // namespace tessitype
