@@ -1,0 +1,84 @@
+// tessitype-convert: the converter of the desktop program for scripts and batches.
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "base/error.h"
+#include "cli/convert_options.h"
+#include "cli/convert_render.h"
+#include "cli/convert_run.h"
+#include "export/program_texts.h"
+
+using namespace tessitype;
+using namespace tessitype::cli;
+
+namespace {
+
+std::mutex messageMutex;
+
+void Say(const std::string& text) {
+  std::lock_guard<std::mutex> lock(messageMutex);
+  std::fprintf(stderr, "tessitype-convert: %s\n", text.c_str());
+}
+
+bool RunOne(const Target& target, const CommandLine& cl) {
+  try {
+    std::string warning;
+    RunTarget(target, cl, &warning);
+    if (!warning.empty())
+      Say((target.output.empty() ? target.input : target.output) + ": " + warning);
+    return true;
+  } catch (const std::exception& e) {
+    Say(e.what());
+    return false;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CommandLine cl;
+  std::vector<Target> targets;
+  try {
+    cl = ParseCommandLine(argc, argv);
+    if (!cl.help && !cl.version) targets = PlanTargets(cl);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "tessitype-convert: %s\n\n%s", e.what(), UsageText().c_str());
+    return 2;
+  }
+  if (cl.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (cl.version) {
+    std::printf("tessitype-convert (%s)\n", kProgramCaption);
+    return 0;
+  }
+
+  for (const auto& t : targets) {
+    if (!IsPicture(t.format)) continue;
+    try {
+      StartPictureRendering(argc, argv);
+    } catch (const std::exception& e) {
+      Say(e.what());
+      return 1;
+    }
+    break;
+  }
+
+  std::atomic<size_t> next{0};
+  std::atomic<bool> allOk{true};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < targets.size();)
+      if (!RunOne(targets[i], cl)) allOk = false;
+  };
+  const size_t threads = std::min<size_t>(static_cast<size_t>(cl.jobs), targets.size());
+  std::vector<std::thread> pool;
+  for (size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
+  worker();
+  for (auto& t : pool) t.join();
+  return allOk ? 0 : 1;
+}

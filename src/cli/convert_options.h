@@ -1,0 +1,53 @@
+#pragma once
+// The command line of tessitype-convert: what to convert, into what, with which settings.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "base/font_spec.h"
+#include "convert/adjusted_picture.h"
+#include "convert/converter.h"
+
+namespace tessitype::cli {
+
+enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng };
+
+// A command line that cannot be used: the tool prints the message and the usage, exits 2.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct CommandLine {
+  std::vector<std::string> inputs;
+  std::string output;     // "" or "-": standard output
+  std::string outputDir;  // "" unless -d
+  std::optional<OutputFormat> format;
+  int width = 0;  // cells; 0: the picture's width limited to 10..300
+  ConvertOptions convert;
+  Adjustment adjustment;
+  std::string flips;      // 'h' and 'v' in the order given
+  int rotateDegrees = 0;  // positive = clockwise
+  FontSpec font;
+  std::optional<std::string> title;  // bytes in the program's code page
+  int jobs = 1;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv. Texts that reach the art or the page (symbols, sentence, title) are turned
+// from the terminal's UTF-8 into the program's code page. Throws UsageError.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The --help text.
+std::string UsageText();
+
+// The format an output name's extension asks for (letter case ignored); txt when none does.
+OutputFormat FormatForOutputName(const std::string& name);
+// The extension, with its ".", of files written with -d.
+const char* ExtensionOf(OutputFormat format);
+bool IsPicture(OutputFormat format);
+
+}  // namespace tessitype::cli

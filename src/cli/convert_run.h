@@ -1,0 +1,47 @@
+#pragma once
+// One conversion of tessitype-convert: a picture file in, one document out.
+
+#include <string>
+#include <vector>
+
+#include "cli/convert_options.h"
+#include "convert/converter.h"
+#include "convert/rgb_image.h"
+
+namespace tessitype::cli {
+
+struct Target {
+  std::string input;
+  std::string output;  // "" = standard output
+  OutputFormat format = OutputFormat::kTxt;
+};
+
+// What each INPUT becomes. Throws UsageError when two inputs would write the same file.
+std::vector<Target> PlanTargets(const CommandLine& cl);
+
+// The art width in cells as the window's size slider makes it: the requested width, else
+// the picture's own width limited to 10..300.
+int ArtWidth(int pictureWidth, int requested);
+
+struct Art {
+  RgbImage working;  // the picture the cells were taken from
+  ConvertResult result;
+};
+
+// The window's road for one picture: resample to the art width (only when it differs),
+// flips, rotation, the adjustment, then the conversion.
+Art MakeArt(const RgbImage& picture, const CommandLine& cl);
+
+// The document's bytes. Picture formats need a QGuiApplication; `warning` receives a note
+// when the art picture had to be clipped.
+std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl,
+                        std::string* warning);
+
+// The art in 24-bit terminal colours, one line per row, in UTF-8.
+std::string BuildAnsi(const Art& art, TColor background);
+
+// Load, convert, write. The file is written whole or not at all. Throws Error naming the
+// file that could not be read or written.
+void RunTarget(const Target& target, const CommandLine& cl, std::string* warning);
+
+}  // namespace tessitype::cli

@@ -1,0 +1,117 @@
+// tessitype-convert's refusals: bad command lines exit 2 with the usage, failed pictures and
+// files exit 1 naming the file, and no output file is ever left half-written.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "base/atomic_file.h"
+#include "cli_runner.h"
+#include "convert/picture_file.h"
+
+namespace tessitype {
+namespace {
+
+using test::RunConvert;
+using test::TempDir;
+
+TEST(ConvertCliErrors, BadCommandLinesPrintUsageAndExit2) {
+  TempDir dir;
+  const std::string pic = dir / "p.png";
+  SavePicture(RgbImage(4, 4, kBlack), pic);
+  const std::vector<std::vector<std::string>> cases = {
+      {},  // no input
+      {"--bogus", pic},
+      {"-w", "0", pic},
+      {"-w", "abc", pic},
+      {"-w", pic},  // the value is taken, no input is left
+      {"--brightness", "513", pic},
+      {"--contrast", "-101", pic},
+      {"--saturation", "1.5", pic},
+      {"--flip", "x", pic},
+      {"--rotate", "12.5", pic},
+      {"--bg", "GG0000", pic},
+      {"--bg", "FFF", pic},
+      {"-f", "tiff", pic},
+      {"--font-size", "0", pic},
+      {"--symbol", "ab", pic},
+      {"--set", "ab", "--custom", "cd", pic},
+      {"-j", "0", pic},
+      {pic, pic},  // several inputs need -d
+      {"-o", dir / "a.txt", "-d", dir.path(), pic},
+      {"-d", dir.path(), pic, dir / "other/p.jpg"},  // both would write p.txt
+      {"--help=yes"},
+      {pic, "-o"},
+  };
+  for (const auto& args : cases) {
+    auto r = RunConvert(args);
+    std::string shown;
+    for (const auto& a : args) shown += a + " ";
+    EXPECT_EQ(r.exitCode, 2) << shown;
+    EXPECT_EQ(r.err.rfind("tessitype-convert: ", 0), 0u) << shown;
+    EXPECT_NE(r.err.find("Usage: tessitype-convert"), std::string::npos) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+  }
+  EXPECT_EQ(dir.files(), std::vector<std::string>{"p.png"});
+}
+
+TEST(ConvertCliErrors, HelpAndVersion) {
+  auto r = RunConvert({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out.rfind("Usage: tessitype-convert", 0), 0u);
+  r = RunConvert({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "tessitype-convert (Tessitype 1.71)\n");
+}
+
+TEST(ConvertCliErrors, UnreadablePicturesNameTheFileAndLeaveOutputsAlone) {
+  TempDir dir;
+  WriteFileAtomically(dir / "broken.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
+  WriteFileAtomically(dir / "empty.png", "");
+  WriteFileAtomically(dir / "old.htm", "earlier page");
+  const std::vector<std::string> bad = {dir / "missing.png", dir / "broken.jpg", dir / "empty.png",
+                                        dir.path()};
+  for (const auto& input : bad) {
+    for (const char* format : {"html", "png"}) {
+      auto r = RunConvert({"-f", format, "-o", dir / "old.htm", input});
+      EXPECT_EQ(r.exitCode, 1) << input;
+      EXPECT_EQ(r.err.rfind("tessitype-convert: ", 0), 0u) << r.err;
+      EXPECT_NE(r.err.find("\"" + input + "\""), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("Usage"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(ReadWholeFile(dir / "old.htm"), "earlier page");
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"broken.jpg", "empty.png", "old.htm"}));
+}
+
+TEST(ConvertCliErrors, UnwritableOutputsFailWholeAndTheBatchGoesOn) {
+  TempDir dir;
+  const std::string good = dir / "good.png", other = dir / "other.png";
+  SavePicture(RgbImage(12, 12, Rgb{200, 30, 30}), good);
+  SavePicture(RgbImage(12, 12, Rgb{30, 30, 200}), other);
+
+  const std::string missing = dir / "no/such/folder/out.htm";
+  auto r = RunConvert({"-o", missing, good});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("\"" + missing + "\""), std::string::npos) << r.err;
+
+  // An output that is a folder: nothing written, nothing left beside it.
+  ASSERT_EQ(mkdir((dir / "taken.png").c_str(), 0755), 0);
+  r = RunConvert({"-o", dir / "taken.png", good});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("taken.png"), std::string::npos) << r.err;
+
+  // A batch with one bad input: the others are still converted.
+  ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
+  r = RunConvert({"-d", dir / "out", "-f", "txt", "-j", "2", good, dir / "lost.png", other});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("lost.png"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(dir / "out/good.txt").substr(0, 4), "OOOO");   // grey level 86
+  EXPECT_EQ(ReadWholeFile(dir / "out/other.txt").substr(0, 4), "OOOO");  // grey level 86
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"good.png", "other.png", "out", "taken.png"}));
+}
+
+}  // namespace
+}  // namespace tessitype
