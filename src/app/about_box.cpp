@@ -1,0 +1,70 @@
+#include "app/about_box.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "i18n/language_keys.h"
+
+namespace tessitype {
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, const QString& color,
+              bool bold, QRect place) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  QFont font = label->font();
+  font.setBold(bold);
+  label->setFont(font);
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(color));
+  label->setPalette(palette);
+  label->setGeometry(place);
+  return label;
+}
+
+}  // namespace
+
+TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
+  setObjectName("FormAbout");
+  setWindowTitle("About Program");
+  setFixedSize(304, 198);
+  setModal(true);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setLineWidth(2);
+  Panel1->setGeometry(8, 8, 288, 182);
+
+  ProgramIcon = new QLabel(Panel1);
+  ProgramIcon->setObjectName("ProgramIcon");
+  ProgramIcon->setGeometry(8, 8, 32, 32);
+  ProgramIcon->setScaledContents(true);
+  QIcon icon = QApplication::windowIcon();
+  if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+  ProgramIcon->setPixmap(icon.pixmap(32, 32));
+
+  LabelTitle = Label(Panel1, "LabelTitle", "Tessitype 1.71", "navy", true, {48, 8, 232, 16});
+  LabelAbout = Label(Panel1, "LabelAbout", "creates ascii graphics from images and text", "maroon",
+                     false, {48, 24, 236, 16});
+  LabelAuthor = Label(Panel1, "LabelAuthor", kAboutAuthorText, "navy", true, {8, 88, 272, 16});
+  LabelEmail = Label(Panel1, "LabelEmail", "Questions and reports: see the web page below.", "teal",
+                     true, {8, 104, 272, 16});
+  LabelEmail->setWordWrap(true);
+  LabelSite = Label(Panel1, "LabelSite", kAboutSiteText, "blue", false, {8, 120, 272, 16});
+  QFont link = LabelSite->font();
+  link.setUnderline(true);
+  LabelSite->setFont(link);
+
+  OKButton = new QPushButton("OK", this);
+  OKButton->setObjectName("OKButton");
+  OKButton->setGeometry(95, 156, 74, 25);
+  OKButton->setDefault(true);
+  OKButton->raise();
+}
+
+}  // namespace tessitype

@@ -1,0 +1,36 @@
+#include "app/application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+namespace tessitype {
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  display_ = [](const QString& message) {
+    QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
+  };
+}
+
+void TApplication::ShowCurrentException() {
+  QString message;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    message = QString::fromUtf8(e.what());
+  } catch (...) {
+    message = QStringLiteral("Unknown error");
+  }
+  display_(message);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+    // The event counts as handled: the interrupted handler has done what it could.
+    return true;
+  }
+}
+
+}  // namespace tessitype

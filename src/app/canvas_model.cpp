@@ -1,0 +1,51 @@
+#include "app/canvas_model.h"
+
+#include "app/text_bytes.h"
+
+namespace tessitype {
+
+CanvasModel::CanvasModel(Canvas& canvas, QObject* parent)
+    : QAbstractTableModel(parent), canvas_(canvas) {}
+
+int CanvasModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : canvas_.rows();
+}
+
+int CanvasModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : canvas_.columns();
+}
+
+QVariant CanvasModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  switch (role) {
+    case Qt::DisplayRole: {
+      const std::string cell = canvas_.cell(index.column(), index.row());
+      if (cell.empty()) return {};
+      return ShowBytes(cell);
+    }
+    case Qt::FontRole:
+      return font_;
+    case Qt::TextAlignmentRole:
+      return int(Qt::AlignCenter);
+    default:
+      return {};
+  }
+}
+
+void CanvasModel::SetFont(const QFont& font) {
+  font_ = font;
+  if (rowCount() > 0 && columnCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::FontRole});
+}
+
+void CanvasModel::Reset() {
+  beginResetModel();
+  endResetModel();
+}
+
+void CanvasModel::CellChanged(int col, int row) {
+  const QModelIndex cell = index(row, col);
+  emit dataChanged(cell, cell, {Qt::DisplayRole});
+}
+
+}  // namespace tessitype

@@ -1,0 +1,32 @@
+#pragma once
+// The editor grid's model: the canvas's cells as a table, one byte per cell shown through the
+// code page, in the art font.
+
+#include <QAbstractTableModel>
+#include <QFont>
+
+#include "editor/canvas.h"
+
+namespace tessitype {
+
+class CanvasModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit CanvasModel(Canvas& canvas, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  void SetFont(const QFont& font);
+  // Call after the canvas changed size or content as a whole.
+  void Reset();
+  // Call after one cell changed.
+  void CellChanged(int col, int row);
+
+ private:
+  Canvas& canvas_;
+  QFont font_;
+};
+
+}  // namespace tessitype

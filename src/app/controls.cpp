@@ -1,0 +1,98 @@
+#include "app/controls.h"
+
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QValidator>
+
+namespace tessitype {
+
+ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+}
+
+void ColorSwatch::SetColor(const QColor& color) {
+  color_ = color;
+  update();
+}
+
+void ColorSwatch::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), color_);
+}
+
+void ColorSwatch::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) emit clicked();
+}
+
+void ColorSwatch::mouseMoveEvent(QMouseEvent*) {
+  emit mouseMoved();
+}
+
+RadioGroup::RadioGroup(const QStringList& items, int columns, QWidget* parent) : QGroupBox(parent) {
+  auto* layout = new QGridLayout(this);
+  layout->setContentsMargins(6, 2, 6, 2);
+  layout->setSpacing(2);
+  for (int i = 0; i < items.size(); ++i) {
+    auto* button = new QRadioButton(items[i], this);
+    group_.addButton(button, i);
+    layout->addWidget(button, i / columns, i % columns);
+    buttons_.push_back(button);
+  }
+  connect(&group_, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
+}
+
+int RadioGroup::ItemIndex() const {
+  return group_.checkedId();
+}
+
+void RadioGroup::SetItemIndex(int index) {
+  if (index >= 0 && index < Count()) buttons_[index]->setChecked(true);
+}
+
+QString RadioGroup::ItemText(int index) const {
+  return buttons_[index]->text();
+}
+
+void RadioGroup::SetItemText(int index, const QString& text) {
+  buttons_[index]->setText(text);
+}
+
+namespace {
+
+// Judges a typed or pasted text against the text the edit holds before the change.
+class TypingLimit : public QValidator {
+ public:
+  TypingLimit(LimitedEdit* edit) : QValidator(edit), edit_(edit) {}
+  State validate(QString& input, int&) const override {
+    if (input.size() <= edit_->MaxTyped() || input.size() <= edit_->text().size())
+      return Acceptable;
+    return Invalid;
+  }
+
+ private:
+  LimitedEdit* edit_;
+};
+
+}  // namespace
+
+LimitedEdit::LimitedEdit(int maxTyped, QWidget* parent) : QLineEdit(parent), maxTyped_(maxTyped) {
+  setValidator(new TypingLimit(this));
+}
+
+TextPanel::TextPanel(QWidget* parent) : QLabel(parent) {
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setAlignment(Qt::AlignCenter);
+}
+
+QColor ToQColor(unsigned int tcolor) {
+  return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
+}
+
+unsigned int ToTColorValue(const QColor& color) {
+  return static_cast<unsigned int>(color.red()) + 256u * static_cast<unsigned int>(color.green()) +
+         65536u * static_cast<unsigned int>(color.blue());
+}
+
+}  // namespace tessitype

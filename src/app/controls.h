@@ -1,0 +1,82 @@
+#pragma once
+// Small controls the window needs that Qt does not have as such: a colour swatch, a radio
+// group with an item index, an edit that limits typing only, a one-line text panel.
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+class QRadioButton;
+
+namespace tessitype {
+
+// A box filled with one colour; a click on it is reported.
+class ColorSwatch : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ColorSwatch(QWidget* parent = nullptr);
+  void SetColor(const QColor& color);
+  QColor Color() const { return color_; }
+
+ signals:
+  void clicked();
+  void mouseMoved();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  QColor color_ = Qt::white;
+};
+
+// A framed group of radio buttons in columns, addressed by item index.
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+ public:
+  RadioGroup(const QStringList& items, int columns, QWidget* parent = nullptr);
+  int ItemIndex() const;         // -1 when none is selected
+  void SetItemIndex(int index);  // runs no handler
+  int Count() const { return static_cast<int>(buttons_.size()); }
+  QString ItemText(int index) const;
+  void SetItemText(int index, const QString& text);
+  QRadioButton* Button(int index) const { return buttons_[index]; }
+
+ signals:
+  // The user chose an item (also the one already selected).
+  void itemClicked(int index);
+
+ private:
+  QButtonGroup group_;
+  std::vector<QRadioButton*> buttons_;
+};
+
+// A one-line edit whose length limit holds for typing and pasting only: a longer text set by
+// the program is shown in full, and the user may still delete from it.
+class LimitedEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  LimitedEdit(int maxTyped, QWidget* parent = nullptr);
+  int MaxTyped() const { return maxTyped_; }
+
+ private:
+  int maxTyped_;
+};
+
+// A sunken one-line text panel.
+class TextPanel : public QLabel {
+  Q_OBJECT
+ public:
+  explicit TextPanel(QWidget* parent = nullptr);
+};
+
+// A QColor from a TColor value (red in the low byte) and back.
+QColor ToQColor(unsigned int tcolor);
+unsigned int ToTColorValue(const QColor& color);
+
+}  // namespace tessitype

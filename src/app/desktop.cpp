@@ -1,0 +1,76 @@
+#include "app/desktop.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QUrl>
+
+namespace tessitype {
+
+void QtDesktop::OpenDocument(const QString& pathOrAddress) {
+  const QUrl url = QDir::isAbsolutePath(pathOrAddress) ? QUrl::fromLocalFile(pathOrAddress)
+                                                       : QUrl(pathOrAddress);
+  QDesktopServices::openUrl(url);
+}
+
+namespace {
+
+void Start(const QString& program, const QStringList& arguments) {
+  QProcess::startDetached(program, arguments);
+}
+
+// XFCE keeps one "last-image" property per monitor and workspace; set every one of them.
+void SetXfceWallpaper(const QString& path) {
+  QProcess list;
+  list.start("xfconf-query", {"-c", "xfce4-desktop", "-l"});
+  if (!list.waitForFinished(3000)) return;
+  const QStringList properties = QString::fromUtf8(list.readAllStandardOutput()).split('\n');
+  for (const QString& property : properties) {
+    if (property.trimmed().endsWith("/last-image"))
+      Start("xfconf-query", {"-c", "xfce4-desktop", "-p", property.trimmed(), "-s", path});
+  }
+}
+
+}  // namespace
+
+void QtDesktop::SetWallpaper(const QString& path) {
+  const QString desktop =
+      QProcessEnvironment::systemEnvironment().value("XDG_CURRENT_DESKTOP").toUpper();
+  const QString uri = QUrl::fromLocalFile(path).toString();
+  if (desktop.contains("KDE")) {
+    Start("plasma-apply-wallpaperimage", {path});
+  } else if (desktop.contains("XFCE")) {
+    SetXfceWallpaper(path);
+  } else if (desktop.contains("MATE")) {
+    Start("gsettings", {"set", "org.mate.background", "picture-filename", path});
+  } else if (desktop.contains("CINNAMON")) {
+    Start("gsettings", {"set", "org.cinnamon.desktop.background", "picture-uri", uri});
+  } else {
+    Start("gsettings", {"set", "org.gnome.desktop.background", "picture-uri", uri});
+    Start("gsettings", {"set", "org.gnome.desktop.background", "picture-uri-dark", uri});
+  }
+}
+
+void QtDesktop::PrintPreview(QWidget* parent, const QImage& picture, const QString& title) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(title);
+  QPrintPreviewDialog dialog(&printer, parent);
+  dialog.setWindowTitle(title);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                   [&picture](QPrinter* target) {
+                     QPainter painter(target);
+                     const QRect page = painter.viewport();
+                     QSize size = picture.size();
+                     size.scale(page.size(), Qt::KeepAspectRatio);
+                     painter.setViewport(page.x(), page.y(), size.width(), size.height());
+                     painter.setWindow(picture.rect());
+                     painter.drawImage(0, 0, picture);
+                   });
+  dialog.exec();
+}
+
+}  // namespace tessitype

@@ -1,0 +1,35 @@
+#pragma once
+// What the program asks of the desktop: opening a file or address with its associated
+// program, the wallpaper, printing. The program passes QtDesktop, tests a recording one.
+
+#include <QImage>
+#include <QString>
+
+class QWidget;
+
+namespace tessitype {
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+  // Opens a local file (an absolute path) or a web address with the desktop's associated
+  // program; returns at once, the result is not reported.
+  virtual void OpenDocument(const QString& pathOrAddress) = 0;
+  // Makes the picture file at `path` the user's desktop wallpaper, stored for later log-ons.
+  // A refusal by the desktop is not reported.
+  virtual void SetWallpaper(const QString& path) = 0;
+  // A modal print preview of `picture` with the job name and caption `title`.
+  virtual void PrintPreview(QWidget* parent, const QImage& picture, const QString& title) = 0;
+};
+
+class QtDesktop : public Desktop {
+ public:
+  void OpenDocument(const QString& pathOrAddress) override;
+  // GNOME, Cinnamon, MATE and Unity through gsettings, KDE Plasma through
+  // plasma-apply-wallpaperimage, XFCE through xfconf-query; each started with an argument list,
+  // never through a shell.
+  void SetWallpaper(const QString& path) override;
+  void PrintPreview(QWidget* parent, const QImage& picture, const QString& title) override;
+};
+
+}  // namespace tessitype

@@ -1,0 +1,123 @@
+#include "app/dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace tessitype {
+
+std::vector<FileFilter> ParseFilterText(const QString& text) {
+  const QStringList parts = text.split('|');
+  std::vector<FileFilter> filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) filters.push_back({parts[i], parts[i + 1]});
+  return filters;
+}
+
+namespace {
+
+// Qt reads a filter's patterns from its last parenthesised group, separated by blanks; the
+// descriptions already carry their own "(*.a;*.b)", which the dialog shows as they are.
+QStringList QtFilterList(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const FileFilter& f : filters) {
+    QString patterns = f.patterns;
+    patterns.replace(';', ' ');
+    list << f.description + " (" + patterns + ")";
+  }
+  return list;
+}
+
+void Prepare(QFileDialog& dialog, const FileDialogSettings& settings, const QStringList& filters) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!settings.initialDir.isEmpty() && QFileInfo(settings.initialDir).isDir())
+    dialog.setDirectory(settings.initialDir);
+  if (!filters.isEmpty()) {
+    dialog.setNameFilters(filters);
+    const int index = settings.filterIndex >= 1 && settings.filterIndex <= filters.size()
+                          ? settings.filterIndex
+                          : 1;
+    dialog.selectNameFilter(filters[index - 1]);
+  }
+}
+
+std::optional<FileChoice> Finish(QFileDialog& dialog, const QStringList& filters) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  FileChoice choice;
+  choice.path = dialog.selectedFiles().first();
+  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+  if (choice.filterIndex < 1) choice.filterIndex = 1;
+  return choice;
+}
+
+}  // namespace
+
+std::optional<FileChoice> QtDialogs::OpenFile(QWidget* parent, const FileDialogSettings& settings) {
+  const QStringList filters = QtFilterList(settings.filters);
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  Prepare(dialog, settings, filters);
+  if (!settings.fileName.isEmpty()) dialog.selectFile(settings.fileName);
+  return Finish(dialog, filters);
+}
+
+std::optional<FileChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogSettings& settings,
+                                              const TypeChangeHandler& onTypeChange) {
+  const QStringList filters = QtFilterList(settings.filters);
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  Prepare(dialog, settings, filters);
+  auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit");
+  if (nameBox) {
+    nameBox->setText(settings.fileName);
+  } else {
+    dialog.selectFile(settings.fileName);
+  }
+  if (onTypeChange && nameBox) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&, nameBox](const QString& filter) {
+                       const int index = static_cast<int>(filters.indexOf(filter)) + 1;
+                       if (index >= 1) nameBox->setText(onTypeChange(index, nameBox->text()));
+                     });
+  }
+  return Finish(dialog, filters);
+}
+
+std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& initial) {
+  const QColor color = QColorDialog::getColor(initial, parent);
+  if (!color.isValid()) return std::nullopt;
+  return color;
+}
+
+std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
+  bool ok = false;
+  const QFont font = QFontDialog::getFont(&ok, initial, parent);
+  if (!ok) return std::nullopt;
+  return font;
+}
+
+std::optional<QString> QtDialogs::InputText(QWidget* parent, const QString& title,
+                                            const QString& prompt, const QString& text) {
+  bool ok = false;
+  const QString result = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, text, &ok);
+  if (!ok) return std::nullopt;
+  return result;
+}
+
+void QtDialogs::ShowModal(QDialog* dialog) {
+  dialog->exec();
+}
+
+void QtDialogs::ShowError(QWidget* parent, const QString& message) {
+  QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), message);
+}
+
+}  // namespace tessitype

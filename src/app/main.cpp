@@ -1,0 +1,30 @@
+// tessitype: the desktop program.
+
+#include <QDir>
+#include <QFileInfo>
+#include <exception>
+
+#include "app/application.h"
+#include "app/desktop.h"
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "app/settings.h"
+
+int main(int argc, char** argv) {
+  tessitype::TApplication app(argc, argv);
+  try {
+    tessitype::WindowPaths paths;
+    paths.exeDir = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
+    paths.settingsFile =
+        tessitype::SettingsPathForExecutable(QCoreApplication::applicationFilePath().toStdString());
+    tessitype::QtDialogs dialogs;
+    tessitype::QtDesktop desktop;
+    tessitype::TForm1 form(paths, dialogs, desktop);
+    form.show();
+    return app.exec();
+  } catch (...) {
+    // A failure while the window is being built: shown, and the program ends.
+    app.ShowCurrentException();
+    return 1;
+  }
+}

@@ -1,0 +1,192 @@
+// The Text and Editor pages' controls. Their behaviour is connected in the files of the banner
+// and editor tools.
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <climits>
+
+#include "app/controls.h"
+#include "app/main_window.h"
+
+namespace tessitype {
+
+namespace {
+
+template <typename W>
+W* Named(W* widget, const char* name) {
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y) {
+  auto* label = Named(new QLabel(text, parent), name);
+  label->move(x, y);
+  label->adjustSize();
+  return label;
+}
+
+QSpinBox* SpinEdit(QWidget* parent, const char* name, int value, QRect place) {
+  auto* spin = Named(new QSpinBox(parent), name);
+  spin->setRange(INT_MIN, INT_MAX);  // no bounds
+  spin->setSingleStep(1);
+  spin->setValue(value);
+  spin->setGeometry(place);
+  return spin;
+}
+
+// The tool pictures: a pencil and an eraser, 20 × 20.
+QIcon ToolIcon(bool eraser) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.translate(10, 10);
+  p.rotate(-45);
+  if (eraser) {
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(230, 120, 140));
+    p.drawRect(QRectF(-8, -4, 9, 8));
+    p.setBrush(QColor(90, 110, 200));
+    p.drawRect(QRectF(1, -4, 7, 8));
+  } else {
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(240, 200, 60));
+    p.drawRect(QRectF(-6, -3, 13, 6));
+    p.setBrush(QColor(230, 140, 150));
+    p.drawRect(QRectF(7, -3, 3, 6));
+    QPolygonF tip;
+    tip << QPointF(-6, -3) << QPointF(-10, 0) << QPointF(-6, 3);
+    p.setBrush(QColor(245, 225, 190));
+    p.drawPolygon(tip);
+  }
+  return QIcon(pixmap);
+}
+
+QToolButton* SpeedButton(QWidget* parent, const char* name, bool eraser, QRect place) {
+  auto* button = Named(new QToolButton(parent), name);
+  button->setCheckable(true);
+  button->setAutoExclusive(true);
+  button->setAutoRaise(true);
+  button->setIcon(ToolIcon(eraser));
+  button->setIconSize(QSize(20, 20));
+  button->setGeometry(place);
+  return button;
+}
+
+}  // namespace
+
+void TForm1::BuildTextPage() {
+  auto* layout = new QVBoxLayout(TabSheetText);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  PanelTextTop = Named(new QFrame(TabSheetText), "PanelTextTop");
+  PanelTextTop->setFixedHeight(49);
+  layout->addWidget(PanelTextTop);
+  LabelText = Label(PanelTextTop, "LabelText", "Text:", 8, 20);
+  EditText = Named(new QLineEdit("ASCII", PanelTextTop), "EditText");
+  EditText->setGeometry(48, 16, 425, 21);
+  LabelChar = Label(PanelTextTop, "LabelChar", "Char:", 480, 20);
+  EditChar = Named(new LimitedEdit(1, PanelTextTop), "EditChar");
+  EditChar->setText("@");
+  EditChar->setGeometry(514, 16, 25, 21);
+  LabelCharBG = Label(PanelTextTop, "LabelCharBG", "BG Char:", 546, 20);
+  EditCharBG = Named(new LimitedEdit(1, PanelTextTop), "EditCharBG");
+  EditCharBG->setGeometry(600, 16, 25, 21);
+  cmbTextType = Named(new QComboBox(PanelTextTop), "cmbTextType");
+  cmbTextType->addItems({"one char", "row step", "col step", "random"});
+  cmbTextType->setGeometry(632, 16, 145, 22);
+  ButtonSaveText = Named(new QPushButton("Save", PanelTextTop), "ButtonSaveText");
+  ButtonSaveText->setGeometry(786, 14, 75, 25);
+
+  PanelText = Named(new QFrame(TabSheetText), "PanelText");
+  layout->addWidget(PanelText, 1);
+  auto* textLayout = new QVBoxLayout(PanelText);
+  textLayout->setContentsMargins(0, 0, 0, 0);
+  RichEditText = Named(new QTextEdit(PanelText), "RichEditText");
+  RichEditText->setLineWrapMode(QTextEdit::NoWrap);
+  RichEditText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEditText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // SimSun's Latin letters are all one width; where it is missing, the system's fixed font.
+  QFont viewFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (QFontDatabase::families().contains("SimSun")) viewFont.setFamily("SimSun");
+  viewFont.setPixelSize(12);
+  RichEditText->setFont(viewFont);
+  textLayout->addWidget(RichEditText);
+}
+
+void TForm1::BuildEditorPage() {
+  auto* grid = new QGridLayout(TabSheetEditor);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(0);
+
+  PanelEditorLeft = Named(new QFrame(TabSheetEditor), "PanelEditorLeft");
+  PanelEditorLeft->setFixedWidth(153);
+  grid->addWidget(PanelEditorLeft, 0, 0);
+  PanelKeyboard = Named(new QFrame(TabSheetEditor), "PanelKeyboard");
+  PanelKeyboard->setFixedHeight(169);
+  grid->addWidget(PanelKeyboard, 1, 0, 1, 2);
+  StringGrid1 = Named(new QTableView(TabSheetEditor), "StringGrid1");
+  grid->addWidget(StringGrid1, 0, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(0, 1);
+
+  SpeedButtonDraw = SpeedButton(PanelEditorLeft, "SpeedButtonDraw", false, {8, 8, 23, 22});
+  SpeedButtonDraw->setChecked(true);
+  SpeedButtonErase = SpeedButton(PanelEditorLeft, "SpeedButtonErase", true, {40, 8, 23, 22});
+  ButtonEditorClear = Named(new QPushButton("Clear", PanelEditorLeft), "ButtonEditorClear");
+  ButtonEditorClear->setGeometry(80, 8, 65, 25);
+  ButtonEditorLoad = Named(new QPushButton("Load", PanelEditorLeft), "ButtonEditorLoad");
+  ButtonEditorLoad->setGeometry(8, 40, 65, 25);
+  ButtonEditorSave = Named(new QPushButton("Save", PanelEditorLeft), "ButtonEditorSave");
+  ButtonEditorSave->setGeometry(80, 40, 65, 25);
+
+  GroupBoxCanvas = Named(new QGroupBox(" Canvas Size ", PanelEditorLeft), "GroupBoxCanvas");
+  GroupBoxCanvas->setGeometry(8, 80, 137, 89);
+  LabelCanvasWidth = Label(GroupBoxCanvas, "LabelCanvasWidth", "Width:", 12, 28);
+  LabelCanvasHeight = Label(GroupBoxCanvas, "LabelCanvasHeight", "Height:", 12, 52);
+  CSpinEditCanvasWidth = SpinEdit(GroupBoxCanvas, "CSpinEditCanvasWidth", 100, {64, 24, 65, 22});
+  CSpinEditCanvasHeight = SpinEdit(GroupBoxCanvas, "CSpinEditCanvasHeight", 100, {64, 48, 65, 22});
+
+  GroupBoxCell = Named(new QGroupBox(" Cell Size ", PanelEditorLeft), "GroupBoxCell");
+  GroupBoxCell->setGeometry(8, 176, 137, 89);
+  LabelCellWidth = Label(GroupBoxCell, "LabelCellWidth", "Width:", 12, 28);
+  LabelCellHeight = Label(GroupBoxCell, "LabelCellHeight", "Height:", 12, 52);
+  CSpinEditCellWidth = SpinEdit(GroupBoxCell, "CSpinEditCellWidth", 10, {64, 24, 65, 22});
+  CSpinEditCellHeight = SpinEdit(GroupBoxCell, "CSpinEditCellHeight", 16, {64, 48, 65, 22});
+
+  GroupBoxPos = Named(new QGroupBox(" Position ", PanelEditorLeft), "GroupBoxPos");
+  GroupBoxPos->setGeometry(8, 272, 137, 73);
+  LabelPosColTitle = Label(GroupBoxPos, "LabelPosColTitle", "Col:", 16, 28);
+  LabelPosRowTitle = Label(GroupBoxPos, "LabelPosRowTitle", "Row:", 16, 44);
+  LabelPosCol = Named(new QLabel(GroupBoxPos), "LabelPosCol");
+  LabelPosCol->setGeometry(72, 28, 56, 14);
+  LabelPosRow = Named(new QLabel(GroupBoxPos), "LabelPosRow");
+  LabelPosRow->setGeometry(72, 44, 56, 14);
+
+  // A grid of cells: no headers, lines drawn, no editing by typing.
+  StringGrid1->horizontalHeader()->hide();
+  StringGrid1->verticalHeader()->hide();
+  StringGrid1->setShowGrid(true);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+  StringGrid1->horizontalHeader()->setMinimumSectionSize(1);
+  StringGrid1->verticalHeader()->setMinimumSectionSize(1);
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(10);
+  StringGrid1->verticalHeader()->setDefaultSectionSize(16);
+}
+
+}  // namespace tessitype

@@ -1,0 +1,39 @@
+# The main window (a library, so tests and the benchmark use the very same window) and the
+# desktop program `tessitype` in the build folder's root.
+set(CMAKE_AUTOMOC ON)
+
+add_library(tessitype_window STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/about_box.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/about_box.h
+  ${CMAKE_CURRENT_LIST_DIR}/application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/application.h
+  ${CMAKE_CURRENT_LIST_DIR}/banner_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas_model.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas_model.h
+  ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/controls.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
+  ${CMAKE_CURRENT_LIST_DIR}/editor_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_page.h
+  ${CMAKE_CURRENT_LIST_DIR}/image_page_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/image_view.h
+  ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/main_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_editor_layout.cpp
+  ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.cpp
+  ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.h
+  ${CMAKE_SOURCE_DIR}/src/i18n/widget_texts.cpp
+  ${CMAKE_SOURCE_DIR}/src/i18n/widget_texts.h
+)
+target_link_libraries(tessitype_window PUBLIC tessitype_media Qt6::Widgets Qt6::PrintSupport)
+target_compile_options(tessitype_window PRIVATE ${TESSITYPE_WARNINGS})
+
+add_executable(tessitype ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+target_link_libraries(tessitype PRIVATE tessitype_window)
+target_compile_options(tessitype PRIVATE ${TESSITYPE_WARNINGS})

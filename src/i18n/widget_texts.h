@@ -1,0 +1,30 @@
+#pragma once
+// The language texts' targets on real widgets: each key's form and control name lead to the
+// widget by its object name; captions, hints and list entries are replaced in place.
+
+#include <QPointer>
+#include <QWidget>
+
+#include "i18n/apply_language.h"
+
+namespace tessitype {
+
+class WidgetTextTargets : public TextTargets {
+ public:
+  // `mainForm` is the form named "Form1"; `aboutForm` the About box (may be null: its keys
+  // then have no target).
+  WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm);
+
+  void setText(const LanguageKey& key, const std::string& utf8) override;
+
+  // The text a key's target shows now (empty when the key has no target).
+  QString text(const LanguageKey& key) const;
+
+ private:
+  QObject* Find(const LanguageKey& key) const;
+
+  QPointer<QWidget> mainForm_;
+  QPointer<QWidget> aboutForm_;
+};
+
+}  // namespace tessitype

@@ -1,0 +1,12 @@
+# The main window's tests: TForm1 on the offscreen platform with scripted dialogs.
+if(TARGET tessitype_window)
+  find_package(Qt6 REQUIRED COMPONENTS Test)
+  tessitype_add_test(window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/window_test_support.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_test_support.h
+    ${CMAKE_CURRENT_LIST_DIR}/window_startup_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_image_test.cpp
+    LIBS tessitype_window Qt6::Test)
+  set_target_properties(window_tests PROPERTIES AUTOMOC ON)
+  target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+endif()

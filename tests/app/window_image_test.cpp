@@ -1,0 +1,331 @@
+// The Image page: open, drop, the size rule, a broken picture, adjustments, rotations, the
+// symbol options and the background colour, each against the engine's own result.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/controls.h"
+#include "app/image_page.h"
+#include "app/image_view.h"
+#include "base/error.h"
+#include "convert/converter.h"
+#include "convert/image_ops.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+class WindowImage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+    h.Start(true);
+  }
+  TForm1& f() { return h.form(); }
+
+  // Opens `picture` (saved as a PNG) through the scripted dialog.
+  void Open(const RgbImage& picture, const std::string& name = "pic.png") {
+    h.dialogs.openAnswers.push_back(h.WritePicture(name, picture));
+    f().ButtonOpenImage->click();
+  }
+
+  // The engine's rows for the working image with the window's options.
+  std::vector<std::string> EngineRows(const RgbImage& working) {
+    return ConvertImage(working, f().GatherConvertOptions()).artLines;
+  }
+
+  WindowHarness h;
+};
+
+TEST_F(WindowImage, OpeningAPictureMovesTheSliderResamplesAndConverts) {
+  const RgbImage picture = TestPicture(640, 480);
+  Open(picture);
+  ASSERT_EQ(h.dialogs.openRequests.size(), 1u);
+  EXPECT_EQ(h.dialogs.openRequests[0].initialDir.toStdString(), h.Dir() + "images");
+  EXPECT_EQ(f().TrackBarSize->value(), 300);
+  EXPECT_EQ(f().imageSize, 300);
+  EXPECT_EQ(f().EditImageSize->text(), "300");
+  EXPECT_EQ(f().PanelSize->text(), "640x480");
+  EXPECT_EQ(f().imageFileName, "pic.png");
+  EXPECT_EQ(f().workView.width(), 300);
+  EXPECT_EQ(f().workView.height(), 225);
+  EXPECT_EQ(f().ImageOrg->Picture(), picture);
+  const RgbImage working = Resample(picture, 300);
+  EXPECT_EQ(f().workView.picture(), working);
+  EXPECT_EQ(f().artLines, EngineRows(working));
+  ASSERT_EQ(f().artLines.size(), 225u);
+  EXPECT_EQ(f().artLines[0].size(), 600u);
+  // The art picture holds every cell (300 columns at 12.8 pixels), and the view shows it.
+  EXPECT_GE(f().ArtPicture().width(), CellPosition(8, 299));
+  EXPECT_EQ(&f().ArtPicture(), &f().ImageASCII->Picture());
+
+  // The rich text copy is made when it is needed, in the art font.
+  f().UpdateRichEdit1();
+  const QStringList lines = f().RichEdit1->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 225);
+  EXPECT_EQ(lines[7].toStdString(), f().artLines[7]);
+  EXPECT_EQ(f().RichEdit1->document()->defaultFont().family(), "Courier New");
+
+  // Cancelling the dialog changes nothing.
+  const std::vector<std::string> before = f().artLines;
+  f().ButtonOpenImage->click();
+  EXPECT_EQ(f().artLines, before);
+  EXPECT_EQ(f().PanelSize->text(), "640x480");
+}
+
+TEST_F(WindowImage, TheSizeRuleFollowsTheSlider) {
+  struct Case {
+    int width, height, sliderBefore;
+    int slider, workWidth, workHeight;
+  } cases[] = {
+      {100, 50, 60, 100, 100, 50},     // the slider moves to the width
+      {5, 5, 60, 10, 10, 10},          // limited to 10: resampled up
+      {60, 40, 60, 60, 60, 40},        // equal: no resample, the full copy
+      {640, 480, 300, 300, 300, 225},  // already at the limit: still the limited width
+      {7, 3, 10, 10, 10, 4},           // already at the lower limit
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.sliderBefore);
+    f().TrackBarSize->setValue(c.sliderBefore);
+    const RgbImage picture = TestPicture(c.width, c.height);
+    Open(picture);
+    EXPECT_EQ(f().TrackBarSize->value(), c.slider);
+    EXPECT_EQ(f().imageSize, c.slider);
+    EXPECT_EQ(f().EditImageSize->text(), QString::number(c.slider));
+    EXPECT_EQ(f().workView.width(), c.workWidth);
+    EXPECT_EQ(f().workView.height(), c.workHeight);
+    EXPECT_EQ(f().artLines.size(), static_cast<size_t>(c.workHeight));
+    EXPECT_EQ(f().artLines, EngineRows(f().workView.picture()));
+    if (c.width == c.workWidth) {
+      EXPECT_EQ(f().workView.picture(), picture);
+    }
+  }
+}
+
+TEST_F(WindowImage, ADropLoadsTheFirstFileOnly) {
+  const QString first = h.WritePicture("first.png", TestPicture(100, 50));
+  const QString second = h.WritePicture("second.png", TestPicture(30, 30));
+  f().StDropFiles1DropFiles({first, second, "/nonexistent.png"});
+  EXPECT_EQ(f().imageFileName, "first.png");
+  EXPECT_EQ(f().PanelSize->text(), "100x50");
+  EXPECT_EQ(f().artLines.size(), 50u);
+  EXPECT_TRUE(h.dialogs.openRequests.empty());
+}
+
+TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {
+  Open(TestPicture(100, 50), "good.png");
+  const std::vector<std::string> lines = f().artLines;
+  const RgbImage art = f().ArtPicture();
+  const std::string broken = h.Dir() + "broken.png";
+  QFile file(QString::fromStdString(broken));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("this is no picture");
+  file.close();
+  h.dialogs.openAnswers.push_back(QString::fromStdString(broken));
+  try {
+    f().OpenSourceImage();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(f().imageFileName, "good.png");
+  EXPECT_EQ(f().PanelSize->text(), "100x50");
+  EXPECT_EQ(f().artLines, lines);
+  EXPECT_EQ(f().ArtPicture(), art);
+  EXPECT_EQ(f().workView.width(), 100);
+  EXPECT_EQ(f().ImageOrg->Picture(), TestPicture(100, 50));
+}
+
+TEST_F(WindowImage, AdjustmentsStartFromTheUnadjustedPictureAndKeepRotations) {
+  const RgbImage picture = TestPicture(100, 50);
+  Open(picture);
+  f().TrackBarBrightness->setValue(50);
+  f().TrackBarBrightness->setValue(20);
+  EXPECT_EQ(f().brightness, 20);
+  EXPECT_EQ(f().workView.picture(), AdjustBrightnessContrastSaturation(picture, 20, 0, 0));
+  EXPECT_EQ(f().ImageOrg->Picture(), AdjustBrightnessContrastSaturation(picture, 20, 0, 0));
+
+  f().ButtonRotate90->click();
+  f().TrackBarContrast->setValue(30);
+  const RgbImage expected = AdjustBrightnessContrastSaturation(Rotate(picture, 90), 20, 30, 0);
+  EXPECT_EQ(f().workView.picture(), expected);
+  EXPECT_EQ(f().artLines, EngineRows(expected));
+
+  f().TrackBarBrightness->setValue(0);
+  f().TrackBarContrast->setValue(0);
+  EXPECT_EQ(f().workView.picture(), Rotate(picture, 90));
+}
+
+TEST_F(WindowImage, FixedRotationsAndFlipsTurnBothPictures) {
+  f().TrackBarSize->setValue(60);
+  const RgbImage picture = TestPicture(120, 90);
+  Open(picture);  // slider moves to 120; bring it back to 60
+  f().TrackBarSize->setValue(60);
+  ASSERT_EQ(f().workView.width(), 60);
+  ASSERT_EQ(f().workView.height(), 45);
+  f().ButtonRotate90->click();
+  EXPECT_EQ(f().workView.width(), 45);
+  EXPECT_EQ(f().workView.height(), 60);
+  EXPECT_EQ(f().artLines.size(), 60u);
+  EXPECT_EQ(f().artLines[0].size(), 90u);
+  EXPECT_EQ(f().TrackBarSize->value(), 60);
+  EXPECT_EQ(f().ImageOrg->Picture(), Rotate(picture, 90));
+
+  f().Button180->click();
+  f().ButtonRotate270->click();
+  f().ButtonFlipH->click();
+  f().ButtonFlipV->click();
+  const RgbImage expected = FlipVertical(FlipHorizontal(Rotate(picture, 180)));
+  EXPECT_EQ(f().ImageOrg->Picture(), expected);
+  EXPECT_EQ(f().artLines, EngineRows(f().workView.picture()));
+}
+
+TEST_F(WindowImage, FreeRotationTurnsClockwiseForPositiveNumbersAndRefusesOtherTexts) {
+  const RgbImage picture = TestPicture(60, 40);
+  Open(picture);
+  h.dialogs.inputAnswers.push_back(QString("30"));
+  f().ButtonRotateFree->click();
+  EXPECT_EQ(f().rotationText, "30");
+  EXPECT_EQ(f().ImageOrg->Picture(), Rotate(picture, -30));
+  EXPECT_GT(f().workView.width(), 60);
+  EXPECT_EQ(f().artLines, EngineRows(f().workView.picture()));
+
+  const RgbImage turned = f().workView.picture();
+  h.dialogs.inputAnswers.push_back(QString("abc"));
+  EXPECT_THROW(f().ButtonRotateFreeClick(), Error);
+  EXPECT_EQ(f().workView.picture(), turned);
+  // The refused text is the next proposal; cancelling changes nothing.
+  f().ButtonRotateFreeClick();
+  ASSERT_EQ(h.dialogs.inputRequests.size(), 3u);
+  EXPECT_EQ(h.dialogs.inputRequests[0], "");
+  EXPECT_EQ(h.dialogs.inputRequests[2], "abc");
+  EXPECT_EQ(f().workView.picture(), turned);
+}
+
+TEST(WindowWholeNumber, ReadsWhatTheRotationBoxAccepts) {
+  struct Case {
+    const char* text;
+    int value;
+  } good[] = {{"30", 30},
+              {"-30", -30},
+              {"+7", 7},
+              {"  45", 45},
+              {"$1E", 30},
+              {"0x1e", 30},
+              {"2147483647", 2147483647},
+              {"-2147483648", -2147483647 - 1}};
+  for (const Case& c : good) EXPECT_EQ(ParseWholeNumber(c.text), c.value) << c.text;
+  for (const char* bad : {"", "abc", "30 ", "3.5", "-", "0x", "2147483648", "12abc"}) {
+    try {
+      ParseWholeNumber(bad);
+      ADD_FAILURE() << bad;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+    }
+  }
+}
+
+TEST_F(WindowImage, SymbolOptionsEnableTheirPartnersAndConvertAgain) {
+  const RgbImage picture = TestPicture(40, 30);
+  Open(picture);
+  const RgbImage& working = f().workView.picture();
+  ConvertOptions options;
+
+  // Fixed symbol: "@" and a space; EditSymbol enabled after the conversion.
+  f().CheckBoxRandom->click();
+  EXPECT_FALSE(f().ComboBoxSet->isEnabled());
+  EXPECT_TRUE(f().EditSymbol->isEnabled());
+  options.preset = false;
+  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+  f().EditSymbol->setText("x");
+  options.fixedSymbol = "x";
+  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+
+  // Custom symbols, then the sentence, then symbols again.
+  f().CheckBoxCustom->click();
+  EXPECT_TRUE(f().RadioGroupCustom->isEnabled());
+  EXPECT_TRUE(f().EditSymbols->isEnabled());
+  options.custom = true;
+  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+  f().RadioGroupCustom->Button(1)->click();
+  EXPECT_EQ(f().EditSymbols->text(), "ASCII ");
+  options.customMode = kCustomSentence;
+  options.customText = "ASCII ";
+  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+  f().RadioGroupCustom->Button(0)->click();
+  EXPECT_EQ(f().EditSymbols->text().toStdString(), DefaultSymbolAlphabet);
+
+  // A text set without the focus does not convert.
+  const std::vector<std::string> before = f().artLines;
+  f().EditSymbols->setText("AB");
+  EXPECT_EQ(f().artLines, before);
+
+  f().CheckBoxCustom->click();
+  EXPECT_FALSE(f().RadioGroupCustom->isEnabled());
+  EXPECT_FALSE(f().EditSymbols->isEnabled());
+  f().CheckBoxRandom->click();
+  EXPECT_TRUE(f().ComboBoxSet->isEnabled());
+  EXPECT_FALSE(f().EditSymbol->isEnabled());
+}
+
+TEST_F(WindowImage, TypingConvertsWithTheTypedSet) {
+  Open(TestPicture(40, 30));
+  f().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+  const RgbImage& working = f().workView.picture();
+
+  // A set typed into the preset box is the set.
+  f().ComboBoxSet->lineEdit()->clear();
+  f().ComboBoxSet->setFocus();
+  QTest::keyClicks(f().ComboBoxSet, "ab");
+  EXPECT_EQ(f().ComboBoxSet->currentText(), "ab");
+  ConvertOptions options;
+  options.presetText = "ab";
+  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+
+  // Custom symbols typed into their box convert at every key, but an empty box keeps the art.
+  f().CheckBoxCustom->click();
+  f().EditSymbols->setFocus();
+  f().EditSymbols->selectAll();
+  QTest::keyClicks(f().EditSymbols, "Xo");
+  options.custom = true;
+  options.customText = "Xo";
+  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+  QTest::keyClick(f().EditSymbols, Qt::Key_Backspace);
+  QTest::keyClick(f().EditSymbols, Qt::Key_Backspace);
+  EXPECT_EQ(f().EditSymbols->text(), "");
+  options.customText = "X";
+  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+}
+
+TEST_F(WindowImage, TheBackgroundColourReachesSwatchArtAndPreview) {
+  Open(TestPicture(40, 30));
+  h.dialogs.colorAnswers.push_back(QColor(10, 20, 200));
+  f().ImageColorBG->clicked();
+  const TColor blue = 10 + 256 * 20 + 65536 * 200;
+  EXPECT_EQ(f().bgColor, static_cast<TColor>(blue));
+  EXPECT_EQ(f().ImageColorBG->Color(), QColor(10, 20, 200));
+  EXPECT_EQ(f().ImageASCII->Background(), static_cast<TColor>(blue));
+  EXPECT_EQ(f().ImageOrg->Background(), static_cast<TColor>(blue));
+  const RgbImage& art = f().ArtPicture();
+  EXPECT_EQ(art.at(art.width() - 1, art.height() - 1), (Rgb{10, 20, 200}));
+
+  // Cancelled: nothing changes, and the dialog opened on the current colour.
+  const std::vector<std::string> lines = f().artLines;
+  f().ImageColorBG->clicked();
+  ASSERT_EQ(h.dialogs.colorRequests.size(), 2u);
+  EXPECT_EQ(h.dialogs.colorRequests[1], QColor(10, 20, 200));
+  EXPECT_EQ(f().bgColor, static_cast<TColor>(blue));
+}
+
+}  // namespace
+}  // namespace tessitype

@@ -1,0 +1,379 @@
+// Start-up, first show, close, the layout's controls and the language on the real widgets.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "app/controls.h"
+#include "app/image_view.h"
+#include "base/error.h"
+#include "base/profile_file.h"
+#include "convert/converter.h"
+#include "i18n/language_dialog.h"
+#include "i18n/language_keys.h"
+#include "i18n/widget_texts.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+bool AllPixels(const RgbImage& picture, Rgb color) {
+  for (const Rgb& p : picture.pixels())
+    if (p != color) return false;
+  return !picture.empty();
+}
+
+TEST(WindowStartup, WithoutSettingsFileDefaultsApplyAndTheLanguageDialogShowsOnce) {
+  WindowHarness h;
+  TForm1& f = h.Start();
+  EXPECT_EQ(f.objectName(), "Form1");
+  EXPECT_EQ(f.windowTitle(), "Tessitype 1.71");
+  EXPECT_EQ(f.languageName, "English");
+  EXPECT_TRUE(f.firstStart);
+  EXPECT_EQ(f.CSpinEditCanvasWidth->value(), 100);
+  EXPECT_EQ(f.CSpinEditCanvasHeight->value(), 100);
+  EXPECT_EQ(f.CSpinEditCellWidth->value(), 10);
+  EXPECT_EQ(f.CSpinEditCellHeight->value(), 16);
+  EXPECT_EQ(f.StringGrid1->model()->columnCount(), 100);
+  EXPECT_EQ(f.StringGrid1->model()->rowCount(), 100);
+  EXPECT_EQ(f.EditChar->text(), "@");
+  EXPECT_EQ(f.EditCharBG->text(), " ");
+  EXPECT_EQ(f.cmbTextType->currentIndex(), 0);
+  EXPECT_EQ(f.EditImageSize->text(), "60");
+  EXPECT_EQ(f.imageSize, 60);
+  EXPECT_EQ(f.EditSymbols->text().toStdString(), DefaultSymbolAlphabet);
+  EXPECT_EQ(f.ComboBoxSet->currentText(), "#MHOKLwaso*,. ");
+  EXPECT_EQ(f.curSymbol, "@");
+  EXPECT_EQ(f.bgColor, 0xFFFFFFu);
+  EXPECT_EQ(f.fontSize, 8);
+  EXPECT_EQ(f.FontDialog1.family, "Courier New");
+  EXPECT_EQ(f.FontDialog1.pointSize, 8);
+  EXPECT_EQ(f.PageControl2->currentWidget(), f.TabSheetImage);
+  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheetColor);
+  EXPECT_TRUE(f.MLangEnglish->isChecked());
+  EXPECT_TRUE(AllPixels(f.ArtPicture(), kWhite));
+  EXPECT_TRUE(f.artLines.empty());
+  EXPECT_TRUE(f.drawMode);
+  EXPECT_EQ(f.drawChar, "#");
+  EXPECT_EQ(f.keyButtons.size(), 224u);
+  EXPECT_TRUE(f.keyButtons[3]->isChecked());
+  EXPECT_FALSE(f.RichEditText->toPlainText().isEmpty());  // the banner of "ASCII"
+  EXPECT_TRUE(h.dialogs.modalShown.empty());
+
+  h.Show();
+  ASSERT_EQ(h.dialogs.modalShown.size(), 1u);
+  EXPECT_EQ(h.dialogs.modalShown[0], "FormLanguage");
+  EXPECT_FALSE(f.firstStart);
+  // Closed by its close box with "English" selected: English applies.
+  EXPECT_EQ(f.languageName, "English");
+  f.hide();
+  h.Show();
+  EXPECT_EQ(h.dialogs.modalShown.size(), 1u);
+}
+
+TEST(WindowStartup, SettingsFileValuesReachTheControlsAndComeBackUnchangedAtClose) {
+  WindowHarness h;
+  h.WriteSettingsText(
+      "[OPTIONS]\r\nlanguage=Russian\r\ncanvasWidth=0x20\r\ncanvasHeight=abc\r\ncellWidth=-3\r\n"
+      "firstStart=0\r\nTextChar=abc\r\nTextCharBG= \r\ntextType=7\r\n");
+  TForm1& f = h.Start(true);
+  EXPECT_TRUE(h.dialogs.modalShown.empty());
+  EXPECT_EQ(f.languageName, "Russian");
+  EXPECT_TRUE(f.MLangRussian->isChecked());
+  EXPECT_FALSE(f.MLangEnglish->isChecked());
+  EXPECT_NE(f.ButtonOpenImage->text(), "Open");  // the Russian text
+  EXPECT_EQ(f.canvasWidth, 32);
+  EXPECT_EQ(f.CSpinEditCanvasWidth->value(), 32);
+  EXPECT_EQ(f.canvasHeight, 100);
+  EXPECT_EQ(f.cellWidth, -3);
+  EXPECT_EQ(f.CSpinEditCellWidth->value(), -3);
+  EXPECT_EQ(f.StringGrid1->model()->columnCount(), 32);
+  EXPECT_EQ(f.EditChar->text(), "abc");  // shown in full: the limit holds for typing only
+  EXPECT_EQ(f.EditCharBG->text(), "");
+  EXPECT_EQ(f.cmbTextType->currentIndex(), -1);
+  EXPECT_EQ(f.TextCharBG, " ");  // the banner took the empty background as a blank
+  h.Close();
+  const std::string text = h.ReadSettingsText();
+  // Keys are replaced in place, in the spelling the file has.
+  EXPECT_NE(text.find("language=Russian\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("canvasWidth=32\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("cellWidth=-3\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("TextChar=abc\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("textType=7\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("firstStart=0\r\n"), std::string::npos) << text;
+}
+
+TEST(WindowClose, AFirstRunThatKeepsTheDefaultsWritesTheSettingsFile) {
+  WindowHarness h;
+  h.Start(true);
+  h.Close();
+  EXPECT_EQ(h.ReadSettingsText(),
+            "[Options]\r\nLanguage=English\r\ncanvasWidth=100\r\ncanvasHeight=100\r\n"
+            "cellWidth=10\r\ncellHeight=16\r\nfirstStart=0\r\nTextChar=@\r\nTextCharBG= \r\n"
+            "textType=0\r\n");
+  EXPECT_EQ(h.form().FormLanguage, nullptr);
+  EXPECT_EQ(h.form().FormAbout, nullptr);
+  EXPECT_TRUE(h.dialogs.errors.empty());
+}
+
+TEST(WindowClose, AFailedSettingsWriteIsShownAndTheCloseGoesOn) {
+  WindowHarness h;
+  // A folder where the settings file should be: the file cannot be written.
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(h.SettingsPath())));
+  TForm1& f = h.Start(true);
+  h.Close();
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_EQ(h.dialogs.errors[0].toStdString(), "Unable to write to " + h.SettingsPath());
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.FormLanguage, nullptr);
+}
+
+TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) {
+  WindowHarness h;
+  h.dialogs.modalScript = [](QDialog* dialog) {
+    auto* language = static_cast<TFormLanguage*>(dialog);
+    EXPECT_EQ(language->ComboBoxLang->currentText(), "English");
+    EXPECT_EQ(language->windowTitle(), "Select Language");
+    language->ComboBoxLang->setCurrentIndex(1);
+    language->ButtonOk->click();
+  };
+  TForm1& f = h.Start(true);
+  EXPECT_EQ(f.languageName, "Russian");
+  EXPECT_TRUE(f.MLangRussian->isChecked());
+  EXPECT_EQ(f.windowTitle(), "Tessitype 1.71");
+
+  // Every key's target shows the Russian file's text.
+  ProfileFile russian(h.Dir() + "language/Russian.ini");
+  WidgetTextTargets targets(&f, f.FormAbout);
+  for (const LanguageKey& key : LanguageKeys()) {
+    const std::string expected = russian.readString("Interface", key.key, "(missing)");
+    ASSERT_NE(expected, "(missing)") << key.key;
+    EXPECT_EQ(targets.text(key).toStdString(), expected) << key.key;
+  }
+
+  // The fill-mode list keeps showing the mode in use.
+  f.cmbTextType->setCurrentIndex(2);
+  f.textType = 2;
+  f.MLangEnglish->trigger();
+  EXPECT_EQ(f.languageName, "English");
+  EXPECT_EQ(f.ButtonOpenImage->text(), "Open");
+  EXPECT_EQ(f.cmbTextType->currentIndex(), 2);
+  EXPECT_EQ(f.cmbTextType->currentText(), "col step");
+  EXPECT_EQ(f.RadioGroupCustom->ItemIndex(), 0);
+
+  // No French file: the texts stay, only the check mark moves.
+  QFile::remove(QString::fromStdString(h.Dir() + "language/French.ini"));
+  f.MLangRussian->trigger();
+  const QString russianOpen = f.ButtonOpenImage->text();
+  f.MLangFrench->trigger();
+  EXPECT_EQ(f.languageName, "French");
+  EXPECT_EQ(f.ButtonOpenImage->text(), russianOpen);
+  EXPECT_TRUE(f.MLangFrench->isChecked());
+  EXPECT_FALSE(f.MLangRussian->isChecked());
+}
+
+TEST(WindowLayout, EveryControlHasItsNameAndDesignText) {
+  WindowHarness h;
+  TForm1& f = h.Start();
+  // The design texts are those of the English key table.
+  WidgetTextTargets targets(&f, f.FormAbout);
+  for (const LanguageKey& key : LanguageKeys())
+    EXPECT_EQ(targets.text(key).toStdString(), key.englishText) << key.key;
+
+  const char* names[] = {"MainMenu1",
+                         "MFile",
+                         "MPrint",
+                         "N1",
+                         "MExit",
+                         "MSettings",
+                         "MSetFont",
+                         "MWallpaper",
+                         "MLanguage",
+                         "MLangEnglish",
+                         "MLangRussian",
+                         "MLangArabic",
+                         "MLangFrench",
+                         "MHelp",
+                         "MContents",
+                         "MAbout",
+                         "PageControl2",
+                         "TabSheetImage",
+                         "TabSheetRTF",
+                         "TabSheetText",
+                         "TabSheetEditor",
+                         "StatusBar1",
+                         "PanelOptions",
+                         "PanelPreview",
+                         "ImageOrg",
+                         "PanelSize",
+                         "ButtonOpenImage",
+                         "ButtonSave",
+                         "PageControl1",
+                         "TabSheetColor",
+                         "TabSheetRotation",
+                         "LabelBrightness",
+                         "LabelContrast",
+                         "LabelSaturation",
+                         "TrackBarBrightness",
+                         "TrackBarContrast",
+                         "TrackBarSaturation",
+                         "ButtonFlipH",
+                         "ButtonRotate90",
+                         "ButtonFlipV",
+                         "Button180",
+                         "ButtonRotateFree",
+                         "ButtonRotate270",
+                         "LabelSet",
+                         "ComboBoxSet",
+                         "GroupBoxOptions",
+                         "LabelSymbol",
+                         "EditSymbol",
+                         "CheckBoxRandom",
+                         "LabelBG",
+                         "ImageColorBG",
+                         "LabelFontSize",
+                         "TrackBarSize",
+                         "EditImageSize",
+                         "PanelSymbols",
+                         "CheckBoxCustom",
+                         "RadioGroupCustom",
+                         "EditSymbols",
+                         "ImageASCII",
+                         "RichEdit1",
+                         "PanelTextTop",
+                         "PanelText",
+                         "LabelText",
+                         "EditText",
+                         "LabelChar",
+                         "EditChar",
+                         "LabelCharBG",
+                         "EditCharBG",
+                         "cmbTextType",
+                         "ButtonSaveText",
+                         "RichEditText",
+                         "PanelEditorLeft",
+                         "PanelKeyboard",
+                         "SpeedButtonDraw",
+                         "SpeedButtonErase",
+                         "ButtonEditorClear",
+                         "ButtonEditorLoad",
+                         "ButtonEditorSave",
+                         "GroupBoxCanvas",
+                         "LabelCanvasWidth",
+                         "LabelCanvasHeight",
+                         "CSpinEditCanvasWidth",
+                         "CSpinEditCanvasHeight",
+                         "GroupBoxCell",
+                         "LabelCellWidth",
+                         "LabelCellHeight",
+                         "CSpinEditCellWidth",
+                         "CSpinEditCellHeight",
+                         "GroupBoxPos",
+                         "LabelPosColTitle",
+                         "LabelPosRowTitle",
+                         "LabelPosCol",
+                         "LabelPosRow",
+                         "StringGrid1",
+                         "sbKey0",
+                         "sbKey223"};
+  for (const char* name : names) EXPECT_EQ(f.findChildren<QObject*>(name).size(), 1) << name;
+
+  EXPECT_EQ(f.PageControl2->count(), 4);
+  EXPECT_FALSE(f.PageControl2->isTabVisible(1));
+  EXPECT_EQ(f.PageControl2->indexOf(f.TabSheetEditor), 3);
+  EXPECT_EQ(f.MPrint->shortcut(), QKeySequence("Ctrl+P"));
+  EXPECT_EQ(f.MExit->shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_EQ(f.MSetFont->shortcut(), QKeySequence("Ctrl+F"));
+  EXPECT_EQ(f.MWallpaper->shortcut(), QKeySequence("Ctrl+D"));
+  EXPECT_TRUE(f.N1->isSeparator());
+
+  struct Range {
+    QSlider* slider;
+    int min, max, value;
+  } ranges[] = {{f.TrackBarBrightness, -100, 512, 0},
+                {f.TrackBarContrast, -100, 100, 0},
+                {f.TrackBarSaturation, -100, 100, 0},
+                {f.TrackBarSize, 10, 300, 60}};
+  for (const Range& r : ranges) {
+    EXPECT_EQ(r.slider->minimum(), r.min) << r.slider->objectName().toStdString();
+    EXPECT_EQ(r.slider->maximum(), r.max);
+    EXPECT_EQ(r.slider->value(), r.value);
+  }
+  ASSERT_EQ(f.ComboBoxSet->count(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(f.ComboBoxSet->itemText(i), kPresetSymbolSets[i]);
+  EXPECT_TRUE(f.ComboBoxSet->isEditable());
+  EXPECT_FALSE(f.cmbTextType->isEditable());
+  EXPECT_FALSE(f.EditSymbol->isEnabled());
+  EXPECT_FALSE(f.EditImageSize->isEnabled());
+  EXPECT_FALSE(f.RadioGroupCustom->isEnabled());
+  EXPECT_FALSE(f.EditSymbols->isEnabled());
+  EXPECT_TRUE(f.CheckBoxRandom->isChecked());
+  EXPECT_FALSE(f.CheckBoxCustom->isChecked());
+  EXPECT_EQ(f.RadioGroupCustom->ItemIndex(), 0);
+  EXPECT_TRUE(f.SpeedButtonDraw->isChecked());
+  EXPECT_EQ(f.CSpinEditCanvasWidth->minimum(), INT_MIN);
+  EXPECT_EQ(f.CSpinEditCanvasWidth->maximum(), INT_MAX);
+  EXPECT_EQ(f.EditText->text(), "ASCII");
+  EXPECT_EQ(f.RichEdit1->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(f.RichEditText->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(f.ImageColorBG->Color(), QColor(Qt::white));
+  EXPECT_TRUE(f.acceptDrops());
+  ASSERT_EQ(f.OpenImageEnDialog1.filters.size(), 22u);
+  EXPECT_EQ(f.OpenImageEnDialog1.filters[1].description, "All Files (*.*)");
+  EXPECT_EQ(f.OpenImageEnDialog1.filters[1].patterns, "*.*");
+}
+
+TEST(WindowPages, SwitchingPagesMovesTheFocusToThePageMainControl) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  f.PageControl2->setCurrentWidget(f.TabSheetText);
+  EXPECT_TRUE(f.EditText->hasFocus());
+  f.PageControl2->setCurrentWidget(f.TabSheetEditor);
+  EXPECT_TRUE(f.StringGrid1->hasFocus());
+}
+
+TEST(WindowResize, ResizingLaysTheKeyboardOutAgain) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  f.PageControl2->setCurrentWidget(f.TabSheetEditor);
+  QCoreApplication::processEvents();
+  const QPoint before = f.keyButtons[0]->pos();
+  f.resize(f.width() + 200, f.height());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.keyButtons[0]->pos().x(), before.x() + 100);
+}
+
+TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
+  TApplication& app = TestApp();
+  std::vector<QString> shown;
+  app.SetErrorDisplay([&](const QString& message) { shown.push_back(message); });
+  QPushButton button;
+  QObject::connect(&button, &QPushButton::clicked, [] { throw Error("Cannot read x.png"); });
+  QTest::mouseClick(&button, Qt::LeftButton);
+  QTest::mouseClick(&button, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Cannot read x.png");
+}
+
+}  // namespace
+}  // namespace tessitype

@@ -1,0 +1,128 @@
+#include "window_test_support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+#include <fstream>
+#include <sstream>
+
+#include "convert/picture_file.h"
+
+namespace tessitype {
+
+TApplication& TestApp() {
+  static int argc = 1;
+  static char name[] = "window_tests";
+  static char* argv[] = {name, nullptr};
+  static TApplication* app = [] {
+    auto* a = new TApplication(argc, argv);
+    a->setQuitOnLastWindowClosed(false);
+    return a;
+  }();
+  return *app;
+}
+
+std::optional<FileChoice> ScriptedDialogs::OpenFile(QWidget*, const FileDialogSettings& settings) {
+  openRequests.push_back(settings);
+  if (openAnswers.empty()) return std::nullopt;
+  const std::optional<QString> answer = openAnswers.front();
+  openAnswers.pop_front();
+  if (!answer) return std::nullopt;
+  return FileChoice{*answer, settings.filterIndex};
+}
+
+std::optional<QColor> ScriptedDialogs::ChooseColor(QWidget*, const QColor& initial) {
+  colorRequests.push_back(initial);
+  if (colorAnswers.empty()) return std::nullopt;
+  const std::optional<QColor> answer = colorAnswers.front();
+  colorAnswers.pop_front();
+  return answer;
+}
+
+std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont&) {
+  if (fontAnswers.empty()) return std::nullopt;
+  const std::optional<QFont> answer = fontAnswers.front();
+  fontAnswers.pop_front();
+  return answer;
+}
+
+std::optional<QString> ScriptedDialogs::InputText(QWidget*, const QString&, const QString&,
+                                                  const QString& text) {
+  inputRequests.push_back(text);
+  if (inputAnswers.empty()) return std::nullopt;
+  const std::optional<QString> answer = inputAnswers.front();
+  inputAnswers.pop_front();
+  return answer;
+}
+
+void ScriptedDialogs::ShowModal(QDialog* dialog) {
+  modalShown.push_back(dialog->objectName());
+  dialog->show();
+  if (modalScript) {
+    modalScript(dialog);
+  }
+  if (dialog->isVisible()) dialog->close();
+}
+
+WindowHarness::WindowHarness() {
+  TestApp();
+  // The shipped language files, as the build puts them beside the program.
+  QDir source(QStringLiteral(TESSITYPE_BUILD_DIR "/language"));
+  QDir(dir_.path()).mkdir("language");
+  for (const QString& name : source.entryList({"*.ini"}, QDir::Files))
+    QFile::copy(source.filePath(name), dir_.path() + "/language/" + name);
+}
+
+WindowHarness::~WindowHarness() {
+  form_.reset();
+}
+
+void WindowHarness::WriteSettingsText(const std::string& text) const {
+  std::ofstream(SettingsPath(), std::ios::binary) << text;
+}
+
+std::string WindowHarness::ReadSettingsText() const {
+  std::ifstream in(SettingsPath(), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+QString WindowHarness::WritePicture(const std::string& name, const RgbImage& picture) const {
+  const std::string path = Dir() + name;
+  SavePicture(picture, path);
+  return QString::fromStdString(path);
+}
+
+TForm1& WindowHarness::Start(bool show) {
+  form_ = std::make_unique<TForm1>(WindowPaths{Dir(), SettingsPath()}, dialogs, desktop);
+  if (show) Show();
+  return *form_;
+}
+
+void WindowHarness::Show() {
+  form_->show();
+  // FormShow runs once the window is on the screen.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+}
+
+void WindowHarness::Close() {
+  form_->close();
+  QCoreApplication::processEvents();
+}
+
+RgbImage TestPicture(int width, int height) {
+  RgbImage picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Rgb& p = picture.at(x, y);
+      p.r = static_cast<uint8_t>(255 * x / std::max(1, width - 1));
+      p.g = static_cast<uint8_t>(255 * y / std::max(1, height - 1));
+      p.b = static_cast<uint8_t>(((x / 7) + (y / 5)) % 2 ? 200 : 30);
+    }
+  }
+  return picture;
+}
+
+}  // namespace tessitype

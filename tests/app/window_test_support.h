@@ -1,0 +1,96 @@
+#pragma once
+// Scripted dialogs and a recording desktop for window tests, a temporary program folder, and
+// the one application object of the test process.
+
+#include <QDialog>
+#include <QDir>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/desktop.h"
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "convert/rgb_image.h"
+
+namespace tessitype {
+
+// The application object, made once (tests run on the offscreen platform).
+TApplication& TestApp();
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  // Answers, used in order; an empty queue answers "cancelled".
+  std::deque<std::optional<QString>> openAnswers;
+  std::deque<std::optional<QColor>> colorAnswers;
+  std::deque<std::optional<QFont>> fontAnswers;
+  std::deque<std::optional<QString>> inputAnswers;
+  // What a modal window does while it is "shown" (default: close it by its close box).
+  std::function<void(QDialog*)> modalScript;
+
+  // What was asked.
+  std::vector<FileDialogSettings> openRequests;
+  std::vector<QColor> colorRequests;
+  std::vector<QString> inputRequests;  // proposed texts
+  std::vector<QString> modalShown;     // object names
+  std::vector<QString> errors;
+
+  std::optional<FileChoice> OpenFile(QWidget*, const FileDialogSettings& settings) override;
+  std::optional<FileChoice> SaveFile(QWidget*, const FileDialogSettings&,
+                                     const TypeChangeHandler&) override {
+    return std::nullopt;
+  }
+  std::optional<QColor> ChooseColor(QWidget*, const QColor& initial) override;
+  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override;
+  std::optional<QString> InputText(QWidget*, const QString& title, const QString& prompt,
+                                   const QString& text) override;
+  void ShowModal(QDialog* dialog) override;
+  void ShowError(QWidget*, const QString& message) override { errors.push_back(message); }
+};
+
+class RecordingDesktop : public Desktop {
+ public:
+  std::vector<QString> opened, wallpapers, printed;
+  void OpenDocument(const QString& p) override { opened.push_back(p); }
+  void SetWallpaper(const QString& p) override { wallpapers.push_back(p); }
+  void PrintPreview(QWidget*, const QImage&, const QString& title) override {
+    printed.push_back(title);
+  }
+};
+
+// A temporary program folder with the shipped language files, and a window living in it.
+class WindowHarness {
+ public:
+  WindowHarness();
+  ~WindowHarness();
+
+  std::string Dir() const { return dir_.path().toStdString() + "/"; }
+  std::string SettingsPath() const { return Dir() + "tessitype.ini"; }
+  void WriteSettingsText(const std::string& text) const;
+  std::string ReadSettingsText() const;
+  // Writes a picture file into the folder; returns its full path.
+  QString WritePicture(const std::string& name, const RgbImage& picture) const;
+
+  // Builds the window (FormCreate runs); shows it when `show` (FormShow runs).
+  TForm1& Start(bool show = false);
+  void Show();
+  void Close();
+  TForm1& form() { return *form_; }
+
+  ScriptedDialogs dialogs;
+  RecordingDesktop desktop;
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<TForm1> form_;
+};
+
+// A photo-like picture: gradients plus a pattern, so every brightness band appears.
+RgbImage TestPicture(int width, int height);
+
+}  // namespace tessitype
