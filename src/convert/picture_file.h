@@ -14,7 +14,11 @@ constexpr long long kMaxPicturePixels = 100'000'000;
 // Loads the first frame of a picture file as 8-bit RGB; transparency is composited over
 // white. Throws Error naming the file and the reason: missing, empty, a folder, unreadable,
 // damaged or truncated, or larger than kMaxPicturePixels. Never returns a partial picture.
+// PNG and JPEG go through Qt's readers (faster), the rest through ImageMagick: same pixels.
 RgbImage LoadPicture(const std::string& path);
+
+// As LoadPicture, always through ImageMagick.
+RgbImage LoadPictureWithMagick(const std::string& path);
 
 // The ImageMagick format name for a file name's extension (letter case ignored), or "" when
 // the name has no extension or no writable format has that name.

@@ -135,6 +135,27 @@ TEST_F(PictureFiles, FirstFrameTransparencyGreyPaletteAndDeepPictures) {
     }
 }
 
+TEST_F(PictureFiles, QtReadersGiveTheSamePixelsAsImageMagick) {
+  const char* fixtures[][2] = {
+      {"-size 64x48 plasma:fractal -seed 2", "photo.jpg"},
+      {"-size 64x48 plasma:fractal -seed 2 -sampling-factor 4:4:4 -quality 97", "fine.jpg"},
+      {"-size 33x17 gradient:black-white -colorspace Gray", "grey.jpg"},
+      {"-size 64x48 plasma:fractal -seed 4", "photo.png"},
+      {"-size 20x10 gradient:'#ff000000'-'#0000ffff'", "alpha.png"},
+      {"-size 9x9 xc:'rgb(1,2,3)' -depth 16", "deep.png"},
+      {"-size 9x9 xc:red -fill none -draw 'point 2,2' -type PaletteMatte", "palette.png"},
+      {"-size 30x20 gradient:black-white -type Grayscale", "grey.png"},
+  };
+  for (const auto& f : fixtures) {
+    Make(std::string(f[0]) + " " + path(f[1]));
+    EXPECT_EQ(LoadPicture(path(f[1])), LoadPictureWithMagick(path(f[1]))) << f[1];
+  }
+  // A JPEG cut short or in CMYK is left to ImageMagick, which refuses or converts it.
+  std::string whole = ReadWholeFile(path("photo.jpg"));
+  WriteFileAtomically(path("short.jpg"), whole.substr(0, whole.size() - 40));
+  ExpectRefused(path("short.jpg"), "damaged");
+}
+
 TEST_F(PictureFiles, BadInputIsRefusedWithTheFileAndTheReason) {
   ExpectRefused(path("none.png"), "No such file");
   WriteFileAtomically(path("empty.png"), "");
