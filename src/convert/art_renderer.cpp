@@ -38,11 +38,11 @@ void ComposeBytes(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, const 
   }
 }
 
-__attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, const uint8_t* src,
+__attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m128i colour,
                                                            const uint8_t* alpha,
                                                            const uint16_t* terms) {
   const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)));
-  const __m256i c = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+  const __m256i c = _mm256_cvtepu8_epi16(colour);
   const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms));
   __m256i v = _mm256_add_epi16(t, _mm256_mullo_epi16(c, a));
   v = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
@@ -51,37 +51,51 @@ __attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, const u
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
 }
 
-// ComposeBytes over `rows` rows of n bytes (dst rows `stride` bytes apart, the mask's rows
-// packed), 16 bytes at a time; the last chunk of a row overlaps the one before (it reads only
-// the mask's arrays, so computing a byte twice gives the same value).
-__attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride,
-                                                     const uint8_t* src, const uint8_t* alpha,
+// ComposeBytes for a pixel colour over `rows` rows of n bytes (dst rows `stride` bytes apart,
+// the mask's rows packed), 16 bytes at a time; the last chunk of a row overlaps the one
+// before (it reads only the mask's arrays, so computing a byte twice gives the same value).
+__attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride, Rgb colour,
+                                                     const uint8_t* alpha,
                                                      const uint16_t* terms, int n, int rows) {
+  // The colour's bytes R, G, B repeated, starting at each of the three phases.
+  const __m128i rgb = _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
+                                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    0, 0);
+  const __m128i phase[3] = {
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0)),
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1)),
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2))};
+  uint8_t row[16 * 3];
+  if (n < 16)
+    for (int i = 0; i < n; ++i) row[i] = i % 3 == 0 ? colour.r : i % 3 == 1 ? colour.g : colour.b;
   for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n) {
     if (n < 16) {
-      ComposeBytes(dst, src, alpha, terms, n);
+      ComposeBytes(dst, row, alpha, terms, n);
       continue;
     }
     int i = 0;
-    for (; i + 16 <= n; i += 16) ComposeChunk16(dst + i, src + i, alpha + i, terms + i);
-    if (i < n) ComposeChunk16(dst + n - 16, src + n - 16, alpha + n - 16, terms + n - 16);
+    for (; i + 16 <= n; i += 16) ComposeChunk16(dst + i, phase[i % 3], alpha + i, terms + i);
+    if (i < n) ComposeChunk16(dst + n - 16, phase[(n - 16) % 3], alpha + n - 16, terms + n - 16);
   }
 }
 
-void ComposeRows(uint8_t* dst, size_t stride, const uint8_t* src, const uint8_t* alpha,
+void ComposeRows(uint8_t* dst, size_t stride, Rgb colour, const uint8_t* alpha,
                  const uint16_t* terms, int n, int rows) {
   for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n)
-    ComposeBytes(dst, src, alpha, terms, n);
+    for (int i = 0; i < n; ++i) {
+      const uint8_t c = i % 3 == 0 ? colour.r : i % 3 == 1 ? colour.g : colour.b;
+      const unsigned v = terms[i] + c * alpha[i];
+      dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+    }
 }
 
-using ComposeRowsFn = void (*)(uint8_t*, size_t, const uint8_t*, const uint8_t*, const uint16_t*,
-                               int, int);
+using ComposeRowsFn = void (*)(uint8_t*, size_t, Rgb, const uint8_t*, const uint16_t*, int, int);
 
 ComposeRowsFn PickComposeRows() {
   return __builtin_cpu_supports("avx2") ? ComposeRowsAvx2 : ComposeRows;
 }
 
-inline void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
+void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
   const uint32_t key = ToTColor(bg);
   if (m.termsFor == key) return;
   m.termsFor = key;
@@ -137,7 +151,6 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
       // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
       // rectangle is composed afresh, so only the rest of the box may need cleaning.
       PrepareBackgroundTerms(m, bg);
-      const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
       for (int y = by0; y < by1; ++y) {
         const int dirty = dirtyEnd[static_cast<size_t>(y)];
         if (dirty <= bx0) continue;
@@ -149,7 +162,7 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
         }
       }
       composeRows(reinterpret_cast<uint8_t*>(picture.row(my) + mx), static_cast<size_t>(W) * sizeof(Rgb),
-                  colour, m.alpha3.data(), m.backgroundTerms.data(), 3 * m.width, m.height);
+                  c.color, m.alpha3.data(), m.backgroundTerms.data(), 3 * m.width, m.height);
       for (int r = 0; r < m.height; ++r) {
         int& dirty = dirtyEnd[static_cast<size_t>(my + r)];
         dirty = std::max(dirty, mx + m.spans[static_cast<size_t>(r)].end);
@@ -181,7 +194,7 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
         in1 = std::clamp(inBox1, in0, x1);
       }
       BlendBytes(row + 3 * x0, colour + 3 * x0, alpha + 3 * x0, 3 * (in0 - x0));
-      composeRows(row + 3 * in0, 0, colour + 3 * in0, alpha + 3 * in0,
+      composeRows(row + 3 * in0, 0, c.color, alpha + 3 * in0,
                   m.backgroundTerms.data() + base + 3 * in0, 3 * (in1 - in0), 1);
       BlendBytes(row + 3 * in1, colour + 3 * in1, alpha + 3 * in1, 3 * (x1 - in1));
       int& dirty = dirtyEnd[static_cast<size_t>(y)];
