@@ -24,6 +24,7 @@
 #include "app/settings.h"
 #include "app/text_bytes.h"
 #include "convert/converter.h"
+#include "convert/qt_font.h"
 #include "i18n/apply_language.h"
 #include "i18n/language_dialog.h"
 #include "i18n/widget_texts.h"
@@ -234,13 +235,7 @@ const RgbImage& TForm1::ArtPicture() const {
 }
 
 QFont TForm1::ArtFont() const {
-  QFont font(QString::fromStdString(FontDialog1.family));
-  font.setPointSize(qMax(1, FontDialog1.pointSize));
-  font.setBold(FontDialog1.bold);
-  font.setItalic(FontDialog1.italic);
-  font.setUnderline(FontDialog1.underline);
-  font.setStrikeOut(FontDialog1.strikeOut);
-  return font;
+  return ToQFont(FontDialog1);
 }
 
 void TForm1::FormShow() {

@@ -37,3 +37,12 @@ target_compile_options(tessitype_window PRIVATE ${TESSITYPE_WARNINGS})
 add_executable(tessitype ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
 target_link_libraries(tessitype PRIVATE tessitype_window)
 target_compile_options(tessitype PRIVATE ${TESSITYPE_WARNINGS})
+
+# The window's benchmark needs a QApplication and the window library, so it is a program of
+# its own beside tessitype_bench (in which its source compiles to nothing).
+add_executable(tessitype_window_bench ${CMAKE_SOURCE_DIR}/bench/window_bench.cpp)
+target_compile_definitions(tessitype_window_bench PRIVATE TESSITYPE_WINDOW_BENCH)
+target_include_directories(tessitype_window_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+target_link_libraries(tessitype_window_bench PRIVATE tessitype_window benchmark::benchmark)
+set_target_properties(tessitype_window_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY
+                                                        ${CMAKE_BINARY_DIR}/bench)
