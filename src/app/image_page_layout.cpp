@@ -11,6 +11,8 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QVBoxLayout>
+#include <utility>
 
 #include "app/controls.h"
 #include "app/image_view.h"
@@ -36,7 +38,7 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect place) {
   auto* button = Named(new QPushButton(text, parent), name);
-  button->setGeometry(place);
+  if (place.isValid()) button->setGeometry(place);
   return button;
 }
 
@@ -49,7 +51,7 @@ QSlider* TrackBar(QWidget* parent, const char* name, int min, int max, int posit
   slider->setTickInterval(frequency);
   slider->setSingleStep(1);
   slider->setPageStep(2);
-  slider->setGeometry(place);
+  if (place.isValid()) slider->setGeometry(place);
   return slider;
 }
 
@@ -67,48 +69,78 @@ void TForm1::BuildImagePage() {
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
 
-  // Options panel on the left.
+  // Options panel on the left. Labels and their controls share layouts, so that a longer
+  // translated caption moves its control instead of being cut.
   PanelOptions = Panel(page, "PanelOptions", true);
   PanelOptions->setFixedWidth(233);
-  PanelOptions->setMinimumHeight(525);
   grid->addWidget(PanelOptions, 0, 0);
+  auto* column = new QVBoxLayout(PanelOptions);
+  column->setContentsMargins(8, 8, 8, 8);
+  column->setSpacing(6);
 
   PanelPreview = Panel(PanelOptions, "PanelPreview", true);
-  PanelPreview->setGeometry(8, 8, 217, 161);
+  PanelPreview->setFixedSize(217, 161);
   ImageOrg = Named(new ImageView(PanelPreview), "ImageOrg");
   ImageOrg->setGeometry(8, 8, 201, 145);
+  column->addWidget(PanelPreview);
 
   PanelSize = Named(new TextPanel(PanelOptions), "PanelSize");
-  PanelSize->setGeometry(8, 170, 217, 17);
+  PanelSize->setFixedHeight(19);
+  column->addWidget(PanelSize);
 
-  ButtonOpenImage = Button(PanelOptions, "ButtonOpenImage", "Open", {8, 192, 105, 25});
-  ButtonSave = Button(PanelOptions, "ButtonSave", "Save", {120, 192, 105, 25});
+  auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(7);
+  ButtonOpenImage = Button(PanelOptions, "ButtonOpenImage", "Open", {});
+  ButtonSave = Button(PanelOptions, "ButtonSave", "Save", {});
+  for (QPushButton* b : {ButtonOpenImage, ButtonSave}) {
+    b->setFixedHeight(25);
+    buttons->addWidget(b);
+  }
+  column->addLayout(buttons);
 
   PageControl1 = Named(new QTabWidget(PanelOptions), "PageControl1");
-  PageControl1->setGeometry(8, 224, 217, 137);
+  PageControl1->setFixedHeight(137);
+  column->addWidget(PageControl1);
   TabSheetColor = Named(new QWidget, "TabSheetColor");
   TabSheetRotation = Named(new QWidget, "TabSheetRotation");
   PageControl1->addTab(TabSheetColor, "Color");
   PageControl1->addTab(TabSheetRotation, "Rotation");
 
-  LabelBrightness = Label(TabSheetColor, "LabelBrightness", "Brightness:", 8, 20);
-  LabelContrast = Label(TabSheetColor, "LabelContrast", "Contrast:", 8, 44);
-  LabelSaturation = Label(TabSheetColor, "LabelSaturation", "Saturation:", 8, 68);
-  TrackBarBrightness =
-      TrackBar(TabSheetColor, "TrackBarBrightness", -100, 512, 0, 5, {88, 18, 113, 21});
-  TrackBarContrast =
-      TrackBar(TabSheetColor, "TrackBarContrast", -100, 100, 0, 1, {88, 42, 113, 21});
-  TrackBarSaturation =
-      TrackBar(TabSheetColor, "TrackBarSaturation", -100, 100, 0, 1, {88, 66, 113, 21});
+  auto* sliders = new QGridLayout(TabSheetColor);
+  sliders->setContentsMargins(8, 12, 8, 8);
+  sliders->setVerticalSpacing(6);
+  LabelBrightness = Label(TabSheetColor, "LabelBrightness", "Brightness:", 0, 0);
+  LabelContrast = Label(TabSheetColor, "LabelContrast", "Contrast:", 0, 0);
+  LabelSaturation = Label(TabSheetColor, "LabelSaturation", "Saturation:", 0, 0);
+  TrackBarBrightness = TrackBar(TabSheetColor, "TrackBarBrightness", -100, 512, 0, 5, {});
+  TrackBarContrast = TrackBar(TabSheetColor, "TrackBarContrast", -100, 100, 0, 1, {});
+  TrackBarSaturation = TrackBar(TabSheetColor, "TrackBarSaturation", -100, 100, 0, 1, {});
+  const std::pair<QLabel*, QSlider*> rows[] = {{LabelBrightness, TrackBarBrightness},
+                                               {LabelContrast, TrackBarContrast},
+                                               {LabelSaturation, TrackBarSaturation}};
+  for (int i = 0; i < 3; ++i) {
+    sliders->addWidget(rows[i].first, i, 0);
+    sliders->addWidget(rows[i].second, i, 1);
+  }
+  sliders->setColumnStretch(1, 1);
+  sliders->setRowStretch(3, 1);
 
-  ButtonFlipH = Button(TabSheetRotation, "ButtonFlipH", "Flip H", {16, 8, 89, 25});
-  ButtonRotate90 = Button(TabSheetRotation, "ButtonRotate90", "90", {112, 8, 81, 25});
-  ButtonFlipV = Button(TabSheetRotation, "ButtonFlipV", "Flip V", {16, 40, 89, 25});
-  Button180 = Button(TabSheetRotation, "Button180", "180", {112, 40, 81, 25});
-  ButtonRotateFree = Button(TabSheetRotation, "ButtonRotateFree", "Free", {16, 72, 89, 25});
-  ButtonRotate270 = Button(TabSheetRotation, "ButtonRotate270", "270", {112, 72, 81, 25});
+  auto* turns = new QGridLayout(TabSheetRotation);
+  turns->setContentsMargins(8, 8, 8, 8);
+  turns->setSpacing(7);
+  ButtonFlipH = Button(TabSheetRotation, "ButtonFlipH", "Flip H", {});
+  ButtonRotate90 = Button(TabSheetRotation, "ButtonRotate90", "90", {});
+  ButtonFlipV = Button(TabSheetRotation, "ButtonFlipV", "Flip V", {});
+  Button180 = Button(TabSheetRotation, "Button180", "180", {});
+  ButtonRotateFree = Button(TabSheetRotation, "ButtonRotateFree", "Free", {});
+  ButtonRotate270 = Button(TabSheetRotation, "ButtonRotate270", "270", {});
+  QPushButton* const grid3x2[3][2] = {
+      {ButtonFlipH, ButtonRotate90}, {ButtonFlipV, Button180}, {ButtonRotateFree, ButtonRotate270}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 2; ++c) turns->addWidget(grid3x2[r][c], r, c);
 
-  LabelSet = Label(PanelOptions, "LabelSet", "Symbols:", 8, 372);
+  auto* setRow = new QHBoxLayout;
+  LabelSet = Label(PanelOptions, "LabelSet", "Symbols:", 0, 0);
   ComboBoxSet = Named(new QComboBox(PanelOptions), "ComboBoxSet");
   ComboBoxSet->setEditable(true);
   // The typed text is the set: no completion rewriting it, no typed set joining the list.
@@ -116,28 +148,43 @@ void TForm1::BuildImagePage() {
   ComboBoxSet->setInsertPolicy(QComboBox::NoInsert);
   for (const char* set : kPresetSymbolSets) ComboBoxSet->addItem(QString::fromLatin1(set));
   ComboBoxSet->setCurrentIndex(0);
-  ComboBoxSet->setGeometry(64, 366, 161, 22);
+  ComboBoxSet->setMinimumWidth(100);
+  setRow->addWidget(LabelSet);
+  setRow->addWidget(ComboBoxSet, 1);
+  column->addLayout(setRow);
 
   GroupBoxOptions = Named(new QGroupBox(" Options: ", PanelOptions), "GroupBoxOptions");
-  GroupBoxOptions->setGeometry(8, 396, 217, 125);
-  LabelSymbol = Label(GroupBoxOptions, "LabelSymbol", "Symbol:", 8, 24);
+  GroupBoxOptions->setFixedHeight(125);
+  column->addWidget(GroupBoxOptions);
+  column->addStretch(1);
+  auto* options = new QGridLayout(GroupBoxOptions);
+  options->setContentsMargins(8, 8, 8, 8);
+  options->setVerticalSpacing(6);
+  LabelSymbol = Label(GroupBoxOptions, "LabelSymbol", "Symbol:", 0, 0);
   EditSymbol = Named(new LimitedEdit(1, GroupBoxOptions), "EditSymbol");
   EditSymbol->setText("@");
   EditSymbol->setEnabled(false);
-  EditSymbol->setGeometry(72, 20, 33, 21);
+  EditSymbol->setFixedWidth(33);
   CheckBoxRandom = Named(new QCheckBox("Random", GroupBoxOptions), "CheckBoxRandom");
   CheckBoxRandom->setChecked(true);
-  CheckBoxRandom->move(112, 22);
-  CheckBoxRandom->adjustSize();
-  LabelBG = Label(GroupBoxOptions, "LabelBG", "BG:", 8, 48);
+  LabelBG = Label(GroupBoxOptions, "LabelBG", "BG:", 0, 0);
   ImageColorBG = Named(new ColorSwatch(GroupBoxOptions), "ImageColorBG");
-  ImageColorBG->setGeometry(72, 45, 33, 20);
+  ImageColorBG->setFixedSize(33, 20);
   ImageColorBG->setToolTip("Brush Color");
-  LabelFontSize = Label(GroupBoxOptions, "LabelFontSize", "Size:", 24, 92);
-  TrackBarSize = TrackBar(GroupBoxOptions, "TrackBarSize", 10, 300, 60, 10, {64, 88, 81, 25});
+  LabelFontSize = Label(GroupBoxOptions, "LabelFontSize", "Size:", 0, 0);
+  TrackBarSize = TrackBar(GroupBoxOptions, "TrackBarSize", 10, 300, 60, 10, {});
   EditImageSize = Named(new LimitedEdit(2, GroupBoxOptions), "EditImageSize");
   EditImageSize->setEnabled(false);
-  EditImageSize->setGeometry(152, 90, 33, 21);
+  EditImageSize->setFixedWidth(36);
+  options->addWidget(LabelSymbol, 0, 0);
+  options->addWidget(EditSymbol, 0, 1);
+  options->addWidget(CheckBoxRandom, 0, 2, 1, 2);
+  options->addWidget(LabelBG, 1, 0);
+  options->addWidget(ImageColorBG, 1, 1);
+  options->addWidget(LabelFontSize, 2, 0);
+  options->addWidget(TrackBarSize, 2, 1, 1, 2);
+  options->addWidget(EditImageSize, 2, 3);
+  options->setColumnStretch(2, 1);
 
   // Symbols strip along the bottom.
   PanelSymbols = Panel(page, "PanelSymbols", false);

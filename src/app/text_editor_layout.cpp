@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <climits>
+#include <utility>
 
 #include "app/controls.h"
 #include "app/main_window.h"
@@ -43,7 +44,7 @@ QSpinBox* SpinEdit(QWidget* parent, const char* name, int value, QRect place) {
   spin->setRange(INT_MIN, INT_MAX);  // no bounds
   spin->setSingleStep(1);
   spin->setValue(value);
-  spin->setGeometry(place);
+  if (place.isValid()) spin->setGeometry(place);
   return spin;
 }
 
@@ -96,21 +97,33 @@ void TForm1::BuildTextPage() {
   PanelTextTop = Named(new QFrame(TabSheetText), "PanelTextTop");
   PanelTextTop->setFixedHeight(49);
   layout->addWidget(PanelTextTop);
-  LabelText = Label(PanelTextTop, "LabelText", "Text:", 8, 20);
+  auto* top = new QHBoxLayout(PanelTextTop);
+  top->setContentsMargins(8, 8, 8, 8);
+  top->setSpacing(7);
+  LabelText = Label(PanelTextTop, "LabelText", "Text:", 0, 0);
   EditText = Named(new QLineEdit("ASCII", PanelTextTop), "EditText");
-  EditText->setGeometry(48, 16, 425, 21);
-  LabelChar = Label(PanelTextTop, "LabelChar", "Char:", 480, 20);
+  EditText->setMinimumWidth(200);
+  LabelChar = Label(PanelTextTop, "LabelChar", "Char:", 0, 0);
   EditChar = Named(new LimitedEdit(1, PanelTextTop), "EditChar");
   EditChar->setText("@");
-  EditChar->setGeometry(514, 16, 25, 21);
-  LabelCharBG = Label(PanelTextTop, "LabelCharBG", "BG Char:", 546, 20);
+  EditChar->setFixedWidth(28);
+  LabelCharBG = Label(PanelTextTop, "LabelCharBG", "BG Char:", 0, 0);
   EditCharBG = Named(new LimitedEdit(1, PanelTextTop), "EditCharBG");
-  EditCharBG->setGeometry(600, 16, 25, 21);
+  EditCharBG->setFixedWidth(28);
   cmbTextType = Named(new QComboBox(PanelTextTop), "cmbTextType");
   cmbTextType->addItems({"one char", "row step", "col step", "random"});
-  cmbTextType->setGeometry(632, 16, 145, 22);
+  cmbTextType->setMinimumWidth(145);
   ButtonSaveText = Named(new QPushButton("Save", PanelTextTop), "ButtonSaveText");
-  ButtonSaveText->setGeometry(786, 14, 75, 25);
+  ButtonSaveText->setMinimumWidth(75);
+  top->addWidget(LabelText);
+  top->addWidget(EditText, 1);
+  top->addWidget(LabelChar);
+  top->addWidget(EditChar);
+  top->addWidget(LabelCharBG);
+  top->addWidget(EditCharBG);
+  top->addWidget(cmbTextType);
+  top->addSpacing(6);
+  top->addWidget(ButtonSaveText);
 
   PanelText = Named(new QFrame(TabSheetText), "PanelText");
   layout->addWidget(PanelText, 1);
@@ -154,28 +167,48 @@ void TForm1::BuildEditorPage() {
   ButtonEditorSave = Named(new QPushButton("Save", PanelEditorLeft), "ButtonEditorSave");
   ButtonEditorSave->setGeometry(80, 40, 65, 25);
 
-  GroupBoxCanvas = Named(new QGroupBox(" Canvas Size ", PanelEditorLeft), "GroupBoxCanvas");
-  GroupBoxCanvas->setGeometry(8, 80, 137, 89);
-  LabelCanvasWidth = Label(GroupBoxCanvas, "LabelCanvasWidth", "Width:", 12, 28);
-  LabelCanvasHeight = Label(GroupBoxCanvas, "LabelCanvasHeight", "Height:", 12, 52);
-  CSpinEditCanvasWidth = SpinEdit(GroupBoxCanvas, "CSpinEditCanvasWidth", 100, {64, 24, 65, 22});
-  CSpinEditCanvasHeight = SpinEdit(GroupBoxCanvas, "CSpinEditCanvasHeight", 100, {64, 48, 65, 22});
+  // Each frame lays its labels and fields out in a grid, so translated labels fit.
+  auto frame = [this](const char* name, const char* title, int top, int height) {
+    auto* box = Named(new QGroupBox(title, PanelEditorLeft), name);
+    box->setGeometry(8, top, 137, height);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    return std::make_pair(box, grid);
+  };
+  auto [canvasBox, canvasGrid] = frame("GroupBoxCanvas", " Canvas Size ", 80, 89);
+  GroupBoxCanvas = canvasBox;
+  LabelCanvasWidth = Label(GroupBoxCanvas, "LabelCanvasWidth", "Width:", 0, 0);
+  LabelCanvasHeight = Label(GroupBoxCanvas, "LabelCanvasHeight", "Height:", 0, 0);
+  CSpinEditCanvasWidth = SpinEdit(GroupBoxCanvas, "CSpinEditCanvasWidth", 100, {});
+  CSpinEditCanvasHeight = SpinEdit(GroupBoxCanvas, "CSpinEditCanvasHeight", 100, {});
+  canvasGrid->addWidget(LabelCanvasWidth, 0, 0);
+  canvasGrid->addWidget(CSpinEditCanvasWidth, 0, 1);
+  canvasGrid->addWidget(LabelCanvasHeight, 1, 0);
+  canvasGrid->addWidget(CSpinEditCanvasHeight, 1, 1);
 
-  GroupBoxCell = Named(new QGroupBox(" Cell Size ", PanelEditorLeft), "GroupBoxCell");
-  GroupBoxCell->setGeometry(8, 176, 137, 89);
-  LabelCellWidth = Label(GroupBoxCell, "LabelCellWidth", "Width:", 12, 28);
-  LabelCellHeight = Label(GroupBoxCell, "LabelCellHeight", "Height:", 12, 52);
-  CSpinEditCellWidth = SpinEdit(GroupBoxCell, "CSpinEditCellWidth", 10, {64, 24, 65, 22});
-  CSpinEditCellHeight = SpinEdit(GroupBoxCell, "CSpinEditCellHeight", 16, {64, 48, 65, 22});
+  auto [cellBox, cellGrid] = frame("GroupBoxCell", " Cell Size ", 176, 89);
+  GroupBoxCell = cellBox;
+  LabelCellWidth = Label(GroupBoxCell, "LabelCellWidth", "Width:", 0, 0);
+  LabelCellHeight = Label(GroupBoxCell, "LabelCellHeight", "Height:", 0, 0);
+  CSpinEditCellWidth = SpinEdit(GroupBoxCell, "CSpinEditCellWidth", 10, {});
+  CSpinEditCellHeight = SpinEdit(GroupBoxCell, "CSpinEditCellHeight", 16, {});
+  cellGrid->addWidget(LabelCellWidth, 0, 0);
+  cellGrid->addWidget(CSpinEditCellWidth, 0, 1);
+  cellGrid->addWidget(LabelCellHeight, 1, 0);
+  cellGrid->addWidget(CSpinEditCellHeight, 1, 1);
 
-  GroupBoxPos = Named(new QGroupBox(" Position ", PanelEditorLeft), "GroupBoxPos");
-  GroupBoxPos->setGeometry(8, 272, 137, 73);
-  LabelPosColTitle = Label(GroupBoxPos, "LabelPosColTitle", "Col:", 16, 28);
-  LabelPosRowTitle = Label(GroupBoxPos, "LabelPosRowTitle", "Row:", 16, 44);
+  auto [posBox, posGrid] = frame("GroupBoxPos", " Position ", 272, 73);
+  GroupBoxPos = posBox;
+  LabelPosColTitle = Label(GroupBoxPos, "LabelPosColTitle", "Col:", 0, 0);
+  LabelPosRowTitle = Label(GroupBoxPos, "LabelPosRowTitle", "Row:", 0, 0);
   LabelPosCol = Named(new QLabel(GroupBoxPos), "LabelPosCol");
-  LabelPosCol->setGeometry(72, 28, 56, 14);
   LabelPosRow = Named(new QLabel(GroupBoxPos), "LabelPosRow");
-  LabelPosRow->setGeometry(72, 44, 56, 14);
+  posGrid->addWidget(LabelPosColTitle, 0, 0);
+  posGrid->addWidget(LabelPosCol, 0, 1);
+  posGrid->addWidget(LabelPosRowTitle, 1, 0);
+  posGrid->addWidget(LabelPosRow, 1, 1);
 
   // A grid of cells: no headers, lines drawn, no editing by typing.
   StringGrid1->horizontalHeader()->hide();
