@@ -16,8 +16,8 @@
 namespace tessitype {
 namespace {
 
-QFont BannerFont(const FontSpec& spec) {
-  QFont font = ToQFont(spec);
+QFont BannerFont(const FontSpec& fontSpec) {
+  QFont font = ToQFont(fontSpec);
   // Letters must be made of pure font-coloured pixels: smoothed edges would not count as fill.
   font.setStyleStrategy(QFont::NoAntialias);
   return font;
@@ -25,10 +25,10 @@ QFont BannerFont(const FontSpec& spec) {
 
 }  // namespace
 
-RgbImage RasterizeBannerText(const std::string& text, const FontSpec& spec, bool* clipped) {
+RgbImage RasterizeBannerText(const std::string& text, const FontSpec& fontSpec, bool* clipped) {
   if (clipped) *clipped = false;
   const QString qtext = QString::fromStdString(CodePage::System().toUtf8(text));
-  const QFont font = BannerFont(spec);
+  const QFont font = BannerFont(fontSpec);
   const QFontMetrics metrics(font);
   long long width = metrics.horizontalAdvance(qtext);
   long long height = metrics.height();
@@ -46,7 +46,7 @@ RgbImage RasterizeBannerText(const std::string& text, const FontSpec& spec, bool
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setFont(font);
-    const Rgb c = FromTColor(spec.color);
+    const Rgb c = FromTColor(fontSpec.color);
     painter.setPen(QColor(c.r, c.g, c.b));
     painter.drawText(0, metrics.ascent(), qtext);
   }

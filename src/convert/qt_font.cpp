@@ -11,13 +11,13 @@ int FontPixelHeight(int pointSize) {
   return static_cast<int>(std::clamp<long long>(px, 1, 16384));
 }
 
-QFont ToQFont(const FontSpec& spec) {
-  QFont font(QString::fromStdString(spec.family));
-  font.setPixelSize(FontPixelHeight(spec.pointSize));
-  font.setBold(spec.bold);
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
+QFont ToQFont(const FontSpec& fontSpec) {
+  QFont font(QString::fromStdString(fontSpec.family));
+  font.setPixelSize(FontPixelHeight(fontSpec.pointSize));
+  font.setBold(fontSpec.bold);
+  font.setItalic(fontSpec.italic);
+  font.setUnderline(fontSpec.underline);
+  font.setStrikeOut(fontSpec.strikeOut);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }

@@ -12,6 +12,6 @@ namespace tessitype {
 int FontPixelHeight(int pointSize);
 
 // Pixel-sized, fully hinted (whole-pixel advances, so fixed-pitch letters stay evenly spaced).
-QFont ToQFont(const FontSpec& spec);
+QFont ToQFont(const FontSpec& fontSpec);
 
 }  // namespace tessitype
