@@ -174,7 +174,8 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
 }
 
 void RunTarget(const Target& target, const CommandLine& cl, std::string* warning) {
-  const RgbImage picture = LoadPicture(target.input);
+  // ImageMagick gives the same pixels as the window's readers and keeps Qt out of the process.
+  const RgbImage picture = LoadPictureWithMagick(target.input);
   const Art art = MakeArt(picture, cl);
   std::string bytes;
   try {

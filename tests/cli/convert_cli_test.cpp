@@ -129,6 +129,16 @@ TEST_F(ConvertCli, ArtRowsMatchTheWindowForEachSetting) {
   }
 }
 
+TEST_F(ConvertCli, JpegPicturesGiveTheWindowsRows) {
+  const std::string jpeg = dir_ / "photo.jpg";
+  SavePicture(Fixture(330, 200), jpeg);
+  WindowSettings window;
+  window.adjustment.contrast = 20;
+  auto r = RunConvert({"--contrast", "20", jpeg});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(TextRows(r.out), WindowArt(LoadPicture(jpeg), window).artLines);
+}
+
 TEST_F(ConvertCli, WidthFollowsTheSizeSlider) {
   struct Case {
     int w, h;
