@@ -46,18 +46,18 @@ void BM_NaiveDrawText(benchmark::State& state) {
 }
 BENCHMARK(BM_NaiveDrawText)->Unit(benchmark::kMillisecond);
 
-// The memory floor: writing every byte of an art picture of that size once.
+// The memory floor: a fresh picture of that size, every byte written once.
 void BM_FillArtPicture(benchmark::State& state) {
   ConvertOptions options;
   ConvertResult r = ConvertImage(Working(), options);
   RenderedArt art = RenderArt(r.cells, FontSpec{}, options.bgColor, 0, 0);
-  const size_t bytes = static_cast<size_t>(art.picture.width()) * art.picture.height() * 3;
+  const int w = art.picture.width(), h = art.picture.height();
   for (auto _ : state) {
-    std::vector<uint8_t> buffer(bytes);  // a fresh picture each time, as the renderer makes
-    std::memset(buffer.data(), 0xFF, bytes);
-    benchmark::DoNotOptimize(buffer.data());
+    RgbImage picture(w, h, RgbImage::Unfilled{});
+    std::memset(static_cast<void*>(picture.pixels().data()), 0xFF, picture.pixels().size() * sizeof(Rgb));
+    benchmark::DoNotOptimize(picture.pixels().data());
   }
-  state.counters["pixels"] = static_cast<double>(art.picture.width()) * art.picture.height();
+  state.counters["pixels"] = static_cast<double>(w) * h;
 }
 BENCHMARK(BM_FillArtPicture)->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -30,16 +34,34 @@ constexpr Rgb FromTColor(TColor c) {
              static_cast<uint8_t>((c >> 16) & 0xFF)};
 }
 
-// Leaves new pixels uninitialised, so a picture is written once when it is filled.
+// The pixels' allocator. It leaves new pixels uninitialised, so a picture is written once
+// when it is filled, and asks for huge pages for large pictures: a fresh art picture is tens
+// of megabytes, and first touching it page by page costs more than filling it.
 template <typename T>
-struct DefaultInitAllocator : std::allocator<T> {
+struct PixelAllocator {
+  using value_type = T;
+  static constexpr size_t kHugePage = size_t(2) << 20;
+  static constexpr size_t kLarge = size_t(8) << 20;
+
+  PixelAllocator() = default;
   template <typename U>
-  struct rebind {
-    using other = DefaultInitAllocator<U>;
-  };
-  DefaultInitAllocator() = default;
-  template <typename U>
-  DefaultInitAllocator(const DefaultInitAllocator<U>&) {}
+  PixelAllocator(const PixelAllocator<U>&) {}
+
+  T* allocate(size_t n) {
+    const size_t bytes = n * sizeof(T);
+    if (bytes < kLarge) return std::allocator<T>().allocate(n);
+    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) throw std::bad_alloc();
+    madvise(p, rounded, MADV_HUGEPAGE);  // a hint; nothing depends on it
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, size_t n) {
+    if (n * sizeof(T) < kLarge)
+      std::allocator<T>().deallocate(p, n);
+    else
+      std::free(p);
+  }
   template <typename U>
   void construct(U* p) {
     ::new (static_cast<void*>(p)) U;
@@ -48,9 +70,17 @@ struct DefaultInitAllocator : std::allocator<T> {
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
   }
+  template <typename U>
+  friend bool operator==(const PixelAllocator&, const PixelAllocator<U>&) {
+    return true;
+  }
+  template <typename U>
+  friend bool operator!=(const PixelAllocator&, const PixelAllocator<U>&) {
+    return false;
+  }
 };
 
-using RgbPixels = std::vector<Rgb, DefaultInitAllocator<Rgb>>;
+using RgbPixels = std::vector<Rgb, PixelAllocator<Rgb>>;
 
 class RgbImage {
  public:
