@@ -1,0 +1,27 @@
+// The HTML page of a 300 × 225 art: one coloured element per cell, about 2 MB.
+#include <benchmark/benchmark.h>
+
+#include "bench_pictures.h"
+#include "convert/converter.h"
+#include "export/html_writer.h"
+
+namespace tessitype {
+namespace {
+
+void BM_BuildHtml(benchmark::State& state) {
+  const RgbImage working = PhotoLike(300, 225);
+  const ConvertResult art = ConvertImage(working, ConvertOptions{});
+  HtmlPageTexts texts;
+  texts.title = "photo";
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string page = BuildHtml(working, art.artLines, texts);
+    bytes = page.size();
+    benchmark::DoNotOptimize(page.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_BuildHtml)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tessitype
