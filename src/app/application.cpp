@@ -33,4 +33,12 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   }
 }
 
+void ReportEscapedException() {
+  if (auto* app = qobject_cast<TApplication*>(QCoreApplication::instance())) {
+    app->ShowCurrentException();
+  } else {
+    throw;
+  }
+}
+
 }  // namespace tessitype

@@ -8,6 +8,8 @@
 namespace tessitype {
 
 class TApplication : public QApplication {
+  Q_OBJECT
+
  public:
   // How an escaped exception's message is shown; QMessageBox::critical unless replaced.
   using ErrorDisplay = std::function<void(const QString& message)>;
@@ -23,5 +25,22 @@ class TApplication : public QApplication {
  private:
   ErrorDisplay display_;
 };
+
+// From inside a catch block: shows the exception being handled as the application object
+// does, or rethrows it when the application is not a TApplication. Handlers connected with
+// Guarded use it, so that no exception unwinds through the toolkit's own code.
+void ReportEscapedException();
+
+// A handler of `form` as a slot that reports what escapes it.
+template <typename Form>
+auto Guarded(Form* form, void (Form::*handler)()) {
+  return [form, handler]() {
+    try {
+      (form->*handler)();
+    } catch (...) {
+      ReportEscapedException();
+    }
+  };
+}
 
 }  // namespace tessitype

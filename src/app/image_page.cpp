@@ -7,6 +7,7 @@
 #include <cctype>
 #include <climits>
 
+#include "app/application.h"
 #include "app/controls.h"
 #include "app/image_page.h"
 #include "app/image_view.h"
@@ -94,17 +95,23 @@ int ParseWholeNumber(const std::string& text) {
 
 void TForm1::ConnectImagePage() {
   OpenImageEnDialog1.filters = PictureOpenFilter();
-  connect(ButtonOpenImage, &QPushButton::clicked, this, &TForm1::ButtonOpenImageClick);
-  connect(TrackBarSize, &QSlider::valueChanged, this, &TForm1::TrackBarSizeChange);
-  connect(TrackBarBrightness, &QSlider::valueChanged, this, &TForm1::TrackBarBrightnessChange);
-  connect(TrackBarContrast, &QSlider::valueChanged, this, &TForm1::TrackBarContrastChange);
-  connect(TrackBarSaturation, &QSlider::valueChanged, this, &TForm1::TrackBarSaturationChange);
-  connect(ButtonFlipH, &QPushButton::clicked, this, &TForm1::ButtonFlipHClick);
-  connect(ButtonFlipV, &QPushButton::clicked, this, &TForm1::ButtonFlipVClick);
-  connect(ButtonRotate90, &QPushButton::clicked, this, &TForm1::ButtonRotate90Click);
-  connect(Button180, &QPushButton::clicked, this, &TForm1::Button180Click);
-  connect(ButtonRotate270, &QPushButton::clicked, this, &TForm1::ButtonRotate270Click);
-  connect(ButtonRotateFree, &QPushButton::clicked, this, &TForm1::ButtonRotateFreeClick);
+  connect(ButtonOpenImage, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonOpenImageClick));
+  connect(TrackBarSize, &QSlider::valueChanged, this, Guarded(this, &TForm1::TrackBarSizeChange));
+  connect(TrackBarBrightness, &QSlider::valueChanged, this,
+          Guarded(this, &TForm1::TrackBarBrightnessChange));
+  connect(TrackBarContrast, &QSlider::valueChanged, this,
+          Guarded(this, &TForm1::TrackBarContrastChange));
+  connect(TrackBarSaturation, &QSlider::valueChanged, this,
+          Guarded(this, &TForm1::TrackBarSaturationChange));
+  connect(ButtonFlipH, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipHClick));
+  connect(ButtonFlipV, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipVClick));
+  connect(ButtonRotate90, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonRotate90Click));
+  connect(Button180, &QPushButton::clicked, this, Guarded(this, &TForm1::Button180Click));
+  connect(ButtonRotate270, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonRotate270Click));
+  connect(ButtonRotateFree, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonRotateFreeClick));
   ConnectSymbolOptions();
 }
 

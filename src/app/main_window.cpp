@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "app/application.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -127,12 +128,13 @@ void TForm1::BuildMenu() {
 }
 
 void TForm1::ConnectWindow() {
-  connect(PageControl2, &QTabWidget::currentChanged, this, &TForm1::PageControl2Change);
+  connect(PageControl2, &QTabWidget::currentChanged, this,
+          Guarded(this, &TForm1::PageControl2Change));
   PanelKeyboard->installEventFilter(this);
-  connect(MLangEnglish, &QAction::triggered, this, &TForm1::MLangEnglishClick);
-  connect(MLangRussian, &QAction::triggered, this, &TForm1::MLangRussianClick);
-  connect(MLangArabic, &QAction::triggered, this, &TForm1::MLangArabicClick);
-  connect(MLangFrench, &QAction::triggered, this, &TForm1::MLangFrenchClick);
+  connect(MLangEnglish, &QAction::triggered, this, Guarded(this, &TForm1::MLangEnglishClick));
+  connect(MLangRussian, &QAction::triggered, this, Guarded(this, &TForm1::MLangRussianClick));
+  connect(MLangArabic, &QAction::triggered, this, Guarded(this, &TForm1::MLangArabicClick));
+  connect(MLangFrench, &QAction::triggered, this, Guarded(this, &TForm1::MLangFrenchClick));
 }
 
 void TForm1::FormCreate() {
@@ -314,7 +316,7 @@ void TForm1::showEvent(QShowEvent* event) {
   shownOnce_ = true;
   FormCanResize();
   // The language dialog comes once the window itself is on the screen.
-  QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(this, Guarded(this, &TForm1::FormShow), Qt::QueuedConnection);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -346,7 +348,11 @@ void TForm1::dropEvent(QDropEvent* event) {
     if (url.isLocalFile()) files << url.toLocalFile();
   if (files.isEmpty()) return;
   event->acceptProposedAction();
-  StDropFiles1DropFiles(files);
+  try {
+    StDropFiles1DropFiles(files);
+  } catch (...) {
+    ReportEscapedException();
+  }
 }
 
 }  // namespace tessitype

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include "app/application.h"
 #include "app/controls.h"
 #include "app/image_view.h"
 #include "app/main_window.h"
@@ -17,14 +18,17 @@
 namespace tessitype {
 
 void TForm1::ConnectSymbolOptions() {
-  connect(ComboBoxSet, &QComboBox::editTextChanged, this, &TForm1::ComboBoxSetChange);
-  connect(EditSymbol, &QLineEdit::textChanged, this, &TForm1::EditSymbolChange);
-  connect(CheckBoxRandom, &QCheckBox::toggled, this, &TForm1::CheckBoxRandomClick);
-  connect(CheckBoxCustom, &QCheckBox::toggled, this, &TForm1::CheckBoxCustomClick);
-  connect(RadioGroupCustom, &RadioGroup::itemClicked, this, &TForm1::RadioGroupCustomClick);
-  connect(EditSymbols, &QLineEdit::textChanged, this, &TForm1::EditSymbolsChange);
-  connect(ImageColorBG, &ColorSwatch::mouseMoved, this, &TForm1::ImageColorBGMouseMove);
-  connect(ImageColorBG, &ColorSwatch::clicked, this, &TForm1::ImageColorBGClick);
+  connect(ComboBoxSet, &QComboBox::editTextChanged, this,
+          Guarded(this, &TForm1::ComboBoxSetChange));
+  connect(EditSymbol, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolChange));
+  connect(CheckBoxRandom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxRandomClick));
+  connect(CheckBoxCustom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxCustomClick));
+  connect(RadioGroupCustom, &RadioGroup::itemClicked, this,
+          Guarded(this, &TForm1::RadioGroupCustomClick));
+  connect(EditSymbols, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolsChange));
+  connect(ImageColorBG, &ColorSwatch::mouseMoved, this,
+          Guarded(this, &TForm1::ImageColorBGMouseMove));
+  connect(ImageColorBG, &ColorSwatch::clicked, this, Guarded(this, &TForm1::ImageColorBGClick));
 }
 
 void TForm1::ComboBoxSetChange() {

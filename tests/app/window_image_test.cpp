@@ -3,15 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
 
 #include "app/controls.h"
 #include "app/image_page.h"
@@ -59,6 +63,9 @@ TEST_F(WindowImage, OpeningAPictureMovesTheSliderResamplesAndConverts) {
   EXPECT_EQ(f().workView.width(), 300);
   EXPECT_EQ(f().workView.height(), 225);
   EXPECT_EQ(f().ImageOrg->Picture(), picture);
+  // The preview is larger than its view: it scrolls over the whole picture.
+  EXPECT_EQ(f().ImageOrg->horizontalScrollBar()->maximum(),
+            640 - f().ImageOrg->viewport()->width());
   const RgbImage working = Resample(picture, 300);
   EXPECT_EQ(f().workView.picture(), working);
   EXPECT_EQ(f().artLines, EngineRows(working));
@@ -119,6 +126,34 @@ TEST_F(WindowImage, ADropLoadsTheFirstFileOnly) {
   EXPECT_EQ(f().PanelSize->text(), "100x50");
   EXPECT_EQ(f().artLines.size(), 50u);
   EXPECT_TRUE(h.dialogs.openRequests.empty());
+}
+
+// Drops files on the window as the desktop does.
+void DropOn(TForm1& form, const QStringList& paths) {
+  QMimeData mime;
+  QList<QUrl> urls;
+  for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+  mime.setUrls(urls);
+  const QPointF where(form.width() / 2, form.height() / 2);
+  QDragEnterEvent enter(where.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(where, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+}
+
+TEST_F(WindowImage, ADroppedBrokenPictureIsReportedAndChangesNothing) {
+  const QString good = h.WritePicture("good.png", TestPicture(100, 50));
+  DropOn(f(), {good});
+  EXPECT_EQ(f().PanelSize->text(), "100x50");
+  const std::vector<std::string> lines = f().artLines;
+  const QString empty = QString::fromStdString(h.Dir() + "empty.png");
+  QFile(empty).open(QIODevice::WriteOnly);
+  DropOn(f(), {empty, good});
+  ASSERT_EQ(TestErrors().size(), 1u);
+  EXPECT_TRUE(TestErrors()[0].contains("empty.png")) << TestErrors()[0].toStdString();
+  EXPECT_EQ(f().imageFileName, "good.png");
+  EXPECT_EQ(f().artLines, lines);
 }
 
 TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {

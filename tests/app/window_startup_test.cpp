@@ -69,6 +69,11 @@ TEST(WindowStartup, WithoutSettingsFileDefaultsApplyAndTheLanguageDialogShowsOnc
   EXPECT_TRUE(f.MLangEnglish->isChecked());
   EXPECT_TRUE(AllPixels(f.ArtPicture(), kWhite));
   EXPECT_TRUE(f.artLines.empty());
+  EXPECT_TRUE(f.PanelSize->text().isEmpty());
+  EXPECT_TRUE(f.imageFileName.empty());
+  EXPECT_EQ(f.OpenImageEnDialog1.initialDir.toStdString(), h.Dir() + "images");
+  EXPECT_EQ(f.SaveDialog1.initialDir.toStdString(), h.Dir() + "saves");
+  EXPECT_EQ(f.helpFileEn, h.Dir() + "Help - EN.chm");
   EXPECT_TRUE(f.drawMode);
   EXPECT_EQ(f.drawChar, "#");
   EXPECT_EQ(f.keyButtons.size(), 224u);
@@ -364,9 +369,9 @@ TEST(WindowResize, ResizingLaysTheKeyboardOutAgain) {
 }
 
 TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
-  TApplication& app = TestApp();
-  std::vector<QString> shown;
-  app.SetErrorDisplay([&](const QString& message) { shown.push_back(message); });
+  TestApp();
+  std::vector<QString>& shown = TestErrors();
+  shown.clear();
   QPushButton button;
   QObject::connect(&button, &QPushButton::clicked, [] { throw Error("Cannot read x.png"); });
   QTest::mouseClick(&button, Qt::LeftButton);

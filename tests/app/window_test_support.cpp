@@ -10,6 +10,11 @@
 
 namespace tessitype {
 
+std::vector<QString>& TestErrors() {
+  static std::vector<QString> errors;
+  return errors;
+}
+
 TApplication& TestApp() {
   static int argc = 1;
   static char name[] = "window_tests";
@@ -17,6 +22,7 @@ TApplication& TestApp() {
   static TApplication* app = [] {
     auto* a = new TApplication(argc, argv);
     a->setQuitOnLastWindowClosed(false);
+    a->SetErrorDisplay([](const QString& message) { TestErrors().push_back(message); });
     return a;
   }();
   return *app;
@@ -66,6 +72,7 @@ void ScriptedDialogs::ShowModal(QDialog* dialog) {
 
 WindowHarness::WindowHarness() {
   TestApp();
+  TestErrors().clear();
   // The shipped language files, as the build puts them beside the program.
   QDir source(QStringLiteral(TESSITYPE_BUILD_DIR "/language"));
   QDir(dir_.path()).mkdir("language");

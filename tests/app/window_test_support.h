@@ -20,8 +20,10 @@
 
 namespace tessitype {
 
-// The application object, made once (tests run on the offscreen platform).
+// The application object, made once (tests run on the offscreen platform). What it would
+// show in a message box is collected in TestErrors().
 TApplication& TestApp();
+std::vector<QString>& TestErrors();
 
 class ScriptedDialogs : public Dialogs {
  public:
