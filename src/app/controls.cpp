@@ -66,7 +66,7 @@ class TypingLimit : public QValidator {
  public:
   TypingLimit(LimitedEdit* edit) : QValidator(edit), edit_(edit) {}
   State validate(QString& input, int&) const override {
-    if (input.size() <= edit_->MaxTyped() || input.size() <= edit_->text().size())
+    if (input.size() <= edit_->MaxTyped() || input.size() <= edit_->AcceptedText().size())
       return Acceptable;
     return Invalid;
   }
@@ -78,7 +78,17 @@ class TypingLimit : public QValidator {
 }  // namespace
 
 LimitedEdit::LimitedEdit(int maxTyped, QWidget* parent) : QLineEdit(parent), maxTyped_(maxTyped) {
+  // The edit's own text() already holds the changed text while it is judged, so the text
+  // before the change is kept here.
+  connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { accepted_ = text; });
   setValidator(new TypingLimit(this));
+}
+
+void LimitedEdit::setText(const QString& text) {
+  // Judged against itself, a program's text of any length counts as valid input, and the
+  // user's next key is judged against it.
+  accepted_ = text;
+  QLineEdit::setText(text);
 }
 
 TextPanel::TextPanel(QWidget* parent) : QLabel(parent) {

@@ -63,9 +63,14 @@ class LimitedEdit : public QLineEdit {
  public:
   LimitedEdit(int maxTyped, QWidget* parent = nullptr);
   int MaxTyped() const { return maxTyped_; }
+  // Sets a text of any length (call it through LimitedEdit, not QLineEdit).
+  void setText(const QString& text);
+  // The text before the change being judged.
+  const QString& AcceptedText() const { return accepted_; }
 
  private:
   int maxTyped_;
+  QString accepted_;
 };
 
 // A sunken one-line text panel.

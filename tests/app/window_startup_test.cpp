@@ -22,6 +22,8 @@
 
 #include "app/controls.h"
 #include "app/image_view.h"
+#include "banner/banner_raster.h"
+#include "banner/text_banner.h"
 #include "base/error.h"
 #include "base/profile_file.h"
 #include "convert/converter.h"
@@ -78,7 +80,15 @@ TEST(WindowStartup, WithoutSettingsFileDefaultsApplyAndTheLanguageDialogShowsOnc
   EXPECT_EQ(f.drawChar, "#");
   EXPECT_EQ(f.keyButtons.size(), 224u);
   EXPECT_TRUE(f.keyButtons[3]->isChecked());
-  EXPECT_FALSE(f.RichEditText->toPlainText().isEmpty());  // the banner of "ASCII"
+  // The banner of "ASCII" in the art font, drawn once.
+  BannerOptions banner;
+  BannerRandom random;
+  std::string expected;
+  for (const std::string& line :
+       BuildTextBanner(RasterizeBannerText("ASCII", f.FontDialog1), banner, random))
+    expected += (expected.empty() ? "" : "\n") + line;
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(f.RichEditText->toPlainText().toStdString(), expected);
   EXPECT_TRUE(h.dialogs.modalShown.empty());
 
   h.Show();
@@ -346,12 +356,23 @@ TEST(WindowLayout, EveryControlHasItsNameAndDesignText) {
 
 TEST(WindowPages, SwitchingPagesMovesTheFocusToThePageMainControl) {
   WindowHarness h;
-  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\nTextCharBG=\r\nTextChar=abc\r\n");
   TForm1& f = h.Start(true);
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   f.PageControl2->setCurrentWidget(f.TabSheetText);
   EXPECT_TRUE(f.EditText->hasFocus());
+  // One character may be typed into a one-character box.
+  f.EditCharBG->setFocus();
+  QTest::keyClicks(f.EditCharBG, "xy");
+  EXPECT_EQ(f.EditCharBG->text(), "x");
+  // A longer text from the settings file cannot grow, but may shrink.
+  f.EditChar->setFocus();
+  f.EditChar->end(false);
+  QTest::keyClicks(f.EditChar, "d");
+  EXPECT_EQ(f.EditChar->text(), "abc");
+  QTest::keyClick(f.EditChar, Qt::Key_Backspace);
+  EXPECT_EQ(f.EditChar->text(), "ab");
   f.PageControl2->setCurrentWidget(f.TabSheetEditor);
   EXPECT_TRUE(f.StringGrid1->hasFocus());
 }
