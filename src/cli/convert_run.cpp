@@ -15,6 +15,7 @@
 #include "convert/image_ops.h"
 #include "convert/picture_file.h"
 #include "export/html_writer.h"
+#include "export/picture_save.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
 #include "export/save_types.h"
@@ -170,20 +171,15 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
   if (rendered.clipped && warning)
     *warning = "the art picture was clipped to " + std::to_string(rendered.picture.width()) +
                " x " + std::to_string(rendered.picture.height()) + " pixels";
-  return EncodePicture(rendered.picture, PictureFormat(target.format));
+  return EncodeArtPicture(rendered.picture, PictureFormat(target.format),
+                          target.output.empty() ? "standard output" : target.output);
 }
 
 void RunTarget(const Target& target, const CommandLine& cl, std::string* warning) {
   // ImageMagick gives the same pixels as the window's readers and keeps Qt out of the process.
   const RgbImage picture = LoadPictureWithMagick(target.input);
   const Art art = MakeArt(picture, cl);
-  std::string bytes;
-  try {
-    bytes = BuildOutput(art, target, cl, warning);
-  } catch (const Error& e) {
-    if (target.output.empty()) throw;
-    throw Error("Cannot write \"" + target.output + "\": " + e.what());
-  }
+  const std::string bytes = BuildOutput(art, target, cl, warning);
   if (target.output.empty())
     WriteStandardOutput(bytes);
   else

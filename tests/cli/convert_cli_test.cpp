@@ -250,6 +250,19 @@ TEST_F(ConvertCli, PictureFormats) {
       art.width() * art.height() / 20);
 }
 
+TEST_F(ConvertCli, ArtPicturesBeyondThePictureLibrarysLimitAreRefused) {
+  // 1300 cells of 12.8 pixels need 16640 pixels: clipped to 16384, still past what the
+  // picture library may hold. A clear refusal, never a crash, and no file.
+  SavePicture(Fixture(1300, 1), dir_ / "strip.png");
+  auto r = RunConvert({"-w", "1300", "-o", dir_ / "strip-art.png", dir_ / "strip.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(
+      r.err.find("Cannot write \"" + (dir_ / "strip-art.png") + "\": the art picture of 16384 x "),
+      std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir_.files(), (std::vector<std::string>{"pic.png", "strip.png"}));
+}
+
 TEST_F(ConvertCli, BatchIntoAFolderInParallel) {
   std::vector<std::string> args = {"-d", dir_ / "out", "-f", "html", "-j", "2"};
   for (int i = 0; i < 5; ++i) {

@@ -81,6 +81,14 @@ TEST_F(PictureSave, FailuresNameTheFileAndLeaveNothingBehind) {
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
+  // Past the picture library's limits: refused, where the library itself would abort.
+  try {
+    SaveArtPicture(RgbImage(16384, 2), path, kSaveTypePng);
+    FAIL() << "an oversized picture was saved";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("16384 x 2 pixels is larger"), std::string::npos)
+        << e.what();
+  }
   EXPECT_EQ(ReadWholeFile(path), "earlier");
   EXPECT_THROW(SaveArtPicture(art_, dir_ + "/missing/art.png", kSaveTypePng), Error);
   EXPECT_EQ(FileCount(), 1);
