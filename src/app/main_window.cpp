@@ -131,6 +131,9 @@ void TForm1::ConnectWindow() {
   connect(PageControl2, &QTabWidget::currentChanged, this,
           Guarded(this, &TForm1::PageControl2Change));
   PanelKeyboard->installEventFilter(this);
+  // Text boxes take drops of their own; files go to the window all the same.
+  for (QWidget* child : findChildren<QWidget*>())
+    if (child->acceptDrops()) child->installEventFilter(this);
   connect(MLangEnglish, &QAction::triggered, this, Guarded(this, &TForm1::MLangEnglishClick));
   connect(MLangRussian, &QAction::triggered, this, Guarded(this, &TForm1::MLangRussianClick));
   connect(MLangArabic, &QAction::triggered, this, Guarded(this, &TForm1::MLangArabicClick));
@@ -327,32 +330,54 @@ void TForm1::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+namespace {
+
+QStringList LocalFiles(const QMimeData* mime) {
+  QStringList files;
+  if (!mime) return files;
+  for (const QUrl& url : mime->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+
+}  // namespace
+
+bool TForm1::HandleFileDrag(QDropEvent* event) {
+  const QStringList files = LocalFiles(event->mimeData());
+  if (files.isEmpty()) return false;
+  event->acceptProposedAction();
+  if (event->type() == QEvent::Drop) {
+    try {
+      StDropFiles1DropFiles(files);
+    } catch (...) {
+      ReportEscapedException();
+    }
+  }
+  return true;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // The keyboard panel takes its size from the window's, also while its page is hidden.
   if (watched == PanelKeyboard && event->type() == QEvent::Resize) FormCanResize();
+  // Files dropped anywhere on the window are the window's, also over a text box.
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      if (HandleFileDrag(static_cast<QDropEvent*>(event))) return true;
+      break;
+    default:
+      break;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  for (const QUrl& url : event->mimeData()->urls()) {
-    if (url.isLocalFile()) {
-      event->acceptProposedAction();
-      return;
-    }
-  }
+  HandleFileDrag(event);
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-  QStringList files;
-  for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) files << url.toLocalFile();
-  if (files.isEmpty()) return;
-  event->acceptProposedAction();
-  try {
-    StDropFiles1DropFiles(files);
-  } catch (...) {
-    ReportEscapedException();
-  }
+  HandleFileDrag(event);
 }
 
 }  // namespace tessitype

@@ -306,6 +306,9 @@ class TForm1 : public QMainWindow {
   // Loads `path` into the preview and the working image and converts (the steps after the
   // open dialog). Throws Error naming the file when it cannot be read; nothing changes then.
   void LoadSourcePicture(const QString& path);
+  // A drag or drop that carries local files: accepted, and on a drop the first file is loaded.
+  // False for anything else.
+  bool HandleFileDrag(QDropEvent* event);
   // Resamples the working image from the preview at imageSize.
   void ResampleWorkingImage();
   void ShowPreview();

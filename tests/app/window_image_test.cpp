@@ -128,8 +128,8 @@ TEST_F(WindowImage, ADropLoadsTheFirstFileOnly) {
   EXPECT_TRUE(h.dialogs.openRequests.empty());
 }
 
-// Drops files on the window as the desktop does.
-void DropOn(TForm1& form, const QStringList& paths) {
+// Drops files on a widget of the window as the desktop does.
+void DropOn(QWidget& form, const QStringList& paths) {
   QMimeData mime;
   QList<QUrl> urls;
   for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
@@ -144,7 +144,9 @@ void DropOn(TForm1& form, const QStringList& paths) {
 
 TEST_F(WindowImage, ADroppedBrokenPictureIsReportedAndChangesNothing) {
   const QString good = h.WritePicture("good.png", TestPicture(100, 50));
-  DropOn(f(), {good});
+  // Over a text box, which takes drops of its own, the file still goes to the window.
+  DropOn(*f().EditText, {good});
+  EXPECT_EQ(f().EditText->text(), "ASCII");
   EXPECT_EQ(f().PanelSize->text(), "100x50");
   const std::vector<std::string> lines = f().artLines;
   const QString empty = QString::fromStdString(h.Dir() + "empty.png");
