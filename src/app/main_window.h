@@ -2,6 +2,13 @@
 // TForm1, the main window: every control under its object name, the state the tools share,
 // start-up and close. The window is split by page: the layout of each page and the handlers of
 // each tool live in their own files; this header is the one place that declares them.
+//
+// A new tool's handlers go into a file of their own (here or in the tool's folder, listed in
+// window.cmake), with a Connect... function called from the constructor beside
+// ConnectImagePage, so that FormCreate's setting of control values runs them. Connect through
+// Guarded(this, &TForm1::Handler): what escapes a handler is then shown, not unwound through
+// Qt. Selections set by the program (cmbTextType, the page controls) are set under a
+// QSignalBlocker, so index-change signals see user choices only.
 
 #include <QMainWindow>
 #include <QStringList>
