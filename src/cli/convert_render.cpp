@@ -4,13 +4,20 @@
 #include <unistd.h>
 
 #include <climits>
+#include <mutex>
 
 #include "base/error.h"
+#include "convert/picture_file.h"
 
 namespace tessitype::cli {
 namespace {
 
-TessitypeRenderFn render = nullptr;
+struct Module {
+  TessitypeStartGuiFn start = nullptr;
+  TessitypeRenderFn render = nullptr;
+  TessitypeLoadFn load = nullptr;
+  std::string error;  // why it could not be loaded
+};
 
 std::string ExecutableFolder() {
   char path[PATH_MAX];
@@ -20,28 +27,55 @@ std::string ExecutableFolder() {
   return exe.substr(0, exe.rfind('/') + 1);
 }
 
+const Module& TheModule() {
+  static const Module module = [] {
+    Module m;
+    const std::string file = ExecutableFolder() + "tessitype-convert-render.so";
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+      m.error = std::string("Cannot load the picture renderer: ") + dlerror();
+      return m;
+    }
+    m.start = reinterpret_cast<TessitypeStartGuiFn>(dlsym(handle, "TessitypeStartGui"));
+    m.render = reinterpret_cast<TessitypeRenderFn>(dlsym(handle, "TessitypeRender"));
+    m.load = reinterpret_cast<TessitypeLoadFn>(dlsym(handle, "TessitypeLoadPicture"));
+    if (!m.start || !m.render || !m.load)
+      m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";
+    return m;
+  }();
+  if (!module.error.empty()) throw Error(module.error);
+  return module;
+}
+
+bool guiStarted = false;
+
 }  // namespace
 
-void StartPictureRendering(int argc, char** argv) {
-  if (render) return;
-  const std::string module = ExecutableFolder() + "tessitype-convert-render.so";
-  void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) throw Error(std::string("Cannot load the picture renderer: ") + dlerror());
-  auto start = reinterpret_cast<TessitypeStartGuiFn>(dlsym(handle, "TessitypeStartGui"));
-  auto draw = reinterpret_cast<TessitypeRenderFn>(dlsym(handle, "TessitypeRender"));
-  if (!start || !draw)
-    throw Error("Cannot load the picture renderer: \"" + module + "\" lacks its entry points");
+void StartPictureRendering(int, char** argv) {
+  if (guiStarted) return;
   static int qtArgc = 1;
-  (void)argc;
-  start(&qtArgc, argv);
-  render = draw;
+  TheModule().start(&qtArgc, argv);
+  guiStarted = true;
 }
 
 RenderedArt RenderArtPicture(const std::vector<ArtCell>& cells, const FontSpec& font,
                              TColor background) {
-  if (!render) throw Error("The picture renderer was not started");
+  if (!guiStarted) throw Error("The picture renderer was not started");
   RenderedArt out;
-  render(&cells, &font, background, &out);
+  TheModule().render(&cells, &font, background, &out);
+  return out;
+}
+
+RgbImage LoadPictureAsTheWindow(const std::string& path) {
+  try {
+    return LoadPictureWithMagick(path);
+  } catch (const Error&) {
+    // Qt reads some pictures that ImageMagick's policy refuses (wider than 16000 pixels).
+  }
+  RgbImage out;
+  std::string error;
+  TheModule().load(&path, &out, &error);
+  if (!error.empty()) throw Error(error);
   return out;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Drawing the art picture for tessitype-convert. The drawing needs Qt, whose libraries cost
-// more start-up time than a whole text conversion; so it lives in a module beside the
-// executable that is loaded only when a picture format is asked for.
+// The Qt side of tessitype-convert. Qt's libraries cost more start-up time than a whole text
+// conversion, so they live in a module beside the executable, loaded only when needed: to
+// draw art pictures, and to read the pictures that only the window's Qt readers can read.
 
 #include <string>
 #include <vector>
 
 #include "convert/art_renderer.h"
+#include "convert/rgb_image.h"
 
 namespace tessitype::cli {
 
@@ -19,6 +20,11 @@ void StartPictureRendering(int argc, char** argv);
 RenderedArt RenderArtPicture(const std::vector<ArtCell>& cells, const FontSpec& font,
                              TColor background);
 
+// The picture as the window loads it. ImageMagick reads it without Qt when it can (the same
+// pixels as the window's readers); what it refuses goes to the window's own loader in the
+// module, whose message is the one reported. Throws Error naming the file. Thread-safe.
+RgbImage LoadPictureAsTheWindow(const std::string& path);
+
 }  // namespace tessitype::cli
 
 // The module's entry points, looked up by name.
@@ -27,4 +33,7 @@ using TessitypeStartGuiFn = void (*)(int* argc, char** argv);
 using TessitypeRenderFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                    const tessitype::FontSpec* font, tessitype::TColor background,
                                    tessitype::RenderedArt* out);
+// Returns "" and fills `out`, or returns the error message.
+using TessitypeLoadFn = void (*)(const std::string* path, tessitype::RgbImage* out,
+                                 std::string* error);
 }

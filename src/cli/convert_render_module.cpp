@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/error.h"
 #include "cli/convert_render.h"
+#include "convert/picture_file.h"
 
 namespace {
 
@@ -30,4 +32,13 @@ extern "C" __attribute__((visibility("default"))) void TessitypeRender(
     const std::vector<tessitype::ArtCell>* cells, const tessitype::FontSpec* font,
     tessitype::TColor background, tessitype::RenderedArt* out) {
   *out = tessitype::RenderArt(*cells, *font, background, 1, 1);
+}
+
+extern "C" __attribute__((visibility("default"))) void TessitypeLoadPicture(
+    const std::string* path, tessitype::RgbImage* out, std::string* error) {
+  try {
+    *out = tessitype::LoadPicture(*path);
+  } catch (const std::exception& e) {
+    *error = e.what();
+  }
 }

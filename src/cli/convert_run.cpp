@@ -13,7 +13,6 @@
 #include "cli/convert_render.h"
 #include "convert/adjusted_picture.h"
 #include "convert/image_ops.h"
-#include "convert/picture_file.h"
 #include "export/html_writer.h"
 #include "export/picture_save.h"
 #include "export/plain_text_writer.h"
@@ -176,8 +175,7 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
 }
 
 void RunTarget(const Target& target, const CommandLine& cl, std::string* warning) {
-  // ImageMagick gives the same pixels as the window's readers and keeps Qt out of the process.
-  const RgbImage picture = LoadPictureWithMagick(target.input);
+  const RgbImage picture = LoadPictureAsTheWindow(target.input);
   const Art art = MakeArt(picture, cl);
   const std::string bytes = BuildOutput(art, target, cl, warning);
   if (target.output.empty())

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -137,6 +139,18 @@ TEST_F(ConvertCli, JpegPicturesGiveTheWindowsRows) {
   auto r = RunConvert({"--contrast", "20", jpeg});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(TextRows(r.out), WindowArt(LoadPicture(jpeg), window).artLines);
+}
+
+TEST_F(ConvertCli, PicturesOnlyTheWindowsReadersTakeAreReadTheSameWay) {
+  // Wider than ImageMagick's policy allows; the window reads it through Qt.
+  QImage wide(16500, 3, QImage::Format_RGB888);
+  for (int y = 0; y < wide.height(); ++y)
+    for (int x = 0; x < wide.width(); ++x) wide.setPixel(x, y, qRgb(x % 256, y * 90, 40));
+  const std::string file = dir_ / "wide.png";
+  ASSERT_TRUE(wide.save(QString::fromStdString(file), "PNG"));
+  auto r = RunConvert({file});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(TextRows(r.out), WindowArt(LoadPicture(file), {}).artLines);
 }
 
 TEST_F(ConvertCli, WidthFollowsTheSizeSlider) {
