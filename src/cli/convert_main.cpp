@@ -1,5 +1,7 @@
 // tessitype-convert: the converter of the desktop program for scripts and batches.
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -40,6 +42,11 @@ bool RunOne(const Target& target, const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures and pages are megabytes each: keep freed blocks for the next ones instead of
+  // returning them to the system and faulting fresh pages in again.
+  mallopt(M_MMAP_THRESHOLD, 256 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 16 << 20);
   CommandLine cl;
   std::vector<Target> targets;
   try {
