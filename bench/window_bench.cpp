@@ -8,12 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDialog>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <fstream>
 
+#include "app/application.h"
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/image_view.h"
@@ -58,7 +58,7 @@ void BM_WindowReconvert(benchmark::State& state) {
   NoDesktop desktop;
   TForm1 form(WindowPaths{exeDir, exeDir + "tessitype.ini"}, dialogs, desktop);
   form.show();
-  QApplication::processEvents();
+  QCoreApplication::processEvents();
   form.StDropFiles1DropFiles({QString::fromStdString(exeDir + "photo.png")});
   if (form.TrackBarSize->value() != 300 || form.artLines.size() != 225 || form.fontSize != 8) {
     state.SkipWithError("the picture did not load at size 300");
@@ -80,8 +80,9 @@ BENCHMARK(BM_WindowReconvert)
 }  // namespace tessitype
 
 int main(int argc, char** argv) {
+  using tessitype::TApplication;
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);  // the program's own application object and memory setup
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

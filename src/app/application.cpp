@@ -1,11 +1,17 @@
 #include "app/application.h"
 
+#include <malloc.h>
+
 #include <QMessageBox>
 #include <exception>
 
 namespace tessitype {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  // Every slider step makes a new art picture of tens of megabytes. Served from the heap, the
+  // memory of the last one is reused; mapped afresh, the kernel would clear every page first.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   display_ = [](const QString& message) {
     QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
   };
