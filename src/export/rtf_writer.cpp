@@ -16,10 +16,13 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
 }
 
 // Text bytes: the three RTF specials get a backslash; control codes, DEL and the upper half
-// go out as \'hh so that no reader takes them for markup or line ends.
+// go out as \'hh so that no reader takes them for markup. A line feed or carriage return
+// inside a line would split it in word processors, so those two become spaces.
 void AppendText(std::string& out, const std::string& bytes) {
   for (unsigned char c : bytes) {
-    if (c == '\\' || c == '{' || c == '}') {
+    if (c == '\r' || c == '\n') {
+      out += ' ';
+    } else if (c == '\\' || c == '{' || c == '}') {
       out += '\\';
       out += static_cast<char>(c);
     } else if (c < 0x20 || c >= 0x7F) {
