@@ -1,6 +1,7 @@
 #include "app/dialogs.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -47,12 +48,23 @@ void Prepare(QFileDialog& dialog, const FileDialogSettings& settings, const QStr
   }
 }
 
-std::optional<FileChoice> Finish(QFileDialog& dialog, const QStringList& filters) {
+// The 1-based index of the type the dialog shows. Its type list knows the index; the selected
+// filter's text may come without its patterns, so it is only the fallback.
+int SelectedType(const QFileDialog& dialog, const std::vector<FileFilter>& filters) {
+  if (auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+      types && types->currentIndex() >= 0)
+    return types->currentIndex() + 1;
+  const QString selected = dialog.selectedNameFilter();
+  for (size_t i = 0; i < filters.size(); ++i)
+    if (selected.startsWith(filters[i].description)) return static_cast<int>(i) + 1;
+  return 1;
+}
+
+std::optional<FileChoice> Finish(QFileDialog& dialog, const std::vector<FileFilter>& filters) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   FileChoice choice;
   choice.path = dialog.selectedFiles().first();
-  choice.filterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-  if (choice.filterIndex < 1) choice.filterIndex = 1;
+  choice.filterIndex = SelectedType(dialog, filters);
   return choice;
 }
 
@@ -65,7 +77,7 @@ std::optional<FileChoice> QtDialogs::OpenFile(QWidget* parent, const FileDialogS
   dialog.setFileMode(QFileDialog::ExistingFile);
   Prepare(dialog, settings, filters);
   if (!settings.fileName.isEmpty()) dialog.selectFile(settings.fileName);
-  return Finish(dialog, filters);
+  return Finish(dialog, settings.filters);
 }
 
 std::optional<FileChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogSettings& settings,
@@ -82,13 +94,12 @@ std::optional<FileChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogS
     dialog.selectFile(settings.fileName);
   }
   if (onTypeChange && nameBox) {
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&, nameBox](const QString& filter) {
-                       const int index = static_cast<int>(filters.indexOf(filter)) + 1;
-                       if (index >= 1) nameBox->setText(onTypeChange(index, nameBox->text()));
-                     });
+    // Runs after the dialog's own extension change, so the program's rule has the last word.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&, nameBox] {
+      nameBox->setText(onTypeChange(SelectedType(dialog, settings.filters), nameBox->text()));
+    });
   }
-  return Finish(dialog, filters);
+  return Finish(dialog, settings.filters);
 }
 
 std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& initial) {

@@ -1,0 +1,76 @@
+// The desktop's file dialog as QtDialogs drives it: the type list, and a type change that
+// rewrites the name box while the dialog is open.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/dialogs.h"
+#include "app/image_page.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+QFileDialog* OpenFileDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) return dialog;
+  return nullptr;
+}
+
+TEST(WindowDialogs, ParsesFilterTexts) {
+  const std::vector<FileFilter> filters =
+      ParseFilterText("HTML Files (*.htm)|*.htm|TXT Files (*.txt)|*.txt");
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(filters[1].description, "TXT Files (*.txt)");
+  EXPECT_EQ(filters[1].patterns, "*.txt");
+  const std::vector<FileFilter> pictures = PictureOpenFilter();
+  EXPECT_EQ(pictures.front().patterns.split(';').size(), 20);
+  EXPECT_EQ(pictures.back().description, "Windows Media Video (*.wmv)");
+}
+
+TEST(WindowDialogs, ATypeChangeRewritesTheNameBoxOfTheOpenSaveDialog) {
+  TestApp();
+  QTemporaryDir dir;
+  FileDialogSettings settings;
+  settings.initialDir = dir.path();
+  settings.fileName = "my.photo.htm";
+  settings.filters = ParseFilterText("HTML Files (*.htm)|*.htm|TXT Files (*.txt)|*.txt");
+  settings.filterIndex = 1;
+  std::vector<int> seen;
+  QString boxAfterChange;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* dialog = OpenFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(box->text(), "my.photo.htm");
+    EXPECT_EQ(types->currentText(), "HTML Files (*.htm)");
+    // As a user's pick: the dialog names a manual "art" without extension.
+    box->setText("art");
+    QTest::keyPress(types, Qt::Key_Down);
+    boxAfterChange = box->text();
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  QtDialogs dialogs;
+  const std::optional<FileChoice> choice =
+      dialogs.SaveFile(nullptr, settings, [&](int index, const QString& name) {
+        seen.push_back(index);
+        return name.contains('.') ? name.left(name.lastIndexOf('.')) + ".txt" : name + ".txt";
+      });
+  ASSERT_EQ(seen, std::vector<int>{2});
+  EXPECT_EQ(boxAfterChange, "art.txt");
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->filterIndex, 2);
+  EXPECT_EQ(choice->path, dir.path() + "/art.txt");
+}
+
+}  // namespace
+}  // namespace tessitype
