@@ -203,9 +203,35 @@ std::string WritableFormatForName(const std::string& path) {
   }
 }
 
+namespace {
+
+// ImageMagick aborts the process, instead of reporting, when a picture it is handed exceeds
+// its resource policy; so the limits are checked first. A pixel takes 8 bytes in its cache,
+// which lives in memory (up to the area limit), in a mapped file, or on disk.
+void CheckPictureFitsMagick(const RgbImage& picture) {
+  const auto w = static_cast<MagickCore::MagickSizeType>(picture.width());
+  const auto h = static_cast<MagickCore::MagickSizeType>(picture.height());
+  const MagickCore::MagickSizeType bytes = w * h * 8;
+  const bool inMemory =
+      w * h <= Magick::ResourceLimits::area() && bytes <= Magick::ResourceLimits::memory();
+  const bool fits = w <= Magick::ResourceLimits::width() && h <= Magick::ResourceLimits::height() &&
+                    (inMemory || bytes <= Magick::ResourceLimits::map() ||
+                     bytes <= Magick::ResourceLimits::disk());
+  if (!fits)
+    throw Error("the picture of " + std::to_string(picture.width()) + " x " +
+                std::to_string(picture.height()) +
+                " pixels is larger than the picture library may hold here (at most " +
+                std::to_string(std::min(Magick::ResourceLimits::width(),
+                                        Magick::ResourceLimits::height())) +
+                " pixels a side)");
+}
+
+}  // namespace
+
 std::string EncodePicture(const RgbImage& image, const std::string& format) {
   if (image.empty()) throw Error("There is no picture to save");
   InitMagick();
+  CheckPictureFitsMagick(image);
   try {
     Magick::Image img(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()),
                       "RGB", Magick::CharPixel, image.pixels().data());

@@ -90,6 +90,8 @@ TEST_F(PictureFiles, AFailedSaveKeepsTheEarlierFile) {
   SavePicture(Sample(), path("keep.png"));
   std::string before = ReadWholeFile(path("keep.png"));
   EXPECT_THROW(SavePicture(RgbImage(), path("keep.png")), Error);
+  // Past the picture library's limits: an error, not an aborted program.
+  EXPECT_THROW(SavePicture(RgbImage(16001, 13), path("keep.png")), Error);
   EXPECT_EQ(ReadWholeFile(path("keep.png")), before);
   try {
     SavePicture(Sample(), path("missing/dir.png"));
