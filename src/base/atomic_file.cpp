@@ -52,6 +52,8 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
     Fail("write", path, err);
   };
   if (fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode()) != 0) abandon(errno);
+  // Reserving the blocks first spares the file system a flush when the rename replaces a file.
+  if (!bytes.empty()) posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
   const char* p = bytes.data();
   size_t left = bytes.size();
   while (left > 0) {

@@ -27,11 +27,13 @@ void InitMagick() {
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-// ImageMagick's messages start with its own module name ("ImageMagick: ..."); keep the reason.
+// ImageMagick's messages read "program: reason `file' @ source/line"; keep the reason.
 std::string Reason(const std::exception& e) {
   std::string what = e.what();
   auto colon = what.find(": ");
-  if (colon != std::string::npos && what.compare(0, colon, "ImageMagick") == 0 ) what.erase(0, colon + 2);
+  if (colon != std::string::npos && what.find(' ') > colon) what.erase(0, colon + 2);
+  auto quote = what.find(" `");
+  if (quote != std::string::npos) what.erase(quote);
   return what;
 }
 
@@ -156,6 +158,12 @@ RgbImage LoadPictureWithMagick(const std::string& path) {
     img.ping(path);
     const long long w = static_cast<long long>(img.columns()), h = static_cast<long long>(img.rows());
     if (w * h > kMaxPicturePixels) Refuse(path, SizeText(w, h));
+    const long long side = static_cast<long long>(
+        std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height()));
+    if (w > side || h > side)
+      Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
+                       " pixels; pictures of this format are read up to " + std::to_string(side) +
+                       " pixels a side");
     img.quiet(false);
     try {
       img.read(path);
@@ -164,7 +172,11 @@ RgbImage LoadPictureWithMagick(const std::string& path) {
     } catch (const Magick::Warning&) {
       // Harmless remarks (unknown tags, colour profiles): the picture is whole.
     }
-    if (img.columns() == 0 || img.rows() == 0) Refuse(path, "the picture has no pixels");
+    if (img.columns() == 0 || img.rows() == 0)
+      Refuse(path, "the picture library decoded no pixels from it (its limit is " +
+                       std::to_string(std::min(Magick::ResourceLimits::width(),
+                                               Magick::ResourceLimits::height())) +
+                       " pixels a side)");
     if (static_cast<long long>(img.columns()) * static_cast<long long>(img.rows()) >
         kMaxPicturePixels)
       Refuse(path, SizeText(img.columns(), img.rows()));

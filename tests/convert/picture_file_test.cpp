@@ -176,6 +176,14 @@ TEST_F(PictureFiles, BadInputIsRefusedWithTheFileAndTheReason) {
   std::string header = "P6\n20000 6000\n255\n";
   WriteFileAtomically(path("huge.ppm"), header + std::string(64, '\0'));
   ExpectRefused(path("huge.ppm"), "100 megapixels");
+
+  // Wider than the picture library reads: refused with the size, not an empty picture.
+  Make("-size 8x2 xc:red " + path("narrow.bmp"));
+  std::string bmp = ReadWholeFile(path("narrow.bmp"));
+  const uint32_t wide = 20000;
+  bmp.replace(18, 4, reinterpret_cast<const char*>(&wide), 4);  // the header's width field
+  WriteFileAtomically(path("wide.bmp"), bmp);
+  ExpectRefused(path("wide.bmp"), "20000 x 2");
 }
 
 }  // namespace
