@@ -4,11 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -34,34 +30,17 @@ constexpr Rgb FromTColor(TColor c) {
              static_cast<uint8_t>((c >> 16) & 0xFF)};
 }
 
-// The pixels' allocator. It leaves new pixels uninitialised, so a picture is written once
-// when it is filled, and asks for huge pages for large pictures: a fresh art picture is tens
-// of megabytes, and first touching it page by page costs more than filling it.
+// The pixels' allocator: it leaves new pixels uninitialised, so a picture is written once
+// when it is filled.
 template <typename T>
-struct PixelAllocator {
-  using value_type = T;
-  static constexpr size_t kHugePage = size_t(2) << 20;
-  static constexpr size_t kLarge = size_t(8) << 20;
-
+struct PixelAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = PixelAllocator<U>;
+  };
   PixelAllocator() = default;
   template <typename U>
   PixelAllocator(const PixelAllocator<U>&) {}
-
-  T* allocate(size_t n) {
-    const size_t bytes = n * sizeof(T);
-    if (bytes < kLarge) return std::allocator<T>().allocate(n);
-    const size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, rounded);
-    if (!p) throw std::bad_alloc();
-    madvise(p, rounded, MADV_HUGEPAGE);  // a hint; nothing depends on it
-    return static_cast<T*>(p);
-  }
-  void deallocate(T* p, size_t n) {
-    if (n * sizeof(T) < kLarge)
-      std::allocator<T>().deallocate(p, n);
-    else
-      std::free(p);
-  }
   template <typename U>
   void construct(U* p) {
     ::new (static_cast<void*>(p)) U;
@@ -69,14 +48,6 @@ struct PixelAllocator {
   template <typename U, typename... Args>
   void construct(U* p, Args&&... args) {
     ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-  template <typename U>
-  friend bool operator==(const PixelAllocator&, const PixelAllocator<U>&) {
-    return true;
-  }
-  template <typename U>
-  friend bool operator!=(const PixelAllocator&, const PixelAllocator<U>&) {
-    return false;
   }
 };
 
