@@ -44,8 +44,9 @@ __attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m128i
   const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)));
   const __m256i c = _mm256_cvtepu8_epi16(colour);
   const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms));
-  __m256i v = _mm256_add_epi16(t, _mm256_mullo_epi16(c, a));
-  v = _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+  // (v + (v >> 8)) >> 8 is (v × 257) >> 16: one high-half multiply.
+  const __m256i v = _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_mullo_epi16(c, a)),
+                                       _mm256_set1_epi16(257));
   const __m128i packed =
       _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
@@ -115,25 +116,99 @@ const uint8_t* ColourRow(std::vector<Rgb>& row, Rgb colour, int width) {
   return reinterpret_cast<const uint8_t*>(row.data());
 }
 
+// Copies n bytes with streaming stores: the art picture is written once and not read back,
+// so its lines need not be fetched into the cache first.
+void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
+  size_t head = (16 - reinterpret_cast<uintptr_t>(dst) % 16) % 16;
+  head = std::min(head, n);
+  std::memcpy(dst, src, head);
+  dst += head, src += head, n -= head;
+  for (; n >= 64; n -= 64, dst += 64, src += 64)
+    for (int k = 0; k < 64; k += 16)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + k),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
+  for (; n >= 16; n -= 16, dst += 16, src += 16)
+    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
+  std::memcpy(dst, src, n);
+}
+
+// The rows the cells are being painted on, kept in a small ring that stays in the cache; a
+// row goes to the picture, once, when no cell still to come reaches it.
+class RowWindow {
+ public:
+  RowWindow(RgbImage& picture, Rgb bg)
+      : picture_(picture), W_(picture.width()), H_(picture.height()),
+        bgRow_(static_cast<size_t>(W_), bg) {
+    resize(32);
+  }
+
+  // Rows up to y1 (not included) are available, new ones holding the background.
+  void reach(int y1) {
+    for (y1 = std::min(y1, H_); filled_ < y1; ++filled_) {
+      if (filled_ - flushed_ >= capacity_) resize(capacity_ * 2);
+      std::memcpy(static_cast<void*>(slot(filled_)), bgRow_.data(), rowBytes());
+    }
+  }
+  Rgb* row(int y) { return slot(y); }
+  // Whether rows y..y+n-1 follow each other in the ring.
+  bool contiguous(int y, int n) const { return (y & (capacity_ - 1)) + n <= capacity_; }
+  size_t rowBytes() const { return static_cast<size_t>(W_) * sizeof(Rgb); }
+  const Rgb* background() const { return bgRow_.data(); }
+
+  // Rows above y are final.
+  void flushTo(int y) {
+    for (y = std::min(y, filled_); flushed_ < y; ++flushed_)
+      StreamCopy(reinterpret_cast<uint8_t*>(picture_.row(flushed_)),
+                 reinterpret_cast<const uint8_t*>(slot(flushed_)), rowBytes());
+  }
+  // Everything to the picture; rows no cell reached get the background.
+  void finish() {
+    flushTo(filled_);
+    for (int y = filled_; y < H_; ++y)
+      StreamCopy(reinterpret_cast<uint8_t*>(picture_.row(y)),
+                 reinterpret_cast<const uint8_t*>(bgRow_.data()), rowBytes());
+    _mm_sfence();
+  }
+
+ private:
+  Rgb* slot(int y) { return ring_.data() + static_cast<size_t>(y & (capacity_ - 1)) * W_; }
+  // Cells out of row order may need more rows at once: the ring grows (a power of two rows),
+  // live rows kept.
+  void resize(int capacity) {
+    std::vector<Rgb> ring(static_cast<size_t>(capacity) * W_);
+    for (int y = flushed_; y < filled_; ++y)
+      std::memcpy(static_cast<void*>(ring.data() + static_cast<size_t>(y & (capacity - 1)) * W_),
+                  slot(y), rowBytes());
+    ring_.swap(ring);
+    capacity_ = capacity;
+  }
+
+  RgbImage& picture_;
+  const int W_, H_;
+  std::vector<Rgb> bgRow_;
+  std::vector<Rgb> ring_;
+  int capacity_ = 1;
+  int flushed_ = 0;  // rows above are in the picture
+  int filled_ = 0;   // rows above are in the picture or the ring
+};
+
 // Every cell in order: its opaque box, then its glyphs through their coverage.
 void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>& cellMask, Rgb bg,
                 RgbImage& picture) {
   static const ComposeRowsFn composeRows = PickComposeRows();
   const int W = picture.width(), H = picture.height();
-  const std::vector<Rgb> bgRow(static_cast<size_t>(W), bg);
-  // The picture comes unfilled: rows get their background, top down, just before the first
-  // cell that reaches them, while the cells of that band keep them in the cache. Rows above
-  // `filled` hold the background or cells.
-  const bool grey = bg.r == bg.g && bg.g == bg.b;
-  int filled = 0;
-  auto fillRowsTo = [&](int y1) {
-    for (y1 = std::min(y1, H); filled < y1; ++filled) {
-      if (grey)  // memset writes fresh memory at about twice the speed of a copy
-        std::memset(static_cast<void*>(picture.row(filled)), bg.r, static_cast<size_t>(W) * sizeof(Rgb));
-      else
-        FillSpan(picture.row(filled), 0, W, bgRow.data());
-    }
-  };
+  RowWindow rows(picture, bg);
+  const Rgb* bgRow = rows.background();
+  const size_t stride = rows.rowBytes();
+
+  // The first row that any cell from here on reaches: rows above it are final.
+  std::vector<int> firstRowFrom(cells.size() + 1, H);
+  for (size_t i = cells.size(); i-- > 0;) {
+    const GlyphMask& m = *cellMask[i];
+    const int top = m.height > 0 ? std::min(cells[i].y, cells[i].y + m.maskY) : cells[i].y;
+    firstRowFrom[i] = std::min(firstRowFrom[i + 1], std::max(top, 0));
+  }
+
   std::vector<Rgb> colourRow;
   // Per picture row: from this column on, every pixel still holds the background (the fill
   // and the boxes write nothing else), so a box needs cleaning only left of it.
@@ -143,8 +218,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
     GlyphMask& m = *cellMask[i];
     const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + m.boxWidth, W);
     const int by0 = std::max(c.y, 0), by1 = std::min(c.y + m.boxHeight, H);
-    fillRowsTo(std::max(by1, c.y + m.maskY + m.height));
     const int mx = c.x + m.maskX, my = c.y + m.maskY;
+    rows.reach(std::max(by1, my + m.height));
     const bool inside = m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 &&
                         my + m.height <= by1;
     if (inside) {
@@ -155,53 +230,63 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
         const int dirty = dirtyEnd[static_cast<size_t>(y)];
         if (dirty <= bx0) continue;
         if (y < my || y >= my + m.height) {
-          FillSpan(picture.row(y), bx0, std::min(bx1, dirty), bgRow.data());
+          FillSpan(rows.row(y), bx0, std::min(bx1, dirty), bgRow);
         } else {
-          FillSpan(picture.row(y), bx0, std::min(mx, dirty), bgRow.data());
-          FillSpan(picture.row(y), mx + m.width, std::min(bx1, dirty), bgRow.data());
+          FillSpan(rows.row(y), bx0, std::min(mx, dirty), bgRow);
+          FillSpan(rows.row(y), mx + m.width, std::min(bx1, dirty), bgRow);
         }
       }
-      composeRows(reinterpret_cast<uint8_t*>(picture.row(my) + mx), static_cast<size_t>(W) * sizeof(Rgb),
-                  c.color, m.alpha3.data(), m.backgroundTerms.data(), 3 * m.width, m.height);
+      const int n = 3 * m.width;
+      if (rows.contiguous(my, m.height)) {
+        composeRows(reinterpret_cast<uint8_t*>(rows.row(my) + mx), stride, c.color, m.alpha3.data(),
+                    m.backgroundTerms.data(), n, m.height);
+      } else {
+        for (int r = 0; r < m.height; ++r)
+          composeRows(reinterpret_cast<uint8_t*>(rows.row(my + r) + mx), stride, c.color,
+                      m.alpha3.data() + static_cast<size_t>(r) * n,
+                      m.backgroundTerms.data() + static_cast<size_t>(r) * n, n, 1);
+      }
       for (int r = 0; r < m.height; ++r) {
         int& dirty = dirtyEnd[static_cast<size_t>(my + r)];
         dirty = std::max(dirty, mx + m.spans[static_cast<size_t>(r)].end);
       }
+      rows.flushTo(firstRowFrom[i + 1]);
       continue;
     }
 
     for (int y = by0; y < by1; ++y)
-      FillSpan(picture.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow.data());
-    if (m.height == 0) continue;
-    PrepareBackgroundTerms(m, bg);
-    const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
-
-    // Glyphs that overhang their box or the picture: composed inside the box, blended over
-    // what is there outside it.
-    const int cx0 = std::max(0, -mx), cx1 = std::min(m.width, W - mx);  // columns on the picture
-    const int inBox0 = bx0 - mx, inBox1 = bx1 - mx;                    // box columns, mask terms
-    for (int r = std::max(0, -my); r < m.height && my + r < H; ++r) {
-      const int y = my + r;
-      const GlyphMask::Span span = m.spans[static_cast<size_t>(r)];
-      const int x0 = std::max(span.begin, cx0), x1 = std::min(span.end, cx1);
-      if (x1 <= x0) continue;
-      uint8_t* row = reinterpret_cast<uint8_t*>(picture.row(y) + mx);
-      const size_t base = static_cast<size_t>(r) * m.width * 3;
-      const uint8_t* alpha = m.alpha3.data() + base;
-      int in0 = x1, in1 = x1;  // the part inside the box
-      if (y >= by0 && y < by1) {
-        in0 = std::clamp(inBox0, x0, x1);
-        in1 = std::clamp(inBox1, in0, x1);
+      FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
+    if (m.height > 0) {
+      PrepareBackgroundTerms(m, bg);
+      const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
+      // Glyphs that overhang their box or the picture: composed inside the box, blended over
+      // what is there outside it.
+      const int cx0 = std::max(0, -mx), cx1 = std::min(m.width, W - mx);  // columns on the picture
+      const int inBox0 = bx0 - mx, inBox1 = bx1 - mx;                    // box columns, mask terms
+      for (int r = std::max(0, -my); r < m.height && my + r < H; ++r) {
+        const int y = my + r;
+        const GlyphMask::Span span = m.spans[static_cast<size_t>(r)];
+        const int x0 = std::max(span.begin, cx0), x1 = std::min(span.end, cx1);
+        if (x1 <= x0) continue;
+        uint8_t* row = reinterpret_cast<uint8_t*>(rows.row(y) + mx);
+        const size_t base = static_cast<size_t>(r) * m.width * 3;
+        const uint8_t* alpha = m.alpha3.data() + base;
+        int in0 = x1, in1 = x1;  // the part inside the box
+        if (y >= by0 && y < by1) {
+          in0 = std::clamp(inBox0, x0, x1);
+          in1 = std::clamp(inBox1, in0, x1);
+        }
+        BlendBytes(row + 3 * x0, colour + 3 * x0, alpha + 3 * x0, 3 * (in0 - x0));
+        composeRows(row + 3 * in0, 0, c.color, alpha + 3 * in0,
+                    m.backgroundTerms.data() + base + 3 * in0, 3 * (in1 - in0), 1);
+        BlendBytes(row + 3 * in1, colour + 3 * in1, alpha + 3 * in1, 3 * (x1 - in1));
+        int& dirty = dirtyEnd[static_cast<size_t>(y)];
+        dirty = std::max(dirty, mx + x1);
       }
-      BlendBytes(row + 3 * x0, colour + 3 * x0, alpha + 3 * x0, 3 * (in0 - x0));
-      composeRows(row + 3 * in0, 0, c.color, alpha + 3 * in0,
-                  m.backgroundTerms.data() + base + 3 * in0, 3 * (in1 - in0), 1);
-      BlendBytes(row + 3 * in1, colour + 3 * in1, alpha + 3 * in1, 3 * (x1 - in1));
-      int& dirty = dirtyEnd[static_cast<size_t>(y)];
-      dirty = std::max(dirty, mx + x1);
     }
+    rows.flushTo(firstRowFrom[i + 1]);
   }
-  fillRowsTo(H);  // rows no cell reached
+  rows.finish();
 }
 
 }  // namespace

@@ -186,9 +186,14 @@ RgbImage LoadPictureWithMagick(const std::string& path) {
       img.colorSpace(MagickCore::sRGBColorspace);
 
     const size_t count = img.columns() * img.rows();
+    RgbImage out(static_cast<int>(img.columns()), static_cast<int>(img.rows()), RgbImage::Unfilled{});
+    if (!img.matte()) {
+      // Without a matte the library does not keep the alpha values: read colours alone.
+      img.write(0, 0, img.columns(), img.rows(), "RGB", Magick::CharPixel, out.pixels().data());
+      return out;
+    }
     std::vector<uint8_t> rgba(count * 4);
     img.write(0, 0, img.columns(), img.rows(), "RGBA", Magick::CharPixel, rgba.data());
-    RgbImage out(static_cast<int>(img.columns()), static_cast<int>(img.rows()), RgbImage::Unfilled{});
     CompositeOverWhite(rgba.data(), out.pixels().data(), count);
     return out;
   } catch (const Error&) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 
 #include "convert/art_reference.h"
@@ -52,6 +53,23 @@ TEST(ArtRenderer, LooksLikeDrawingEachCellWithAPainter) {
     EXPECT_LE(d.largest, 8) << font.pointSize;
     EXPECT_LE(d.pixelsOver2, art.picture.width() * art.picture.height() / 200) << font.pointSize;
   }
+}
+
+TEST(ArtRenderer, CellsInAnyOrderStillLookLikeThePainter) {
+  // Bottom to top, over more rows than the renderer keeps at hand: the same picture as
+  // drawing them in that order.
+  RgbImage img(5, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 5; ++x) img.at(x, y) = Rgb{uint8_t(x * 50), uint8_t(y * 4), uint8_t(255 - y * 4)};
+  ConvertOptions options;
+  options.bgColor = 0x102030;
+  std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+  std::reverse(cells.begin(), cells.end());
+  RenderedArt art = RenderArt(cells, FontSpec{}, options.bgColor, 0, 0);
+  QImage painted = DrawArtWithPainter(cells, FontSpec{}, options.bgColor, art.picture.width(), art.picture.height());
+  Difference d = Compare(art.picture, painted);
+  EXPECT_LE(d.largest, 8);
+  EXPECT_LE(d.pixelsOver2, art.picture.width() * art.picture.height() / 200);
 }
 
 TEST(ArtRenderer, PictureHoldsEveryCellAndAtLeastTheView) {
