@@ -14,39 +14,43 @@ uint8_t Clamp255(double v) {
   return static_cast<uint8_t>(std::lround(v));
 }
 
-// Filter taps of one output pixel: the source pixels it reads and their weights.
+// Filter taps: for each output pixel, the first source pixel it reads, how many, and where
+// their weights start in one shared array.
 struct Taps {
-  int first = 0;
+  std::vector<int> first, count, start;
   std::vector<float> weights;
 };
 
 // A tent filter, widened by the reduction factor when shrinking, so that every source pixel
 // contributes (an area average, no aliasing); plain linear interpolation when enlarging.
-std::vector<Taps> TentTaps(int srcSize, int dstSize) {
-  std::vector<Taps> taps(static_cast<size_t>(dstSize));
-  double ratio = static_cast<double>(srcSize) / dstSize;
-  double radius = std::max(1.0, ratio);
+Taps TentTaps(int srcSize, int dstSize) {
+  Taps taps;
+  taps.first.resize(static_cast<size_t>(dstSize));
+  taps.count.resize(static_cast<size_t>(dstSize));
+  taps.start.resize(static_cast<size_t>(dstSize));
+  const double ratio = static_cast<double>(srcSize) / dstSize;
+  const double radius = std::max(1.0, ratio);
   for (int i = 0; i < dstSize; ++i) {
-    double center = (i + 0.5) * ratio - 0.5;
-    int lo = static_cast<int>(std::ceil(center - radius + 1e-9));
-    int hi = static_cast<int>(std::floor(center + radius - 1e-9));
-    lo = std::max(lo, 0);
-    hi = std::min(hi, srcSize - 1);
+    const double center = (i + 0.5) * ratio - 0.5;
+    int lo = std::max(static_cast<int>(std::ceil(center - radius + 1e-9)), 0);
+    int hi = std::min(static_cast<int>(std::floor(center + radius - 1e-9)), srcSize - 1);
     if (hi < lo) lo = hi = std::clamp(static_cast<int>(std::lround(center)), 0, srcSize - 1);
-    Taps& t = taps[static_cast<size_t>(i)];
-    t.first = lo;
+    const size_t at = taps.weights.size();
     double sum = 0;
     for (int s = lo; s <= hi; ++s) {
-      double w = std::max(0.0, 1.0 - std::abs(s - center) / radius);
-      t.weights.push_back(static_cast<float>(w));
+      const double w = std::max(0.0, 1.0 - std::abs(s - center) / radius);
+      taps.weights.push_back(static_cast<float>(w));
       sum += w;
     }
     if (sum <= 0) {
-      t.weights.assign(t.weights.size(), 0.0f);
-      t.weights[0] = 1.0f;
+      std::fill(taps.weights.begin() + static_cast<long>(at), taps.weights.end(), 0.0f);
+      taps.weights[at] = 1.0f;
       sum = 1.0;
     }
-    for (float& w : t.weights) w = static_cast<float>(w / sum);
+    for (size_t k = at; k < taps.weights.size(); ++k) taps.weights[k] = static_cast<float>(taps.weights[k] / sum);
+    taps.first[static_cast<size_t>(i)] = lo;
+    taps.count[static_cast<size_t>(i)] = hi - lo + 1;
+    taps.start[static_cast<size_t>(i)] = static_cast<int>(at);
   }
   return taps;
 }
@@ -65,38 +69,40 @@ RgbImage Resample(const RgbImage& source, int width) {
   const int dh = ResampledHeight(sw, sh, width);
   if (width == sw && dh == sh) return source;
 
-  // Horizontal pass into floats, then vertical.
-  std::vector<Taps> hx = TentTaps(sw, width);
-  std::vector<float> mid(static_cast<size_t>(sh) * width * 3);
+  // The horizontal taps along each source row into floats, then the vertical taps over
+  // whole rows (vector code).
+  const Taps hx = TentTaps(sw, width), vy = TentTaps(sh, dh);
+  const size_t rowFloats = static_cast<size_t>(width) * 3;
+  std::vector<float> mid(static_cast<size_t>(sh) * rowFloats);
   for (int y = 0; y < sh; ++y) {
-    const Rgb* in = source.row(y);
-    float* out = &mid[static_cast<size_t>(y) * width * 3];
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(source.row(y));
+    float* out = &mid[static_cast<size_t>(y) * rowFloats];
     for (int x = 0; x < width; ++x) {
-      const Taps& t = hx[static_cast<size_t>(x)];
+      const size_t tx = static_cast<size_t>(x);
+      const float* w = &hx.weights[static_cast<size_t>(hx.start[tx])];
+      const uint8_t* p = in + static_cast<size_t>(hx.first[tx]) * 3;
       float r = 0, g = 0, b = 0;
-      for (size_t k = 0; k < t.weights.size(); ++k) {
-        const Rgb p = in[t.first + static_cast<int>(k)];
-        r += t.weights[k] * p.r;
-        g += t.weights[k] * p.g;
-        b += t.weights[k] * p.b;
+      for (int k = 0; k < hx.count[tx]; ++k, p += 3) {
+        r += w[k] * p[0];
+        g += w[k] * p[1];
+        b += w[k] * p[2];
       }
       out[3 * x] = r, out[3 * x + 1] = g, out[3 * x + 2] = b;
     }
   }
-  std::vector<Taps> vy = TentTaps(sh, dh);
-  RgbImage result(width, dh);
-  std::vector<float> acc(static_cast<size_t>(width) * 3);
+  RgbImage result(width, dh, RgbImage::Unfilled{});
+  std::vector<float> acc(rowFloats);
   for (int y = 0; y < dh; ++y) {
-    const Taps& t = vy[static_cast<size_t>(y)];
+    const size_t ty = static_cast<size_t>(y);
     std::fill(acc.begin(), acc.end(), 0.0f);
-    for (size_t k = 0; k < t.weights.size(); ++k) {
-      const float w = t.weights[k];
-      const float* in = &mid[static_cast<size_t>(t.first + static_cast<int>(k)) * width * 3];
-      for (size_t i = 0; i < acc.size(); ++i) acc[i] += w * in[i];
+    for (int k = 0; k < vy.count[ty]; ++k) {
+      const float w = vy.weights[static_cast<size_t>(vy.start[ty] + k)];
+      const float* in = &mid[static_cast<size_t>(vy.first[ty] + k) * rowFloats];
+      for (size_t i = 0; i < rowFloats; ++i) acc[i] += w * in[i];
     }
-    Rgb* out = result.row(y);
-    for (int x = 0; x < width; ++x)
-      out[x] = Rgb{Clamp255(acc[3 * x]), Clamp255(acc[3 * x + 1]), Clamp255(acc[3 * x + 2])};
+    uint8_t* out = reinterpret_cast<uint8_t*>(result.row(y));
+    // Tent weights are never negative, so the sums lie in 0..255.
+    for (size_t i = 0; i < rowFloats; ++i) out[i] = static_cast<uint8_t>(std::min(acc[i] + 0.5f, 255.0f));
   }
   return result;
 }
@@ -112,15 +118,21 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
   std::array<uint8_t, 256> level{};
   const double bf = (100.0 + brightness) / 100.0, cf = (100.0 + contrast) / 100.0;
   for (int v = 0; v < 256; ++v) {
-    double bright = std::clamp(v * bf, 0.0, 255.0);
+    const double bright = std::clamp(v * bf, 0.0, 255.0);
     level[static_cast<size_t>(v)] = Clamp255(170.0 + (bright - 170.0) * cf);
   }
-  const int sf = 100 + saturation;  // saturation moves each channel away from the grey
+  // Saturation moves each channel away from the grey by (100 + s) / 100: a table of the
+  // moved distance for every distance -255..255.
+  std::array<int, 511> moved{};
+  for (int d = -255; d <= 255; ++d)
+    moved[static_cast<size_t>(d + 255)] = static_cast<int>(std::lround(d * (100.0 + saturation) / 100.0));
   RgbImage result = source;
   for (Rgb& p : result.pixels()) {
-    if (sf != 100) {
+    if (saturation != 0) {
       const int grey = (p.r + p.g + p.b) / 3;
-      auto sat = [&](int c) { return Clamp255(grey + (c - grey) * sf / 100.0); };
+      auto sat = [&](int c) {
+        return static_cast<uint8_t>(std::clamp(grey + moved[static_cast<size_t>(c - grey + 255)], 0, 255));
+      };
       p = Rgb{sat(p.r), sat(p.g), sat(p.b)};
     }
     p = Rgb{level[p.r], level[p.g], level[p.b]};
