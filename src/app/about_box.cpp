@@ -1,11 +1,14 @@
 #include "app/about_box.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QUrl>
 
+#include "app/desktop.h"
 #include "i18n/language_keys.h"
 
 namespace tessitype {
@@ -28,7 +31,14 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text, const QStr
 
 }  // namespace
 
-TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
+bool IsWebAddress(const QString& text) {
+  const QUrl url(text, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  return scheme == "http" || scheme == "https";
+}
+
+TFormAbout::TFormAbout(Desktop& desktop, QWidget* parent) : QDialog(parent), desktop_(desktop) {
   setObjectName("FormAbout");
   setWindowTitle("About Program");
   setFixedSize(304, 198);
@@ -59,12 +69,57 @@ TFormAbout::TFormAbout(QWidget* parent) : QDialog(parent) {
   QFont link = LabelSite->font();
   link.setUnderline(true);
   LabelSite->setFont(link);
+  LabelSite->setMouseTracking(true);
+  LabelSite->installEventFilter(this);
+  Panel1->setMouseTracking(true);
+  Panel1->installEventFilter(this);
 
   OKButton = new QPushButton("OK", this);
   OKButton->setObjectName("OKButton");
   OKButton->setGeometry(95, 156, 74, 25);
   OKButton->setDefault(true);
   OKButton->raise();
+  connect(OKButton, &QPushButton::clicked, this, &TFormAbout::OKButtonClick);
+}
+
+bool TFormAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == LabelSite) {
+    if (event->type() == QEvent::MouseMove) {
+      LabelSiteMouseMove();
+      return true;  // not on to Panel1, which would turn the link blue again
+    }
+    if (event->type() == QEvent::MouseButtonPress) {
+      LabelSiteMouseDown();
+      return true;
+    }
+  } else if (watched == Panel1 && event->type() == QEvent::MouseMove) {
+    Panel1MouseMove();
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormAbout::SetLinkColor(const QColor& color) {
+  QPalette palette = LabelSite->palette();
+  palette.setColor(QPalette::WindowText, color);
+  LabelSite->setPalette(palette);
+}
+
+void TFormAbout::LabelSiteMouseMove() {
+  LabelSite->setCursor(Qt::PointingHandCursor);
+  SetLinkColor(Qt::red);
+}
+
+void TFormAbout::Panel1MouseMove() {
+  SetLinkColor(Qt::blue);
+}
+
+void TFormAbout::LabelSiteMouseDown() {
+  const QString address = LabelSite->text();
+  if (IsWebAddress(address)) desktop_.OpenDocument(address);
+}
+
+void TFormAbout::OKButtonClick() {
+  accept();
 }
 
 }  // namespace tessitype

@@ -1,5 +1,8 @@
 #include "app/canvas_model.h"
 
+#include <algorithm>
+
+#include "app/canvas_grid.h"
 #include "app/text_bytes.h"
 
 namespace tessitype {
@@ -8,11 +11,11 @@ CanvasModel::CanvasModel(Canvas& canvas, QObject* parent)
     : QAbstractTableModel(parent), canvas_(canvas) {}
 
 int CanvasModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : canvas_.rows();
+  return parent.isValid() ? 0 : std::min(canvas_.rows(), kMaxShownCells);
 }
 
 int CanvasModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : canvas_.columns();
+  return parent.isValid() ? 0 : std::min(canvas_.columns(), kMaxShownCells);
 }
 
 QVariant CanvasModel::data(const QModelIndex& index, int role) const {
@@ -41,6 +44,11 @@ void CanvasModel::SetFont(const QFont& font) {
 void CanvasModel::Reset() {
   beginResetModel();
   endResetModel();
+}
+
+void CanvasModel::AllCellsChanged() {
+  if (rowCount() > 0 && columnCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 void CanvasModel::CellChanged(int col, int row) {

@@ -1,6 +1,6 @@
 #pragma once
 // The editor grid's model: the canvas's cells as a table, one byte per cell shown through the
-// code page, in the art font.
+// code page, in the art font; at most kMaxShownCells columns and rows.
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -19,8 +19,10 @@ class CanvasModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
   void SetFont(const QFont& font);
-  // Call after the canvas changed size or content as a whole.
+  // Call after the canvas changed size.
   void Reset();
+  // Call after the content changed as a whole, the size staying.
+  void AllCellsChanged();
   // Call after one cell changed.
   void CellChanged(int col, int row);
 

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "app/application.h"
+#include "app/canvas_grid.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTextEdit>
 #include <QUrl>
 
@@ -84,6 +84,10 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
 
   ConnectWindow();
   ConnectImagePage();
+  ConnectSave();
+  ConnectTextPage();
+  ConnectEditorPage();
+  ConnectDesktopCommands();
   FormCreate();
 }
 
@@ -224,7 +228,7 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::CreateAboutBox() {
-  FormAbout = new TFormAbout;
+  FormAbout = new TFormAbout(desktop_);
 }
 
 void TForm1::PaintArtBackground() {

@@ -45,12 +45,14 @@ class QToolButton;
 
 namespace tessitype {
 
+class CanvasGrid;
 class CanvasModel;
 class ColorSwatch;
 class Desktop;
 class ImageView;
 class LimitedEdit;
 class RadioGroup;
+class TFormAbout;
 class TFormLanguage;
 class TextPanel;
 
@@ -114,10 +116,28 @@ class TForm1 : public QMainWindow {
   // The options of the symbol controls, the background colour and the art font's size.
   ConvertOptions GatherConvertOptions() const;
 
+  // ---- Image page: saving the art (save_command.cpp) ----
+  void ButtonSaveClick();
+  // While the save dialog is open: the name box's text with the extension of type
+  // `filterIndex` (1-based), to be written back into the box.
+  QString SaveDialog1TypeChange(int filterIndex, const QString& nameText);
+  // Writes the art to `path` in the output of save type `typeIndex` (1 to 7; others do
+  // nothing). Throws Error naming the file when it cannot be written.
+  void SaveArt(const std::string& path, int typeIndex);
+  // The web address the saved documents name: the About box's link text, in the code page.
+  std::string WebAddress() const;
+
   // ---- Text page (banner_view.cpp) ----
   // Redraws the banner in RichEditText from EditText, TextChar, TextCharBG, the selected mode
   // and the art font.
   void BuildTextBanner();
+  void EditTextChange();  // rebuilds only while EditText has the keyboard focus
+  void EditCharChange();
+  void EditCharBGChange();
+  void cmbTextTypeChange();
+  void ButtonSaveTextClick();
+  // RichEditText's lines as they stand, edits included, as bytes in the code page.
+  std::vector<std::string> BannerViewLines() const;
 
   // ---- Editor page (editor_view.cpp) ----
   // Creates the 224 keyboard buttons in PanelKeyboard, key "#" down, and sets drawChar.
@@ -126,6 +146,28 @@ class TForm1 : public QMainWindow {
   void PlaceKeyboard();
   // Gives the grid canvasWidth × canvasHeight cells of cellWidth × cellHeight pixels.
   void ShowCanvasSize();
+  void KeyButtonClick(int key);
+  void SpeedButtonDrawClick();
+  void SpeedButtonEraseClick();
+  // Writes the cell that has become current (drawChar, or a blank in erase mode).
+  void StringGrid1SelectCell(int col, int row);
+  void ButtonEditorClearClick();
+  void CSpinEditCanvasWidthChange();
+  void CSpinEditCanvasHeightChange();
+  void CSpinEditCellWidthChange();
+  void CSpinEditCellHeightChange();
+  // x, y: the pointer in the grid's viewport, pixels.
+  void StringGrid1MouseMove(int x, int y);
+  void ButtonEditorLoadClick();
+  void ButtonEditorSaveClick();
+
+  // ---- Desktop commands (desktop_commands.cpp) ----
+  void MExitClick();
+  void MSetFontClick();
+  void MWallpaperClick();
+  void MPrintClick();
+  void MContentsClick();
+  void MAboutClick();
 
   // The art picture (what ImageASCII shows; raster save, printing and the wallpaper use it).
   const RgbImage& ArtPicture() const;
@@ -237,7 +279,7 @@ class TForm1 : public QMainWindow {
   QLabel* LabelPosRowTitle = nullptr;
   QLabel* LabelPosCol = nullptr;
   QLabel* LabelPosRow = nullptr;
-  QTableView* StringGrid1 = nullptr;
+  CanvasGrid* StringGrid1 = nullptr;
 
   // Dialog components: what each dialog keeps between uses.
   FileDialogSettings SaveDialog1;
@@ -250,7 +292,7 @@ class TForm1 : public QMainWindow {
 
   // Secondary windows, created by FormCreate and destroyed by FormClose.
   TFormLanguage* FormLanguage = nullptr;
-  QDialog* FormAbout = nullptr;
+  TFormAbout* FormAbout = nullptr;
 
   // ---- Main window state ----
   std::string exeDir;
@@ -283,6 +325,9 @@ class TForm1 : public QMainWindow {
   int keyCount = 224;
   bool drawMode = false;
   std::string drawChar;
+  std::string cellText;
+  int hoverCol = -1;
+  int hoverRow = -1;
   std::vector<QToolButton*> keyButtons;
   QButtonGroup* keyGroup = nullptr;
   Canvas canvas;
@@ -307,6 +352,10 @@ class TForm1 : public QMainWindow {
   void BuildEditorPage();
   void ConnectImagePage();
   void ConnectSymbolOptions();
+  void ConnectSave();
+  void ConnectTextPage();
+  void ConnectEditorPage();
+  void ConnectDesktopCommands();
   void ConnectWindow();
   void CreateAboutBox();
 

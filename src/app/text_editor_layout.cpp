@@ -19,6 +19,7 @@
 #include <climits>
 #include <utility>
 
+#include "app/canvas_grid.h"
 #include "app/controls.h"
 #include "app/main_window.h"
 
@@ -152,7 +153,7 @@ void TForm1::BuildEditorPage() {
   PanelKeyboard = Named(new QFrame(TabSheetEditor), "PanelKeyboard");
   PanelKeyboard->setFixedHeight(169);
   grid->addWidget(PanelKeyboard, 1, 0, 1, 2);
-  StringGrid1 = Named(new QTableView(TabSheetEditor), "StringGrid1");
+  StringGrid1 = Named(new CanvasGrid(TabSheetEditor), "StringGrid1");
   grid->addWidget(StringGrid1, 0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
@@ -218,8 +219,8 @@ void TForm1::BuildEditorPage() {
   StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
   StringGrid1->horizontalHeader()->setMinimumSectionSize(1);
   StringGrid1->verticalHeader()->setMinimumSectionSize(1);
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(10);
-  StringGrid1->verticalHeader()->setDefaultSectionSize(16);
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(GridPitch(10));
+  StringGrid1->verticalHeader()->setDefaultSectionSize(GridPitch(16));
 }
 
 }  // namespace tessitype

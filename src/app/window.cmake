@@ -8,12 +8,15 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application.h
   ${CMAKE_CURRENT_LIST_DIR}/banner_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas_grid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/canvas_grid.h
   ${CMAKE_CURRENT_LIST_DIR}/canvas_model.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas_model.h
   ${CMAKE_CURRENT_LIST_DIR}/controls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/controls.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop.h
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_commands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/editor_view.cpp
@@ -24,6 +27,7 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/image_view.h
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/save_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_editor_layout.cpp
   ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.cpp

@@ -45,7 +45,23 @@ std::optional<QColor> ScriptedDialogs::ChooseColor(QWidget*, const QColor& initi
   return answer;
 }
 
-std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont&) {
+std::optional<FileChoice> ScriptedDialogs::SaveFile(QWidget*, const FileDialogSettings& settings,
+                                                    const TypeChangeHandler& onTypeChange) {
+  saveRequests.push_back(settings);
+  for (const auto& [type, text] : typeChanges)
+    if (onTypeChange) typeChangeReplies.push_back(onTypeChange(type, text));
+  typeChanges.clear();
+  if (saveAnswers.empty()) return std::nullopt;
+  const bool chosen = saveAnswers.front().has_value();
+  FileChoice choice = chosen ? *saveAnswers.front() : FileChoice{};
+  saveAnswers.pop_front();
+  if (!chosen) return std::nullopt;
+  if (choice.filterIndex == 0) choice.filterIndex = settings.filterIndex;
+  return choice;
+}
+
+std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont& initial) {
+  fontRequests.push_back(initial);
   if (fontAnswers.empty()) return std::nullopt;
   const std::optional<QFont> answer = fontAnswers.front();
   fontAnswers.pop_front();
@@ -93,6 +109,18 @@ std::string WindowHarness::ReadSettingsText() const {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::string WindowHarness::MakeFolder(const std::string& name) const {
+  QDir(dir_.path()).mkpath(QString::fromStdString(name));
+  return Dir() + name + "/";
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
 }
 
 QString WindowHarness::WritePicture(const std::string& name, const RgbImage& picture) const {

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app/about_box.h"
 #include "app/application.h"
+#include "app/canvas_grid.h"
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
@@ -43,12 +45,19 @@ class ScriptedDialogs : public Dialogs {
   std::vector<QString> errors;
 
   std::optional<FileChoice> OpenFile(QWidget*, const FileDialogSettings& settings) override;
-  std::optional<FileChoice> SaveFile(QWidget*, const FileDialogSettings&,
-                                     const TypeChangeHandler&) override {
-    return std::nullopt;
-  }
+  // Save answers: the chosen path and type (a type of 0 keeps the one the dialog opened with).
+  std::deque<std::optional<FileChoice>> saveAnswers;
+  // While a save dialog is "open", the user picks these types with this text in the name box;
+  // what the program puts back into the box is collected in typeChangeReplies.
+  std::vector<std::pair<int, QString>> typeChanges;
+  std::vector<QString> typeChangeReplies;
+  std::vector<FileDialogSettings> saveRequests;
+  std::vector<QFont> fontRequests;
+
+  std::optional<FileChoice> SaveFile(QWidget*, const FileDialogSettings& settings,
+                                     const TypeChangeHandler& onTypeChange) override;
   std::optional<QColor> ChooseColor(QWidget*, const QColor& initial) override;
-  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override;
+  std::optional<QFont> ChooseFont(QWidget*, const QFont& initial) override;
   std::optional<QString> InputText(QWidget*, const QString& title, const QString& prompt,
                                    const QString& text) override;
   void ShowModal(QDialog* dialog) override;
@@ -75,6 +84,8 @@ class WindowHarness {
   std::string SettingsPath() const { return Dir() + "tessitype.ini"; }
   void WriteSettingsText(const std::string& text) const;
   std::string ReadSettingsText() const;
+  // Makes a folder in the program folder ("saves"); returns its path with a trailing "/".
+  std::string MakeFolder(const std::string& name) const;
   // Writes a picture file into the folder; returns its full path.
   QString WritePicture(const std::string& name, const RgbImage& picture) const;
 
@@ -91,6 +102,9 @@ class WindowHarness {
   QTemporaryDir dir_;
   std::unique_ptr<TForm1> form_;
 };
+
+// A whole file's bytes ("" when it cannot be read).
+std::string FileBytes(const std::string& path);
 
 // A photo-like picture: gradients plus a pattern, so every brightness band appears.
 RgbImage TestPicture(int width, int height);

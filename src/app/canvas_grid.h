@@ -1,0 +1,46 @@
+#pragma once
+// StringGrid1, the editor's grid: a table view over the canvas model that reports the cell the
+// user makes current (by a click, also on the current cell, by a drag with the left button
+// held, or by a cursor key) and the pointer's moves. Typed characters move nothing.
+
+#include <QTableView>
+
+namespace tessitype {
+
+// The grid shows at most this many columns and rows, each at most this many pixels wide or
+// high (plus its grid line): the view's lengths are ints, and a header keeps data per
+// section. The canvas itself keeps the size as entered.
+constexpr int kMaxShownCells = 100000;
+constexpr int kMaxShownCellPixels = 1000;
+
+// The pixels between two grid lines for a cell size entered as `entered`: at least 1, at most
+// kMaxShownCellPixels, plus the one-pixel line.
+int GridPitch(int entered);
+
+class CanvasGrid : public QTableView {
+  Q_OBJECT
+ public:
+  explicit CanvasGrid(QWidget* parent = nullptr);
+
+ signals:
+  // A cell became current by the user's doing, or the current cell was clicked again.
+  void cellSelected(int col, int row);
+  // The pointer moved over the cells' area; x and y in viewport pixels.
+  void pointerMoved(int x, int y);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyboardSearch(const QString&) override {}
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  bool dragging_ = false;  // left button held since a press on the grid
+  bool keyMove_ = false;   // inside a key press
+  bool reported_ = false;  // the current press has already reported its cell
+};
+
+}  // namespace tessitype

@@ -1,0 +1,97 @@
+// The menu commands that are neither conversion nor saving: Exit, Set Font, Set On Desktop,
+// Print, Contents and About.
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTableView>
+#include <QTextEdit>
+#include <cmath>
+
+#include "app/about_box.h"
+#include "app/application.h"
+#include "app/canvas_grid.h"
+#include "app/canvas_model.h"
+#include "app/desktop.h"
+#include "app/image_view.h"
+#include "app/main_window.h"
+#include "export/picture_save.h"
+#include "export/save_types.h"
+
+namespace tessitype {
+
+namespace {
+
+// The font dialog's choice as the program keeps it. A font given in pixels counts as points
+// on a 96-dpi screen; the colour is not the dialog's to choose and stays.
+FontSpec FromQFont(const QFont& font, uint32_t color) {
+  FontSpec spec;
+  spec.family = font.family().toStdString();
+  spec.pointSize = font.pointSize() > 0
+                       ? font.pointSize()
+                       : static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
+  spec.bold = font.bold();
+  spec.italic = font.italic();
+  spec.underline = font.underline();
+  spec.strikeOut = font.strikeOut();
+  spec.color = color;
+  return spec;
+}
+
+}  // namespace
+
+void TForm1::ConnectDesktopCommands() {
+  connect(MExit, &QAction::triggered, this, Guarded(this, &TForm1::MExitClick));
+  connect(MSetFont, &QAction::triggered, this, Guarded(this, &TForm1::MSetFontClick));
+  connect(MWallpaper, &QAction::triggered, this, Guarded(this, &TForm1::MWallpaperClick));
+  connect(MPrint, &QAction::triggered, this, Guarded(this, &TForm1::MPrintClick));
+  connect(MContents, &QAction::triggered, this, Guarded(this, &TForm1::MContentsClick));
+  connect(MAbout, &QAction::triggered, this, Guarded(this, &TForm1::MAboutClick));
+}
+
+void TForm1::MExitClick() {
+  close();
+}
+
+void TForm1::MSetFontClick() {
+  // The dialog is shown the art font in points, as it lists sizes.
+  QFont initial = ArtFont();
+  initial.setPointSize(FontDialog1.pointSize > 0 ? FontDialog1.pointSize : 8);
+  const std::optional<QFont> chosen = dialogs_.ChooseFont(this, initial);
+  if (!chosen) return;
+  FontDialog1 = FromQFont(*chosen, FontDialog1.color);
+  const QFont font = ArtFont();
+  StringGrid1->setFont(font);
+  gridModel->SetFont(font);
+  RichEdit1->setFont(font);
+  fontSize = FontDialog1.pointSize;
+  PlaceKeyboard();
+  ConvertImage();
+  BuildTextBanner();
+}
+
+void TForm1::MWallpaperClick() {
+  const std::string path = exeDir + "wallpaper.bmp";
+  SaveArtPicture(ArtPicture(), path, kSaveTypeBmp);
+  desktop_.SetWallpaper(QString::fromStdString(path));
+}
+
+void TForm1::MPrintClick() {
+  desktop_.PrintPreview(this, ImageASCII->ToQImage(), "Print Images");
+}
+
+void TForm1::MContentsClick() {
+  // There is a help file for English and Russian only; a missing one opens nothing.
+  auto open = [this](const std::string& file) {
+    if (QFileInfo(QString::fromStdString(file)).isFile())
+      desktop_.OpenDocument(QString::fromStdString(file));
+  };
+  if (languageName == "English") open(helpFileEn);
+  if (languageName == "Russian") open(helpFileRu);
+}
+
+void TForm1::MAboutClick() {
+  ApplyLanguage(languageName);
+  dialogs_.ShowModal(FormAbout);
+}
+
+}  // namespace tessitype

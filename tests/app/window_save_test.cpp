@@ -1,0 +1,302 @@
+// Saving the art (the seven types, the proposed names, the type change, the title) and the
+// Text page (its focus rule, its modes and its rich text file).
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "app/controls.h"
+#include "app/image_view.h"
+#include "banner/banner_raster.h"
+#include "banner/text_banner.h"
+#include "base/code_page.h"
+#include "convert/picture_file.h"
+#include "export/html_writer.h"
+#include "export/plain_text_writer.h"
+#include "export/rtf_writer.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+const char kFooter[] =
+    "\r\n\r\nCreated with Tessitype 1.71\r\nhttps://tessitype.example.org/\r\n\r\n";
+
+FileChoice Chosen(const std::string& path, int type = 0) {
+  return FileChoice{QString::fromStdString(path), type};
+}
+
+// The paragraphs of an RTF file as our writer lays it out: the text after the paragraph
+// formatting, "\par" between paragraphs, escapes undone.
+std::vector<std::string> RtfParagraphs(const std::string& rtf) {
+  const size_t start = rtf.find(' ', rtf.find("\\pard")) + 1;
+  const size_t end = rtf.rfind('}');
+  std::vector<std::string> paragraphs(1);
+  for (size_t i = start; i < end; ++i) {
+    if (rtf.compare(i, 6, "\\par\r\n") == 0) {
+      paragraphs.emplace_back();
+      i += 5;
+    } else if (rtf[i] == '\\' && rtf[i + 1] == '\'') {
+      paragraphs.back() += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else if (rtf[i] == '\\') {
+      paragraphs.back() += rtf[++i];
+    } else {
+      paragraphs.back() += rtf[i];
+    }
+  }
+  return paragraphs;
+}
+
+class WindowSave : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+    h.Start(true);
+    saves = h.MakeFolder("saves");
+  }
+  TForm1& f() { return h.form(); }
+
+  void Open(const std::string& name, int width = 24, int height = 18) {
+    h.dialogs.openAnswers.push_back(h.WritePicture(name, TestPicture(width, height)));
+    f().ButtonOpenImage->click();
+  }
+  // Clicks Save with the given answer; returns what the dialog was asked to show.
+  FileDialogSettings Save(std::optional<FileChoice> answer) {
+    h.dialogs.saveAnswers.push_back(std::move(answer));
+    f().ButtonSave->click();
+    return h.dialogs.saveRequests.back();
+  }
+
+  WindowHarness h;
+  std::string saves;
+};
+
+TEST_F(WindowSave, TheDialogProposesThePictureNameWithTheLastTypesExtension) {
+  FileDialogSettings asked = Save(std::nullopt);
+  EXPECT_EQ(asked.initialDir.toStdString(), h.Dir() + "saves");
+  EXPECT_EQ(asked.fileName, ".htm");  // nothing opened yet
+  EXPECT_EQ(asked.filterIndex, 1);
+  ASSERT_EQ(asked.filters.size(), 7u);
+  EXPECT_EQ(asked.filters[6].description, "PNG Image (*.png)");
+  EXPECT_EQ(asked.filters[6].patterns, "*.png");
+
+  Open("photo.jpg");
+  EXPECT_EQ(Save(std::nullopt).fileName, "photo.htm");
+  Save(Chosen(saves + "photo.png", 7));
+  EXPECT_EQ(Save(std::nullopt).fileName, "photo.png");  // the type chosen last time
+  // A dropped picture's name wins over the one opened before.
+  f().StDropFiles1DropFiles({h.WritePicture("dropped.pic.bmp", TestPicture(12, 12))});
+  asked = Save(std::nullopt);
+  EXPECT_EQ(asked.fileName, "dropped.pic.png");
+  EXPECT_EQ(asked.filterIndex, 7);
+  EXPECT_TRUE(f().docLines.empty());
+}
+
+TEST_F(WindowSave, ATypeChangeRewritesTheNameBoxExtension) {
+  h.dialogs.typeChanges = {{2, "my.photo.htm"}, {2, "art"}, {2, ""}, {7, "a.b/c"}, {4, "x.txt"}};
+  Save(std::nullopt);
+  EXPECT_EQ(h.dialogs.typeChangeReplies,
+            (std::vector<QString>{"my.photo.txt", "art.txt", ".txt", "a.b/c.png", "x.bmp"}));
+}
+
+TEST_F(WindowSave, HtmlAndTextFilesHoldTheArtTheTitleAndTheFooter) {
+  Open("photo.png");
+  ASSERT_FALSE(f().artLines.empty());
+  Save(Chosen(saves + "my.art.htm", 1));
+  EXPECT_EQ(f().artTitle, "my");
+  HtmlPageTexts texts;
+  texts.title = "my";
+  texts.address = "https://tessitype.example.org/";
+  const std::string html = FileBytes(saves + "my.art.htm");
+  EXPECT_EQ(html, BuildHtml(f().workView.picture(), f().artLines, texts));
+  EXPECT_NE(html.find("<TITLE>ASCII Art - my</TITLE>"), std::string::npos);
+
+  // No extension: HTML all the same, with an empty title.
+  Save(Chosen(saves + "art", 1));
+  EXPECT_EQ(f().artTitle, "");
+  EXPECT_NE(FileBytes(saves + "art").find("<TITLE>ASCII Art - </TITLE>"), std::string::npos);
+
+  Save(Chosen(saves + "art.txt", 2));
+  const std::string text = FileBytes(saves + "art.txt");
+  std::string expected;
+  for (const std::string& line : f().artLines) expected += line + "\r\n";
+  EXPECT_EQ(text, expected + kFooter);
+}
+
+TEST_F(WindowSave, TheTextFooterNamesTheAboutBoxLinkAsALanguageFileGivesIt) {
+  Open("photo.png", 10, 2);
+  ASSERT_EQ(f().artLines.size(), 2u);
+  f().FormAbout->LabelSite->setText("https://example.net/tessitype");
+  Save(Chosen(saves + "two.txt", 2));
+  const std::string text = FileBytes(saves + "two.txt");
+  EXPECT_EQ(text, f().artLines[0] + "\r\n" + f().artLines[1] +
+                      "\r\n\r\n\r\nCreated with Tessitype 1.71\r\nhttps://example.net/tessitype"
+                      "\r\n\r\n");
+  // Seven lines, each ended by CR LF.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
+}
+
+TEST_F(WindowSave, TheRichTextFileReadsBackAsTheArtLinesInTheArtFont) {
+  Open("photo.png");
+  Save(Chosen(saves + "art.rtf", 3));
+  const std::string rtf = FileBytes(saves + "art.rtf");
+  EXPECT_EQ(RtfParagraphs(rtf), f().artLines);
+  EXPECT_NE(rtf.find("Courier New;"), std::string::npos);
+  EXPECT_NE(rtf.find("\\fs16 "), std::string::npos);  // 8 points
+  EXPECT_EQ(rtf.find("\\colortbl"), std::string::npos);
+  EXPECT_EQ(f().RichEdit1->toPlainText().split('\n').size(),
+            static_cast<qsizetype>(f().artLines.size()));
+}
+
+TEST_F(WindowSave, RasterTypesWriteTheArtPictureInTheFormatTheNameOrTypeSays) {
+  Open("photo.png");
+  struct Case {
+    const char* name;
+    int type;
+    std::string magic;
+  } cases[] = {
+      {"a.bmp", 4, "BM"},        {"a.jpg", 5, "\xFF\xD8\xFF"}, {"a.gif", 6, "GIF8"},
+      {"a.png", 7, "\x89PNG"},   {"pic.gif", 4, "GIF8"},  // the name's extension decides
+      {"pic.xyz", 4, "BM"},  // an unknown one: the chosen type's format
+      {"PIC.PNG", 5, "\x89PNG"},
+  };
+  for (const Case& c : cases) {
+    Save(Chosen(saves + c.name, c.type));
+    EXPECT_EQ(FileBytes(saves + c.name).substr(0, c.magic.size()), c.magic) << c.name;
+  }
+  const RgbImage saved = LoadPicture(saves + "a.png");
+  EXPECT_EQ(saved.width(), f().ArtPicture().width());
+  EXPECT_EQ(saved.height(), f().ArtPicture().height());
+  EXPECT_TRUE(saved.pixels() == f().ArtPicture().pixels());
+  EXPECT_TRUE(TestErrors().empty());
+}
+
+TEST_F(WindowSave, AFileThatCannotBeWrittenIsReportedAndNothingIsLeft) {
+  Save(Chosen(h.Dir() + "missing/art.htm", 1));
+  ASSERT_EQ(TestErrors().size(), 1u);
+  EXPECT_TRUE(TestErrors()[0].contains("missing/art.htm")) << TestErrors()[0].toStdString();
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(h.Dir() + "missing")));
+}
+
+TEST(WindowSaveDialog, TheRealDialogRewritesTheNameOnATypeChangeAndSavesThatType) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  const std::string saves = h.MakeFolder("saves");
+  QtDialogs real;
+  TForm1 f(WindowPaths{h.Dir(), h.SettingsPath()}, real, h.desktop);
+  f.StDropFiles1DropFiles({h.WritePicture("my.photo.png", TestPicture(20, 10))});
+  QString proposed, afterChange;
+  QTimer::singleShot(0, [&] {
+    QFileDialog* dialog = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
+    ASSERT_NE(dialog, nullptr);
+    auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_TRUE(box && types);
+    proposed = box->text();
+    QTest::keyPress(types, Qt::Key_Down);  // TXT Files
+    afterChange = box->text();
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+  });
+  f.ButtonSave->click();
+  EXPECT_EQ(proposed, "my.photo.htm");
+  EXPECT_EQ(afterChange, "my.photo.txt");
+  EXPECT_EQ(f.artTitle, "my");
+  EXPECT_EQ(f.SaveDialog1.filterIndex, 2);
+  const std::string text = FileBytes(saves + "my.photo.txt");
+  EXPECT_EQ(text, BuildPlainText(f.artLines, "Tessitype 1.71", "https://tessitype.example.org/"));
+}
+
+// ---- The Text page ----
+
+class WindowText : public WindowSave {
+ protected:
+  // The banner the engine makes from the window's inputs, drawing from a copy of its sequence.
+  QString EngineBanner(int mode, const std::string& text) {
+    BannerOptions options;
+    options.fillChar = f().TextChar;
+    options.backgroundChar = f().TextCharBG;
+    options.mode = mode;
+    BannerRandom random = f().bannerRandom;
+    const std::vector<std::string> lines =
+        BuildTextBanner(RasterizeBannerText(text, f().FontDialog1), options, random);
+    QStringList shown;
+    for (const std::string& line : lines) shown << QString::fromStdString(line);
+    return shown.join('\n');
+  }
+  QString EngineBanner(int mode) { return EngineBanner(mode, f().EditText->text().toStdString()); }
+};
+
+TEST_F(WindowText, TheTextBoxRebuildsOnlyWhileItHasTheFocus) {
+  const QString before = f().RichEditText->toPlainText();
+  f().EditText->setText("Hi");  // by the program, the box without focus
+  EXPECT_EQ(f().RichEditText->toPlainText(), before);
+  f().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+  f().PageControl2->setCurrentWidget(f().TabSheetText);
+  ASSERT_TRUE(f().EditText->hasFocus());
+  f().EditText->selectAll();
+  const QString expected = EngineBanner(0, "Ok");
+  QTest::keyClicks(f().EditText, "Ok");
+  EXPECT_EQ(f().RichEditText->toPlainText(), expected);
+  QTest::keyClick(f().EditText, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f().EditText, Qt::Key_Delete);
+  EXPECT_EQ(f().RichEditText->toPlainText(), "");  // an empty text, an empty view
+}
+
+TEST_F(WindowText, TheCharactersAndTheModeReachTheBanner) {
+  f().EditChar->setText("x");
+  EXPECT_EQ(f().TextChar, "x");
+  f().EditCharBG->setText(".");
+  EXPECT_EQ(f().TextCharBG, ".");
+  EXPECT_EQ(f().RichEditText->toPlainText(), EngineBanner(0));
+  EXPECT_TRUE(f().RichEditText->toPlainText().startsWith(".."));
+  for (int mode : {1, 2, 3, 0}) {
+    const QString expected = EngineBanner(mode);
+    f().cmbTextType->setCurrentIndex(mode);
+    EXPECT_EQ(f().textType, mode);
+    EXPECT_EQ(f().RichEditText->toPlainText(), expected) << mode;
+  }
+  // The random mode continues one sequence: the same text gives a new pattern.
+  f().cmbTextType->setCurrentIndex(3);
+  const QString first = f().RichEditText->toPlainText();
+  f().EditChar->setText("y");
+  f().EditChar->setText("x");
+  EXPECT_NE(f().RichEditText->toPlainText(), first);
+}
+
+TEST_F(WindowText, SaveWritesTheViewWithTheUsersEditsAsRichText) {
+  h.dialogs.saveAnswers.push_back(std::nullopt);
+  f().ButtonSaveText->click();
+  ASSERT_EQ(h.dialogs.saveRequests.size(), 1u);
+  EXPECT_EQ(h.dialogs.saveRequests[0].fileName, "ascii.rtf");
+  EXPECT_EQ(h.dialogs.saveRequests[0].initialDir.toStdString(), h.Dir() + "saves");
+  ASSERT_EQ(h.dialogs.saveRequests[0].filters.size(), 1u);
+  EXPECT_EQ(h.dialogs.saveRequests[0].filters[0].patterns, "*.rtf");
+
+  QTextCursor cursor(f().RichEditText->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText("\nedited {line} \\ \xC3\xA9");           // é
+  h.dialogs.saveAnswers.push_back(Chosen(saves + "banner"));  // no extension added
+  f().ButtonSaveText->click();
+  EXPECT_EQ(h.dialogs.saveRequests.back().fileName, "ascii.rtf");
+  const std::vector<std::string> lines = RtfParagraphs(FileBytes(saves + "banner"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines.back(), CodePage::System().fromUtf8("edited {line} \\ \xC3\xA9"));
+  const QStringList shown = f().RichEditText->toPlainText().split('\n');
+  EXPECT_EQ(lines.size(), static_cast<size_t>(shown.size()));
+  EXPECT_EQ(lines.front(), shown.front().toStdString());
+}
+
+}  // namespace
+}  // namespace tessitype
