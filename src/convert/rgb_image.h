@@ -64,21 +64,8 @@ class RgbImage {
         height_(width > 0 && height > 0 ? height : 0),
         pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {}
 
-  RgbImage(int width, int height, Rgb fill = kWhite)
-      : width_(width > 0 && height > 0 ? width : 0),
-        height_(width > 0 && height > 0 ? height : 0),
-        pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_)) {
-    // One pass of memset or memcpy: a 3-byte fill loop is several times slower on the large
-    // art pictures.
-    if (pixels_.empty()) return;
-    if (fill.r == fill.g && fill.g == fill.b) {
-      std::memset(static_cast<void*>(pixels_.data()), fill.r, pixels_.size() * sizeof(Rgb));
-      return;
-    }
-    std::fill(pixels_.begin(), pixels_.begin() + width_, fill);
-    for (int y = 1; y < height_; ++y)
-      std::memcpy(static_cast<void*>(row(y)), row(0), static_cast<size_t>(width_) * sizeof(Rgb));
-  }
+  // A width × height picture filled with `fill`; negative sizes count as 0.
+  RgbImage(int width, int height, Rgb fill = kWhite);
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -271,7 +271,7 @@ TEST_F(ConvertCli, ArtPicturesBeyondThePictureLibrarysLimitAreRefused) {
   auto r = RunConvert({"-w", "1300", "-o", dir_ / "strip-art.png", dir_ / "strip.png"});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(
-      r.err.find("Cannot write \"" + (dir_ / "strip-art.png") + "\": the art picture of 16384 x "),
+      r.err.find("Cannot write \"" + (dir_ / "strip-art.png") + "\": the picture of 16384 x "),
       std::string::npos)
       << r.err;
   EXPECT_EQ(dir_.files(), (std::vector<std::string>{"pic.png", "strip.png"}));
