@@ -1,0 +1,300 @@
+// The Editor page on the real widgets: drawing by click, drag and cursor keys, the keyboard and
+// the tools, the size fields, the pointer position, and loading and saving the canvas.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+#include <climits>
+#include <fstream>
+
+#include "app/canvas_model.h"
+#include "editor/canvas.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+class WindowEditor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+    h.Start(true);
+    f().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    f().PageControl2->setCurrentWidget(f().TabSheetEditor);
+    QCoreApplication::processEvents();
+    saves = h.MakeFolder("saves");
+  }
+  TForm1& f() { return h.form(); }
+  QWidget* viewport() { return f().StringGrid1->viewport(); }
+
+  QPoint CellCenter(int col, int row) {
+    return f().StringGrid1->visualRect(f().gridModel->index(row, col)).center();
+  }
+  void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(pos), QPointF(viewport()->mapToGlobal(pos)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport(), &event);
+  }
+  void Click(int col, int row, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(QEvent::MouseButtonPress, CellCenter(col, row), button, button);
+    Mouse(QEvent::MouseButtonRelease, CellCenter(col, row), button, Qt::NoButton);
+  }
+  void Hover(QPoint pos) { Mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
+  std::string Cell(int col, int row) { return f().canvas.cell(col, row); }
+  // The shown text of a row's first `n` cells, "_" for an empty cell.
+  std::string Row(int row, int n) {
+    std::string text;
+    for (int col = 0; col < n; ++col) {
+      const std::string cell = Cell(col, row);
+      text += cell.empty() ? "_" : cell;
+    }
+    return text;
+  }
+  void SetSize(int columns, int rows) {
+    f().CSpinEditCanvasWidth->setValue(columns);
+    f().CSpinEditCanvasHeight->setValue(rows);
+  }
+  void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  WindowHarness h;
+  std::string saves;
+};
+
+TEST_F(WindowEditor, ClicksWriteTheChosenCharacterAlsoOnTheCurrentCell) {
+  ASSERT_TRUE(f().StringGrid1->hasFocus());
+  EXPECT_TRUE(Cell(0, 0).empty());  // the focus made no stroke
+  Click(2, 1);
+  EXPECT_EQ(Cell(2, 1), "#");  // the first click after start-up
+  EXPECT_EQ(f().cellText, "#");
+  f().keyButtons[33]->click();  // "A"
+  EXPECT_EQ(f().drawChar, "A");
+  EXPECT_TRUE(f().keyButtons[33]->isChecked());
+  EXPECT_FALSE(f().keyButtons[3]->isChecked());
+  Click(2, 1);  // already current
+  EXPECT_EQ(Cell(2, 1), "A");
+  f().keyButtons[33]->click();  // the key that is down stays down
+  EXPECT_TRUE(f().keyButtons[33]->isChecked());
+
+  f().SpeedButtonErase->click();
+  EXPECT_FALSE(f().drawMode);
+  Click(2, 1);
+  EXPECT_EQ(Cell(2, 1), " ");  // a blank, not an empty cell
+  f().SpeedButtonDraw->click();
+  EXPECT_TRUE(f().drawMode);
+  f().keyButtons[0]->click();  // the blank key
+  Click(3, 1);
+  EXPECT_EQ(Cell(3, 1), " ");
+
+  f().keyButtons[6]->click();  // "&", shown as itself
+  EXPECT_EQ(f().drawChar, "&");
+  EXPECT_EQ(f().keyButtons[6]->text(), "&&");
+  Click(4, 4, Qt::RightButton);  // only the left button selects
+  EXPECT_TRUE(Cell(4, 4).empty());
+  EXPECT_EQ(f().gridModel->data(f().gridModel->index(1, 2), Qt::DisplayRole).toString(), " ");
+}
+
+TEST_F(WindowEditor, ADragWritesEveryCellThePointerEntersAndKeysWriteWhatTheyPass) {
+  Mouse(QEvent::MouseButtonPress, CellCenter(0, 0), Qt::LeftButton, Qt::LeftButton);
+  for (QPoint p : {CellCenter(1, 0), CellCenter(2, 0), CellCenter(2, 1), CellCenter(2, 2)})
+    Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, CellCenter(2, 2), Qt::LeftButton, Qt::NoButton);
+  Hover(CellCenter(5, 5));  // no button held: no stroke
+  EXPECT_EQ(Row(0, 4), "###_");
+  EXPECT_EQ(Row(1, 4), "__#_");
+  EXPECT_EQ(Row(2, 4), "__#_");
+  EXPECT_TRUE(Cell(5, 5).empty());
+
+  f().keyButtons[34]->click();  // "B"
+  QTest::keyClick(f().StringGrid1, Qt::Key_Right);
+  QTest::keyClick(f().StringGrid1, Qt::Key_Right);
+  QTest::keyClick(f().StringGrid1, Qt::Key_Down);
+  EXPECT_EQ(Row(2, 5), "__#BB");
+  EXPECT_EQ(Cell(4, 3), "B");
+  // Typed characters neither write nor move the current cell.
+  const QModelIndex current = f().StringGrid1->currentIndex();
+  QTest::keyClicks(f().StringGrid1, "#B x");
+  EXPECT_EQ(f().StringGrid1->currentIndex(), current);
+  EXPECT_EQ(Row(3, 6), "____B_");
+}
+
+TEST_F(WindowEditor, ClearEmptiesEveryCellAndGivesTheGridTheFocus) {
+  Click(1, 1);
+  Click(99, 99);
+  f().ButtonEditorClear->setFocus();
+  f().ButtonEditorClear->click();
+  EXPECT_TRUE(Cell(1, 1).empty());
+  EXPECT_TRUE(Cell(99, 99).empty());
+  EXPECT_EQ(f().gridModel->columnCount(), 100);
+  EXPECT_TRUE(f().StringGrid1->hasFocus());
+}
+
+TEST_F(WindowEditor, TheSizeFieldsSetTheCanvasAndTheCellsAtEveryChange) {
+  QHeaderView* columns = f().StringGrid1->horizontalHeader();
+  QHeaderView* rows = f().StringGrid1->verticalHeader();
+  EXPECT_EQ(columns->defaultSectionSize(), 11);  // 10 pixels and the grid line
+  EXPECT_EQ(rows->defaultSectionSize(), 17);
+  f().CSpinEditCanvasWidth->setFocus();
+  QTest::keyClick(f().CSpinEditCanvasWidth, Qt::Key_Up);
+  EXPECT_EQ(f().canvasWidth, 101);
+  EXPECT_EQ(f().gridModel->columnCount(), 101);
+  struct Case {
+    int entered, shown;
+  } sizes[] = {{0, 1}, {-7, 1}, {3, 3}, {1000, 1000}, {INT_MAX, kMaxShownCells}};
+  for (const Case& c : sizes) {
+    SetSize(c.entered, c.entered);
+    EXPECT_EQ(f().canvasWidth, c.entered);
+    EXPECT_EQ(f().canvasHeight, c.entered);
+    EXPECT_EQ(f().gridModel->columnCount(), c.shown) << c.entered;
+    EXPECT_EQ(f().gridModel->rowCount(), c.shown) << c.entered;
+  }
+  for (int entered : {25, 0, -4, INT_MAX}) {
+    f().CSpinEditCellWidth->setValue(entered);
+    f().CSpinEditCellHeight->setValue(entered);
+    EXPECT_EQ(f().cellWidth, entered);
+    EXPECT_EQ(f().cellHeight, entered);
+    EXPECT_EQ(columns->defaultSectionSize(), GridPitch(entered));
+    EXPECT_EQ(rows->sectionSize(0), GridPitch(entered));
+  }
+  EXPECT_EQ(GridPitch(25), 26);
+  EXPECT_EQ(GridPitch(-4), 2);
+  EXPECT_EQ(GridPitch(INT_MAX), kMaxShownCellPixels + 1);
+
+  // Text beyond a smaller canvas shows again when it grows back.
+  SetSize(10, 10);
+  f().CSpinEditCellWidth->setValue(10);
+  f().CSpinEditCellHeight->setValue(16);
+  Click(8, 8);
+  SetSize(5, 5);
+  EXPECT_TRUE(Cell(8, 8).empty());
+  SetSize(10, 10);
+  EXPECT_EQ(Cell(8, 8), "#");
+}
+
+TEST_F(WindowEditor, ThePositionLabelsFollowThePointerAndShowMinusOneOffTheCells) {
+  SetSize(5, 4);
+  Hover(CellCenter(3, 2));
+  EXPECT_EQ(f().LabelPosCol->text(), "3");
+  EXPECT_EQ(f().LabelPosRow->text(), "2");
+  const QRect last = f().StringGrid1->visualRect(f().gridModel->index(3, 4));
+  Hover(QPoint(last.right() + 5, last.center().y()));  // right of the last column
+  EXPECT_EQ(f().LabelPosCol->text(), "-1");
+  EXPECT_EQ(f().LabelPosRow->text(), "-1");
+
+  // Scrolled: the labels name the cell under the pointer, as the view finds it.
+  SetSize(300, 300);
+  f().StringGrid1->horizontalScrollBar()->setValue(40);
+  f().StringGrid1->verticalScrollBar()->setValue(25);
+  QCoreApplication::processEvents();
+  for (QPoint p : {QPoint(3, 3), QPoint(57, 40), QPoint(200, 150)}) {
+    Hover(p);
+    const QModelIndex under = f().StringGrid1->indexAt(p);
+    ASSERT_TRUE(under.isValid());
+    EXPECT_EQ(f().hoverCol, under.column());
+    EXPECT_EQ(f().hoverRow, under.row());
+    EXPECT_GE(f().hoverCol, 40);
+  }
+}
+
+TEST_F(WindowEditor, SaveWritesTheWholeCanvasWithBlanksAndProposesTheLoadedName) {
+  h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "start.txt"), 1});
+  f().ButtonEditorSave->click();
+  ASSERT_EQ(h.dialogs.saveRequests.size(), 1u);
+  EXPECT_EQ(h.dialogs.saveRequests[0].fileName, "ascii.txt");
+  EXPECT_EQ(h.dialogs.saveRequests[0].initialDir.toStdString(), h.Dir() + "saves");
+  EXPECT_EQ(h.dialogs.saveRequests[0].filters[0].patterns, "*.txt");
+  const std::string start = FileBytes(saves + "start.txt");
+  EXPECT_EQ(start.size(), 10200u);
+  EXPECT_EQ(start.substr(0, 102), std::string(100, ' ') + "\r\n");
+  EXPECT_EQ(Cell(50, 50), " ");  // empty cells became blanks
+
+  SetSize(3, 2);
+  f().ButtonEditorClear->click();
+  Click(1, 0);
+  h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "small"), 1});
+  f().ButtonEditorSave->click();
+  EXPECT_EQ(h.dialogs.saveRequests.back().fileName, "ascii.txt");  // still: no Load yet
+  EXPECT_EQ(FileBytes(saves + "small"), " # \r\n   \r\n");
+
+  // Loaded into a canvas of two columns; saved again, two columns.
+  SetSize(2, 2);
+  h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "small"));
+  f().ButtonEditorLoad->click();
+  EXPECT_EQ(h.dialogs.openRequests.back().initialDir.toStdString(), h.Dir() + "saves");
+  EXPECT_TRUE(h.dialogs.openRequests.back().fileName.isEmpty());
+  EXPECT_EQ(Row(0, 2), " #");
+  EXPECT_EQ(f().editorFileName, "small");
+  h.dialogs.saveAnswers.push_back(std::nullopt);
+  f().ButtonEditorSave->click();
+  EXPECT_EQ(h.dialogs.saveRequests.back().fileName, "small");
+  h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "again.txt"), 1});
+  f().ButtonEditorSave->click();
+  EXPECT_EQ(FileBytes(saves + "again.txt"), " #\r\n  \r\n");
+  EXPECT_EQ(f().editorFileName, "small");  // saving keeps the name
+}
+
+TEST_F(WindowEditor, LoadReadsAnyLineEndsFromTheTopLeftAndKeepsTheSize) {
+  SetSize(4, 3);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"crlf.txt", "ab\r\ncd\r\n", {"ab__", "cd__", "____"}},
+      {"lf.txt", "ab\ncd", {"ab__", "cd__", "____"}},
+      {"cr.txt", "ab\rcd\r", {"ab__", "cd__", "____"}},
+      {"tab.txt", "\tx\r\n", {"\tx__", "____", "____"}},
+      {"long.txt", "abcdef\n1\n2\n3\n4", {"abcd", "1___", "2___"}},
+      {"nul.txt", std::string("ab\0cd\nef", 8), {"ab__", "____", "____"}},
+      {"empty.txt", "", {"____", "____", "____"}},
+  };
+  for (const Case& c : cases) {
+    Click(3, 2);  // something the load clears
+    WriteFile(saves + c.name, c.bytes);
+    h.dialogs.openAnswers.push_back(QString::fromStdString(saves + c.name));
+    f().ButtonEditorLoad->click();
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(Row(row, 4), c.rows[row]) << c.name << row;
+    EXPECT_EQ(f().canvasWidth, 4);
+    EXPECT_TRUE(f().StringGrid1->hasFocus());
+  }
+  EXPECT_TRUE(TestErrors().empty());
+
+  // A file that cannot be read: reported, the canvas as it was, the name already taken.
+  Click(0, 0);
+  h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "missing.txt"));
+  f().ButtonEditorLoad->click();
+  ASSERT_EQ(TestErrors().size(), 1u);
+  EXPECT_TRUE(TestErrors()[0].contains("missing.txt"));
+  EXPECT_EQ(Cell(0, 0), "#");
+  EXPECT_EQ(f().editorFileName, "missing.txt");
+}
+
+TEST_F(WindowEditor, ALargeCanvasSavesAndLoadsWhole) {
+  SetSize(1000, 1000);
+  f().StringGrid1->scrollTo(f().gridModel->index(999, 999));
+  QCoreApplication::processEvents();
+  Click(999, 999);
+  EXPECT_EQ(Cell(999, 999), "#");
+  h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "big.txt"), 1});
+  f().ButtonEditorSave->click();
+  const std::string bytes = FileBytes(saves + "big.txt");
+  ASSERT_EQ(bytes.size(), 1000u * 1002u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 3), "#\r\n");
+  f().ButtonEditorClear->click();
+  h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "big.txt"));
+  f().ButtonEditorLoad->click();
+  EXPECT_EQ(Cell(999, 999), "#");
+  EXPECT_EQ(Cell(0, 0), " ");
+}
+
+}  // namespace
+}  // namespace tessitype
