@@ -28,69 +28,55 @@ void BlendBytes(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int n) {
   }
 }
 
-// dst = (background × (255 − a) + src × a) / 255, the background half ready-made per mask:
-// glyph pixels inside their box, which holds only the background there.
-void ComposeBytes(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, const uint16_t* terms,
-                  int n) {
-  for (int i = 0; i < n; ++i) {
-    const unsigned v = terms[i] + src[i] * alpha[i];
-    dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
-  }
+// dst = (background × (255 − a) + colour × a) / 255, the background half ready-made per
+// mask: glyph pixels inside their box, which holds only the background there. `alpha` holds
+// the mask's coverage as 16-bit values, byte for byte.
+void ComposeRows(uint8_t* dst, size_t stride, Rgb colour, const uint16_t* alpha,
+                 const uint16_t* terms, int n, int rows) {
+  const uint8_t channel[3] = {colour.r, colour.g, colour.b};
+  for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n)
+    for (int i = 0; i < n; ++i) {
+      const unsigned v = terms[i] + channel[i % 3] * alpha[i];
+      dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+    }
 }
 
-__attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m128i colour,
-                                                           const uint8_t* alpha,
+__attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m256i colour,
+                                                           const uint16_t* alpha,
                                                            const uint16_t* terms) {
-  const __m256i a = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha)));
-  const __m256i c = _mm256_cvtepu8_epi16(colour);
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha));
   const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms));
   // (v + (v >> 8)) >> 8 is (v × 257) >> 16: one high-half multiply.
-  const __m256i v = _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_mullo_epi16(c, a)),
+  const __m256i v = _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_mullo_epi16(colour, a)),
                                        _mm256_set1_epi16(257));
   const __m128i packed =
       _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
 }
 
-// ComposeBytes for a pixel colour over `rows` rows of n bytes (dst rows `stride` bytes apart,
-// the mask's rows packed), 16 bytes at a time; the last chunk of a row overlaps the one
-// before (it reads only the mask's arrays, so computing a byte twice gives the same value).
+// ComposeRows 16 bytes at a time; the last chunk of a row overlaps the one before (it reads
+// only the mask's arrays, so computing a byte twice gives the same value).
 __attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride, Rgb colour,
-                                                     const uint8_t* alpha,
+                                                     const uint16_t* alpha,
                                                      const uint16_t* terms, int n, int rows) {
-  // The colour's bytes R, G, B repeated, starting at each of the three phases.
+  if (n < 16) return ComposeRows(dst, stride, colour, alpha, terms, n, rows);
+  // The colour's channels as 16-bit lanes R, G, B, R, ..., starting at each of the three
+  // phases.
   const __m128i rgb = _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
                                     static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                     0, 0);
-  const __m128i phase[3] = {
-      _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0)),
-      _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1)),
-      _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2))};
-  uint8_t row[16 * 3];
-  if (n < 16)
-    for (int i = 0; i < n; ++i) row[i] = i % 3 == 0 ? colour.r : i % 3 == 1 ? colour.g : colour.b;
+  const __m256i phase[3] = {
+      _mm256_cvtepu8_epi16(_mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0))),
+      _mm256_cvtepu8_epi16(_mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1))),
+      _mm256_cvtepu8_epi16(_mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)))};
   for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n) {
-    if (n < 16) {
-      ComposeBytes(dst, row, alpha, terms, n);
-      continue;
-    }
     int i = 0;
     for (; i + 16 <= n; i += 16) ComposeChunk16(dst + i, phase[i % 3], alpha + i, terms + i);
     if (i < n) ComposeChunk16(dst + n - 16, phase[(n - 16) % 3], alpha + n - 16, terms + n - 16);
   }
 }
 
-void ComposeRows(uint8_t* dst, size_t stride, Rgb colour, const uint8_t* alpha,
-                 const uint16_t* terms, int n, int rows) {
-  for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n)
-    for (int i = 0; i < n; ++i) {
-      const uint8_t c = i % 3 == 0 ? colour.r : i % 3 == 1 ? colour.g : colour.b;
-      const unsigned v = terms[i] + c * alpha[i];
-      dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
-    }
-}
-
-using ComposeRowsFn = void (*)(uint8_t*, size_t, Rgb, const uint8_t*, const uint16_t*, int, int);
+using ComposeRowsFn = void (*)(uint8_t*, size_t, Rgb, const uint16_t*, const uint16_t*, int, int);
 
 ComposeRowsFn PickComposeRows() {
   return __builtin_cpu_supports("avx2") ? ComposeRowsAvx2 : ComposeRows;
@@ -101,6 +87,7 @@ void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
   if (m.termsFor == key) return;
   m.termsFor = key;
   m.backgroundTerms.resize(m.alpha3.size());
+  m.alpha16.assign(m.alpha3.begin(), m.alpha3.end());
   const uint8_t channel[3] = {bg.r, bg.g, bg.b};
   for (size_t i = 0; i < m.alpha3.size(); ++i)
     m.backgroundTerms[i] = static_cast<uint16_t>(channel[i % 3] * (255 - m.alpha3[i]) + 128);
@@ -119,7 +106,9 @@ const uint8_t* ColourRow(std::vector<Rgb>& row, Rgb colour, int width) {
 // Copies n bytes with streaming stores: the art picture is written once and not read back,
 // so its lines need not be fetched into the cache first.
 void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
-  size_t head = (16 - reinterpret_cast<uintptr_t>(dst) % 16) % 16;
+  // Whole cache lines at a time: a line written in parts leaves the write-combining buffer
+  // half full, which costs a read of the line after all.
+  size_t head = (64 - reinterpret_cast<uintptr_t>(dst) % 64) % 64;
   head = std::min(head, n);
   std::memcpy(dst, src, head);
   dst += head, src += head, n -= head;
@@ -127,8 +116,6 @@ void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
     for (int k = 0; k < 64; k += 16)
       _mm_stream_si128(reinterpret_cast<__m128i*>(dst + k),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
-  for (; n >= 16; n -= 16, dst += 16, src += 16)
-    _mm_stream_si128(reinterpret_cast<__m128i*>(dst), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src)));
   std::memcpy(dst, src, n);
 }
 
@@ -138,7 +125,7 @@ class RowWindow {
  public:
   RowWindow(RgbImage& picture, Rgb bg)
       : picture_(picture), W_(picture.width()), H_(picture.height()),
-        bgRow_(static_cast<size_t>(W_), bg) {
+        bgRow_(static_cast<size_t>(W_), bg), grey_(bg.r == bg.g && bg.g == bg.b) {
     resize(32);
   }
 
@@ -146,7 +133,10 @@ class RowWindow {
   void reach(int y1) {
     for (y1 = std::min(y1, H_); filled_ < y1; ++filled_) {
       if (filled_ - flushed_ >= capacity_) resize(capacity_ * 2);
-      std::memcpy(static_cast<void*>(slot(filled_)), bgRow_.data(), rowBytes());
+      if (grey_)
+        std::memset(static_cast<void*>(slot(filled_)), bgRow_[0].r, rowBytes());
+      else
+        std::memcpy(static_cast<void*>(slot(filled_)), bgRow_.data(), rowBytes());
     }
   }
   Rgb* row(int y) { return slot(y); }
@@ -186,6 +176,7 @@ class RowWindow {
   RgbImage& picture_;
   const int W_, H_;
   std::vector<Rgb> bgRow_;
+  const bool grey_;  // a memset fills the row
   std::vector<Rgb> ring_;
   int capacity_ = 1;
   int flushed_ = 0;  // rows above are in the picture
@@ -213,6 +204,7 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
   // Per picture row: from this column on, every pixel still holds the background (the fill
   // and the boxes write nothing else), so a box needs cleaning only left of it.
   std::vector<int> dirtyEnd(static_cast<size_t>(H), 0);
+  int bandTop = -1, bandBottom = -1, bandDirty = 0;  // the rows of the last box, their reach
   for (size_t i = 0; i < cells.size(); ++i) {
     const ArtCell& c = cells[i];
     GlyphMask& m = *cellMask[i];
@@ -226,7 +218,13 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
       // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
       // rectangle is composed afresh, so only the rest of the box may need cleaning.
       PrepareBackgroundTerms(m, bg);
-      for (int y = by0; y < by1; ++y) {
+      // Cells of one row of the art share their box rows: how far earlier glyphs reach there
+      // is known from the cell before, without looking at every row.
+      if (by0 != bandTop || by1 != bandBottom) {
+        bandTop = by0, bandBottom = by1, bandDirty = 0;
+        for (int y = by0; y < by1; ++y) bandDirty = std::max(bandDirty, dirtyEnd[static_cast<size_t>(y)]);
+      }
+      for (int y = by0; bandDirty > bx0 && y < by1; ++y) {
         const int dirty = dirtyEnd[static_cast<size_t>(y)];
         if (dirty <= bx0) continue;
         if (y < my || y >= my + m.height) {
@@ -238,21 +236,25 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
       }
       const int n = 3 * m.width;
       if (rows.contiguous(my, m.height)) {
-        composeRows(reinterpret_cast<uint8_t*>(rows.row(my) + mx), stride, c.color, m.alpha3.data(),
+        composeRows(reinterpret_cast<uint8_t*>(rows.row(my) + mx), stride, c.color, m.alpha16.data(),
                     m.backgroundTerms.data(), n, m.height);
       } else {
         for (int r = 0; r < m.height; ++r)
           composeRows(reinterpret_cast<uint8_t*>(rows.row(my + r) + mx), stride, c.color,
-                      m.alpha3.data() + static_cast<size_t>(r) * n,
+                      m.alpha16.data() + static_cast<size_t>(r) * n,
                       m.backgroundTerms.data() + static_cast<size_t>(r) * n, n, 1);
       }
+      int right = 0;
       for (int r = 0; r < m.height; ++r) {
         int& dirty = dirtyEnd[static_cast<size_t>(my + r)];
         dirty = std::max(dirty, mx + m.spans[static_cast<size_t>(r)].end);
+        right = std::max(right, dirty);
       }
+      bandDirty = std::max(bandDirty, right);
       rows.flushTo(firstRowFrom[i + 1]);
       continue;
     }
+    bandTop = bandBottom = -1;  // glyphs may reach other rows: look again next time
 
     for (int y = by0; y < by1; ++y)
       FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
@@ -277,7 +279,7 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
           in1 = std::clamp(inBox1, in0, x1);
         }
         BlendBytes(row + 3 * x0, colour + 3 * x0, alpha + 3 * x0, 3 * (in0 - x0));
-        composeRows(row + 3 * in0, 0, c.color, alpha + 3 * in0,
+        composeRows(row + 3 * in0, 0, c.color, m.alpha16.data() + base + 3 * in0,
                     m.backgroundTerms.data() + base + 3 * in0, 3 * (in1 - in0), 1);
         BlendBytes(row + 3 * in1, colour + 3 * in1, alpha + 3 * in1, 3 * (x1 - in1));
         int& dirty = dirtyEnd[static_cast<size_t>(y)];

@@ -25,6 +25,7 @@ struct GlyphMask {
   // Per byte: background × (255 − coverage) + 128, for the background in `termsFor`: half of
   // the blend, the same for every cell of a render.
   std::vector<uint16_t> backgroundTerms;
+  std::vector<uint16_t> alpha16;  // alpha3 widened, made with backgroundTerms
   uint32_t termsFor = 0xFFFFFFFF;
   struct Span {
     int begin = 0, end = 0;  // columns of the row that hold any coverage
