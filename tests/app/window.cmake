@@ -9,6 +9,7 @@ if(TARGET tessitype_window)
     ${CMAKE_CURRENT_LIST_DIR}/window_dialogs_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_save_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_editor_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp
     LIBS tessitype_window Qt6::Test)
   set_target_properties(window_tests PROPERTIES AUTOMOC ON)
   target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -67,10 +67,12 @@ class ScriptedDialogs : public Dialogs {
 class RecordingDesktop : public Desktop {
  public:
   std::vector<QString> opened, wallpapers, printed;
+  std::vector<QImage> printedPictures;
   void OpenDocument(const QString& p) override { opened.push_back(p); }
   void SetWallpaper(const QString& p) override { wallpapers.push_back(p); }
-  void PrintPreview(QWidget*, const QImage&, const QString& title) override {
+  void PrintPreview(QWidget*, const QImage& picture, const QString& title) override {
     printed.push_back(title);
+    printedPictures.push_back(picture);
   }
 };
 

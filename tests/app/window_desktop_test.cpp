@@ -1,0 +1,243 @@
+// The desktop commands (Exit, Set Font, Set On Desktop, Print, Contents, About) and the About
+// box's link, against a recording desktop.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <fstream>
+
+#include "app/canvas_model.h"
+#include "app/image_view.h"
+#include "banner/banner_raster.h"
+#include "banner/text_banner.h"
+#include "convert/picture_file.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+class WindowDesktop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+    h.Start(true);
+  }
+  TForm1& f() { return h.form(); }
+  void Open(int width = 30, int height = 20) {
+    h.dialogs.openAnswers.push_back(h.WritePicture("pic.png", TestPicture(width, height)));
+    f().ButtonOpenImage->click();
+  }
+  void WriteHelpFile(const char* name) {
+    QFile file(QString::fromStdString(h.Dir() + name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+
+  WindowHarness h;
+};
+
+TEST_F(WindowDesktop, ExitClosesTheWindowAndWritesTheSettings) {
+  QFile::remove(QString::fromStdString(h.SettingsPath()));
+  f().CSpinEditCanvasWidth->setValue(42);
+  f().MExit->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f().isVisible());
+  EXPECT_EQ(f().FormAbout, nullptr);
+  EXPECT_NE(h.ReadSettingsText().find("canvasWidth=42"), std::string::npos);
+}
+
+TEST_F(WindowDesktop, SetFontReachesTheArtTheBannerTheGridAndTheKeysAtOnce) {
+  Open();
+  const int artWidth = f().ArtPicture().width();
+  const QString banner = f().RichEditText->toPlainText();
+  const QPoint keyPlace = f().keyButtons[40]->pos();
+  const int pitch = f().StringGrid1->horizontalHeader()->defaultSectionSize();
+
+  h.dialogs.fontAnswers.push_back(std::nullopt);  // cancelled: nothing changes
+  f().MSetFont->trigger();
+  ASSERT_EQ(h.dialogs.fontRequests.size(), 1u);
+  EXPECT_EQ(h.dialogs.fontRequests[0].family(), "Courier New");
+  EXPECT_EQ(h.dialogs.fontRequests[0].pointSize(), 8);
+  EXPECT_EQ(f().fontSize, 8);
+  EXPECT_EQ(f().RichEditText->toPlainText(), banner);
+
+  QFont chosen("Liberation Mono", 14);
+  chosen.setBold(true);
+  h.dialogs.fontAnswers.push_back(chosen);
+  BannerRandom random = f().bannerRandom;
+  f().MSetFont->trigger();
+  EXPECT_EQ(f().FontDialog1.family, "Liberation Mono");
+  EXPECT_EQ(f().FontDialog1.pointSize, 14);
+  EXPECT_TRUE(f().FontDialog1.bold);
+  EXPECT_EQ(f().fontSize, 14);
+  const QFont art = f().ArtFont();
+  EXPECT_EQ(f().StringGrid1->font(), art);
+  EXPECT_EQ(f().gridModel->data(f().gridModel->index(0, 0), Qt::FontRole).value<QFont>(), art);
+  EXPECT_EQ(f().keyButtons[40]->font(), art);
+  EXPECT_EQ(f().keyButtons[40]->pos(), keyPlace);  // places and cell sizes stay
+  EXPECT_EQ(f().StringGrid1->horizontalHeader()->defaultSectionSize(), pitch);
+  f().UpdateRichEdit1();
+  EXPECT_EQ(QFontInfo(f().RichEdit1->document()->defaultFont()).family(), QFontInfo(art).family());
+  EXPECT_GT(f().ArtPicture().width(), artWidth);  // larger cells, same art
+  BannerOptions options;
+  const std::vector<std::string> lines =
+      BuildTextBanner(RasterizeBannerText("ASCII", f().FontDialog1), options, random);
+  EXPECT_EQ(f().RichEditText->toPlainText().split('\n').size(),
+            static_cast<qsizetype>(lines.size()));
+  EXPECT_NE(f().RichEditText->toPlainText(), banner);
+
+  // Not kept: the next run starts with Courier New, 8 points.
+  h.Close();
+  TForm1& next = h.Start();
+  EXPECT_EQ(next.FontDialog1.family, "Courier New");
+  EXPECT_EQ(next.fontSize, 8);
+}
+
+TEST_F(WindowDesktop, SetOnDesktopWritesTheArtAsWallpaperBesideTheProgramFromAnyPage) {
+  const std::string path = h.Dir() + "wallpaper.bmp";
+  f().PageControl2->setCurrentWidget(f().TabSheetEditor);
+  f().MWallpaper->trigger();  // before any picture: the empty art in the background colour
+  ASSERT_EQ(h.desktop.wallpapers.size(), 1u);
+  EXPECT_EQ(h.desktop.wallpapers[0].toStdString(), path);
+  EXPECT_EQ(FileBytes(path).substr(0, 2), "BM");
+  EXPECT_EQ(LoadPicture(path).at(0, 0), kWhite);
+
+  Open();
+  f().PageControl2->setCurrentWidget(f().TabSheetText);
+  f().MWallpaper->trigger();  // overwritten in place
+  ASSERT_EQ(h.desktop.wallpapers.size(), 2u);
+  const RgbImage saved = LoadPicture(path);
+  EXPECT_EQ(saved.width(), f().ArtPicture().width());
+  EXPECT_TRUE(saved.pixels() == f().ArtPicture().pixels());
+  EXPECT_TRUE(TestErrors().empty());
+}
+
+TEST_F(WindowDesktop, AWallpaperThatCannotBeWrittenIsReportedAndNotSet) {
+  ASSERT_TRUE(QDir(QString::fromStdString(h.Dir())).mkdir("wallpaper.bmp"));
+  f().MWallpaper->trigger();
+  EXPECT_EQ(TestErrors().size(), 1u);
+  EXPECT_TRUE(h.desktop.wallpapers.empty());
+}
+
+TEST_F(WindowDesktop, PrintPreviewsTheArtPicture) {
+  Open();
+  f().PageControl2->setCurrentWidget(f().TabSheetEditor);
+  f().MPrint->trigger();
+  ASSERT_EQ(h.desktop.printed.size(), 1u);
+  EXPECT_EQ(h.desktop.printed[0], "Print Images");
+  const QImage& printed = h.desktop.printedPictures[0];
+  ASSERT_EQ(printed.width(), f().ArtPicture().width());
+  ASSERT_EQ(printed.height(), f().ArtPicture().height());
+  const Rgb corner = f().ArtPicture().at(5, 5);
+  EXPECT_EQ(printed.pixelColor(5, 5), QColor(corner.r, corner.g, corner.b));
+}
+
+TEST_F(WindowDesktop, ContentsOpensTheHelpFileOfEnglishOrRussianOnly) {
+  f().MContents->trigger();  // no help file beside the program: nothing
+  EXPECT_TRUE(h.desktop.opened.empty());
+  WriteHelpFile("Help - EN.chm");
+  WriteHelpFile("Help - RU.chm");
+  struct Case {
+    const char* language;
+    const char* file;
+  } cases[] = {{"English", "Help - EN.chm"},
+               {"Russian", "Help - RU.chm"},
+               {"Arabic", nullptr},
+               {"French", nullptr},
+               {"english", nullptr}};
+  for (const Case& c : cases) {
+    h.desktop.opened.clear();
+    f().languageName = c.language;
+    f().MContents->trigger();
+    if (c.file) {
+      ASSERT_EQ(h.desktop.opened.size(), 1u) << c.language;
+      EXPECT_EQ(h.desktop.opened[0].toStdString(), h.Dir() + c.file);
+    } else {
+      EXPECT_TRUE(h.desktop.opened.empty()) << c.language;
+    }
+  }
+}
+
+// ---- The About box ----
+
+void MouseOn(QWidget* widget, QEvent::Type type, Qt::MouseButton button = Qt::NoButton) {
+  const QPoint pos(2, 2);
+  QMouseEvent event(type, QPointF(pos), QPointF(widget->mapToGlobal(pos)), button, button,
+                    Qt::NoModifier);
+  QApplication::sendEvent(widget, &event);
+}
+
+QColor LinkColor(const TFormAbout* about) {
+  return about->LabelSite->palette().color(QPalette::WindowText);
+}
+
+TEST(WindowAboutLink, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
+  TestApp();
+  for (const char* text :
+       {"https://tessitype.example.org/", "http://example.net/a?b=c#d", "HTTPS://EXAMPLE.ORG"})
+    EXPECT_TRUE(IsWebAddress(text)) << text;
+  for (const char* text : {"", "tessitype.example.org", "file:///etc/passwd", "/usr/bin/xterm",
+                           "javascript:alert(1)", "ftp://example.org/", "https://", "http:///x",
+                           "mailto:a@example.org", "https://exa mple.org/"})
+    EXPECT_FALSE(IsWebAddress(text)) << text;
+}
+
+TEST_F(WindowDesktop, AboutShowsTheLanguagesTextsAndTheLinkTurnsRedAndBlue) {
+  f().FormAbout->LabelSite->setText("changed since");
+  std::vector<QColor> colors;
+  h.dialogs.modalScript = [&](QDialog* dialog) {
+    auto* about = static_cast<TFormAbout*>(dialog);
+    colors.push_back(LinkColor(about));
+    MouseOn(about->LabelSite, QEvent::MouseMove);
+    colors.push_back(LinkColor(about));
+    EXPECT_EQ(about->LabelSite->cursor().shape(), Qt::PointingHandCursor);
+    MouseOn(about->OKButton, QEvent::MouseMove);  // straight onto the button: still red
+    colors.push_back(LinkColor(about));
+    MouseOn(about->Panel1, QEvent::MouseMove);
+    colors.push_back(LinkColor(about));
+    MouseOn(about->LabelSite, QEvent::MouseButtonPress, Qt::RightButton);  // any button
+    about->OKButton->click();
+  };
+  f().MAbout->trigger();
+  ASSERT_EQ(h.dialogs.modalShown, std::vector<QString>{"FormAbout"});
+  EXPECT_FALSE(f().FormAbout->isVisible());
+  EXPECT_EQ(f().FormAbout->LabelSite->text(), "https://tessitype.example.org/");
+  EXPECT_EQ(f().FormAbout->LabelAuthor->text(), "Made by the Tessitype developers");
+  EXPECT_EQ(colors, (std::vector<QColor>{Qt::blue, Qt::red, Qt::red, Qt::blue}));
+  EXPECT_EQ(h.desktop.opened, std::vector<QString>{"https://tessitype.example.org/"});
+}
+
+TEST_F(WindowDesktop, TheLinkOpensTheLanguageFilesAddressButNothingElse) {
+  h.MakeFolder("language");
+  auto useLink = [&](const std::string& address) {
+    std::ofstream(h.Dir() + "language/Test.ini", std::ios::binary)
+        << "[Interface]\r\nFormAbout->LabelSite->Caption=" << address << "\r\n";
+    f().languageName = "Test";
+    h.dialogs.modalScript = [](QDialog* dialog) {
+      MouseOn(static_cast<TFormAbout*>(dialog)->LabelSite, QEvent::MouseButtonPress,
+              Qt::LeftButton);
+    };
+    f().MAbout->trigger();
+    EXPECT_EQ(f().FormAbout->LabelSite->text().toStdString(), address);
+  };
+  useLink("http://mirror.example.net/tessitype");
+  EXPECT_EQ(h.desktop.opened, std::vector<QString>{"http://mirror.example.net/tessitype"});
+  for (const char* unsafe : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)"})
+    useLink(unsafe);
+  EXPECT_EQ(h.desktop.opened.size(), 1u);
+  // The footers name whatever the link says.
+  useLink("https://example.org/other");
+  EXPECT_EQ(f().WebAddress(), "https://example.org/other");
+}
+
+}  // namespace
+}  // namespace tessitype
