@@ -27,6 +27,21 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+int WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   // Write through a symbolic link rather than replacing the link itself.
   std::string target = path;
@@ -54,17 +69,7 @@ void WriteFileAtomically(const std::string& path, std::string_view bytes) {
   if (fchmod(fd, exists ? (existing.st_mode & 07777) : NewFileMode()) != 0) abandon(errno);
   // Reserving the blocks first spares the file system a flush when the rename replaces a file.
   if (!bytes.empty()) posix_fallocate(fd, 0, static_cast<off_t>(bytes.size()));
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      abandon(errno);
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  if (int err = WriteAll(fd, bytes)) abandon(err);
   if (close(fd) != 0) {
     int err = errno;
     unlink(tmp.c_str());

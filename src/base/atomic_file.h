@@ -11,6 +11,10 @@ namespace tessitype {
 // the file cannot be written; an earlier file of that name is then left as it was.
 void WriteFileAtomically(const std::string& path, std::string_view bytes);
 
+// Writes all of `bytes` to an open file descriptor, going on after interrupted or partial
+// writes. Returns 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes);
+
 // Reads the whole file. Throws Error("Cannot read \"path\": reason") on failure.
 std::string ReadWholeFile(const std::string& path);
 

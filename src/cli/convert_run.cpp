@@ -51,17 +51,8 @@ void AppendColor(std::string& out, const char* lead, Rgb c) {
 }
 
 void WriteStandardOutput(const std::string& bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = write(STDOUT_FILENO, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw Error(std::string("Cannot write to standard output: ") + std::strerror(errno));
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
+  if (int err = WriteAll(STDOUT_FILENO, bytes))
+    throw Error(std::string("Cannot write to standard output: ") + std::strerror(err));
 }
 
 }  // namespace
