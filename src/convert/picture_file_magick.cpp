@@ -1,10 +1,4 @@
-#include "convert/picture_file.h"
-
 #include <Magick++.h>
-#include <QBuffer>
-#include <QFile>
-#include <QImage>
-#include <QImageReader>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,8 +10,42 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "convert/picture_file.h"
+#include "convert/picture_file_detail.h"
 
 namespace tessitype {
+
+namespace picture_detail {
+
+void Refuse(const std::string& path, const std::string& reason) {
+  throw Error("Cannot open the picture \"" + path + "\": " + reason);
+}
+
+void CheckPlainFile(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) Refuse(path, std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) Refuse(path, "it is a folder");
+  if (st.st_size == 0) Refuse(path, "the file is empty");
+}
+
+std::string SizeText(long long w, long long h) {
+  return "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
+         " pixels, more than the limit of 100 megapixels";
+}
+
+// RGBA rows to RGB, transparency over white.
+void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count) {
+  for (size_t i = 0; i < count; ++i, rgba += 4) {
+    const unsigned a = rgba[3];
+    auto over = [a](unsigned c) { return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255); };
+    out[i] = a == 255 ? Rgb{rgba[0], rgba[1], rgba[2]} : Rgb{over(rgba[0]), over(rgba[1]), over(rgba[2])};
+  }
+}
+
+}  // namespace picture_detail
+
+using namespace picture_detail;
+
 namespace {
 
 void InitMagick() {
@@ -37,10 +65,6 @@ std::string Reason(const std::exception& e) {
   return what;
 }
 
-[[noreturn]] void Refuse(const std::string& path, const std::string& reason) {
-  throw Error("Cannot open the picture " + Quoted(path) + ": " + reason);
-}
-
 std::string Extension(const std::string& path) {
   auto slash = path.find_last_of('/');
   auto dot = path.find_last_of('.');
@@ -52,99 +76,6 @@ std::string Extension(const std::string& path) {
 }
 
 }  // namespace
-
-namespace {
-
-std::string SizeText(long long w, long long h) {
-  return "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
-         " pixels, more than the limit of 100 megapixels";
-}
-
-// RGBA rows to RGB, transparency over white.
-void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count) {
-  for (size_t i = 0; i < count; ++i, rgba += 4) {
-    const unsigned a = rgba[3];
-    auto over = [a](unsigned c) { return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255); };
-    out[i] = a == 255 ? Rgb{rgba[0], rgba[1], rgba[2]} : Rgb{over(rgba[0]), over(rgba[1]), over(rgba[2])};
-  }
-}
-
-void CheckPlainFile(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) Refuse(path, std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) Refuse(path, "it is a folder");
-  if (st.st_size == 0) Refuse(path, "the file is empty");
-}
-
-// Number of colour components of a baseline or progressive JPEG, or 0 when not found.
-int JpegComponents(const QByteArray& data) {
-  const auto* b = reinterpret_cast<const uint8_t*>(data.constData());
-  const int n = data.size();
-  int i = 2;
-  while (i + 9 < n) {
-    if (b[i] != 0xFF) return 0;
-    const uint8_t marker = b[i + 1];
-    if (marker == 0xFF) {
-      ++i;
-      continue;
-    }
-    const int length = (b[i + 2] << 8) | b[i + 3];
-    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC;
-    if (sof) return b[i + 9];
-    i += 2 + length;
-  }
-  return 0;
-}
-
-// A whole JPEG ends with its end-of-image marker (some writers pad after it).
-bool JpegIsWhole(const QByteArray& data) {
-  int end = data.size();
-  while (end > 2 && (data[end - 1] == '\0' || data[end - 1] == '\n' || data[end - 1] == '\r' ||
-                     data[end - 1] == ' '))
-    --end;
-  return end >= 4 && static_cast<uint8_t>(data[end - 2]) == 0xFF &&
-         static_cast<uint8_t>(data[end - 1]) == 0xD9;
-}
-
-// Qt's own readers, several times faster than ImageMagick for the two commonest formats.
-// Anything they might read differently (CMYK, a JPEG cut short) is left to ImageMagick.
-bool LoadWithQt(const std::string& path, RgbImage& out) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = file.readAll();
-  const bool png = data.startsWith("\x89PNG\r\n\x1a\n");
-  const bool jpeg = data.startsWith("\xFF\xD8\xFF");
-  if (!png && !jpeg) return false;
-  if (jpeg) {
-    const int components = JpegComponents(data);
-    if ((components != 1 && components != 3) || !JpegIsWhole(data)) return false;
-  }
-  QBuffer buffer;
-  buffer.setData(data);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, png ? "png" : "jpeg");
-  reader.setAutoTransform(false);
-  const QSize size = reader.size();
-  if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)
-    Refuse(path, SizeText(size.width(), size.height()));
-  QImage image;
-  if (!reader.read(&image) || image.isNull()) return false;
-  const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-  out = RgbImage(rgba.width(), rgba.height(), RgbImage::Unfilled{});
-  for (int y = 0; y < rgba.height(); ++y)
-    CompositeOverWhite(rgba.constScanLine(y), out.row(y), static_cast<size_t>(rgba.width()));
-  return true;
-}
-
-}  // namespace
-
-RgbImage LoadPicture(const std::string& path) {
-  CheckPlainFile(path);
-  RgbImage out;
-  if (LoadWithQt(path, out)) return out;
-  return LoadPictureWithMagick(path);
-}
 
 RgbImage LoadPictureWithMagick(const std::string& path) {
   CheckPlainFile(path);
