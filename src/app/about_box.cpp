@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QFontDatabase>
 #include <QStyle>
 #include <QUrl>
 
@@ -43,6 +44,11 @@ TFormAbout::TFormAbout(Desktop& desktop, QWidget* parent) : QDialog(parent), des
   setWindowTitle("About Program");
   setFixedSize(304, 198);
   setModal(true);
+  // The design font is SimSun, 12 pixels; where it is missing, the desktop's own at that size.
+  QFont font = this->font();
+  if (QFontDatabase::families().contains("SimSun")) font.setFamily("SimSun");
+  font.setPixelSize(12);
+  setFont(font);
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
@@ -59,10 +65,13 @@ TFormAbout::TFormAbout(Desktop& desktop, QWidget* parent) : QDialog(parent), des
   ProgramIcon->setPixmap(icon.pixmap(32, 32));
 
   LabelTitle = Label(Panel1, "LabelTitle", "Tessitype 1.71", "navy", true, {48, 8, 232, 16});
+  // Two lines, so that a longer translation wraps instead of being cut.
   LabelAbout = Label(Panel1, "LabelAbout", "creates ascii graphics from images and text", "maroon",
-                     false, {48, 24, 236, 16});
+                     false, {48, 24, 232, 32});
+  LabelAbout->setWordWrap(true);
+  LabelAbout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelAuthor = Label(Panel1, "LabelAuthor", kAboutAuthorText, "navy", true, {8, 88, 272, 16});
-  LabelEmail = Label(Panel1, "LabelEmail", "Questions and reports: see the web page below.", "teal",
+  LabelEmail = Label(Panel1, "LabelEmail", "Contact: through the web page", "teal",
                      true, {8, 104, 272, 16});
   LabelEmail->setWordWrap(true);
   LabelSite = Label(Panel1, "LabelSite", kAboutSiteText, "blue", false, {8, 120, 272, 16});

@@ -3,7 +3,9 @@
 // user makes current (by a click, also on the current cell, by a drag with the left button
 // held, or by a cursor key) and the pointer's moves. Typed characters move nothing.
 
+#include <QImage>
 #include <QTableView>
+#include <QVector>
 
 namespace tessitype {
 
@@ -36,11 +38,18 @@ class CanvasGrid : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void keyboardSearch(const QString&) override {}
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // Draws the visible cells itself: lines, fill and one cached glyph picture per character,
+  // so that a canvas of small cells scrolls as fast as one of large cells.
+  void paintEvent(QPaintEvent* event) override;
 
  private:
-  bool dragging_ = false;  // left button held since a press on the grid
-  bool keyMove_ = false;   // inside a key press
-  bool reported_ = false;  // the current press has already reported its cell
+  const QImage& Glyph(unsigned char byte, bool selected, QSize cell);
+
+  QVector<QImage> glyphs_;  // by byte + 256 × selected; null until drawn
+  QString glyphKey_;        // font, cell size and colours the glyphs were drawn for
+  bool dragging_ = false;   // left button held since a press on the grid
+  bool keyMove_ = false;    // inside a key press
+  bool reported_ = false;   // the current press has already reported its cell
 };
 
 }  // namespace tessitype

@@ -35,6 +35,11 @@ QVariant CanvasModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+unsigned char CanvasModel::CellByte(int col, int row) const {
+  const std::string cell = canvas_.cell(col, row);
+  return cell.empty() ? 0 : static_cast<unsigned char>(cell[0]);
+}
+
 void CanvasModel::SetFont(const QFont& font) {
   font_ = font;
   if (rowCount() > 0 && columnCount() > 0)

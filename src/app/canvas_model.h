@@ -18,6 +18,9 @@ class CanvasModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
+  // The byte of a shown cell, 0 for an empty one (cheaper than data() for painting).
+  unsigned char CellByte(int col, int row) const;
+
   void SetFont(const QFont& font);
   // Call after the canvas changed size.
   void Reset();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <exception>
 
 #include "app/application.h"
@@ -12,6 +13,8 @@
 
 int main(int argc, char** argv) {
   tessitype::TApplication app(argc, argv);
+  app.setWindowIcon(QIcon(QStringLiteral(":/tessitype.svg")));
+  app.setDesktopFileName(QStringLiteral("tessitype"));
   try {
     tessitype::WindowPaths paths;
     paths.exeDir = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";

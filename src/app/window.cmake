@@ -38,9 +38,11 @@ add_library(tessitype_window STATIC
 target_link_libraries(tessitype_window PUBLIC tessitype_media Qt6::Widgets Qt6::PrintSupport)
 target_compile_options(tessitype_window PRIVATE ${TESSITYPE_WARNINGS})
 
-add_executable(tessitype ${CMAKE_CURRENT_LIST_DIR}/main.cpp)
+add_executable(tessitype ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/tessitype.qrc)
+set_target_properties(tessitype PROPERTIES AUTORCC ON)
 target_link_libraries(tessitype PRIVATE tessitype_window)
 target_compile_options(tessitype PRIVATE ${TESSITYPE_WARNINGS})
+include(${CMAKE_CURRENT_LIST_DIR}/portable_files.cmake)
 
 # The window's benchmark needs a QApplication and the window library, so it is a program of
 # its own beside tessitype_bench (in which its source compiles to nothing).
