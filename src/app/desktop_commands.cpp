@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QTableView>
 #include <QTextEdit>
 #include <cmath>
@@ -53,12 +54,18 @@ void TForm1::MExitClick() {
 }
 
 void TForm1::MSetFontClick() {
-  // The dialog is shown the art font in points, as it lists sizes.
+  // The dialog lists installed families and sizes in points: it is shown the family the art
+  // font resolves to ("Courier New" is Liberation Mono here) and the size in points.
   QFont initial = ArtFont();
+  const QString shownFamily = QFontInfo(initial).family();
+  initial.setFamily(shownFamily);
   initial.setPointSize(FontDialog1.pointSize > 0 ? FontDialog1.pointSize : 8);
   const std::optional<QFont> chosen = dialogs_.ChooseFont(this, initial);
   if (!chosen) return;
+  const std::string family = FontDialog1.family;
   FontDialog1 = FromQFont(*chosen, FontDialog1.color);
+  // The same family keeps its name, so documents go on naming the font as before.
+  if (chosen->family() == shownFamily) FontDialog1.family = family;
   const QFont font = ArtFont();
   StringGrid1->setFont(font);
   gridModel->SetFont(font);

@@ -65,17 +65,25 @@ TEST_F(WindowDesktop, SetFontReachesTheArtTheBannerTheGridAndTheKeysAtOnce) {
   h.dialogs.fontAnswers.push_back(std::nullopt);  // cancelled: nothing changes
   f().MSetFont->trigger();
   ASSERT_EQ(h.dialogs.fontRequests.size(), 1u);
-  EXPECT_EQ(h.dialogs.fontRequests[0].family(), "Courier New");
+  // Shown as the installed family the art font resolves to, in points.
+  EXPECT_EQ(h.dialogs.fontRequests[0].family(), QFontInfo(f().ArtFont()).family());
   EXPECT_EQ(h.dialogs.fontRequests[0].pointSize(), 8);
   EXPECT_EQ(f().fontSize, 8);
   EXPECT_EQ(f().RichEditText->toPlainText(), banner);
 
-  QFont chosen("Liberation Mono", 14);
+  // Taken as shown: the same font under its own name.
+  h.dialogs.fontAnswers.push_back(h.dialogs.fontRequests[0]);
+  f().MSetFont->trigger();
+  EXPECT_EQ(f().FontDialog1.family, "Courier New");
+  EXPECT_EQ(f().FontDialog1.pointSize, 8);
+  EXPECT_EQ(f().ArtPicture().width(), artWidth);
+
+  QFont chosen("DejaVu Sans Mono", 14);
   chosen.setBold(true);
   h.dialogs.fontAnswers.push_back(chosen);
   BannerRandom random = f().bannerRandom;
   f().MSetFont->trigger();
-  EXPECT_EQ(f().FontDialog1.family, "Liberation Mono");
+  EXPECT_EQ(f().FontDialog1.family, "DejaVu Sans Mono");
   EXPECT_EQ(f().FontDialog1.pointSize, 14);
   EXPECT_TRUE(f().FontDialog1.bold);
   EXPECT_EQ(f().fontSize, 14);
