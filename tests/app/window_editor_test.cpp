@@ -127,6 +127,41 @@ TEST_F(WindowEditor, ADragWritesEveryCellThePointerEntersAndKeysWriteWhatTheyPas
   EXPECT_EQ(Row(3, 6), "____B_");
 }
 
+// Counts the pixels of `rect` in `picture` that are `color`.
+int CountColor(const QImage& picture, QRect rect, QColor color) {
+  int count = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x) count += picture.pixelColor(x, y) == color;
+  return count;
+}
+
+TEST_F(WindowEditor, TheGridShowsEachCellWhereTheViewPlacesIt) {
+  const QColor base = f().StringGrid1->palette().color(QPalette::Base);
+  const QColor highlight = f().StringGrid1->palette().color(QPalette::Highlight);
+  f().canvas.setCell(14, 3, "M");
+  f().canvas.setCell(15, 3, " ");
+  f().gridModel->AllCellsChanged();
+  f().StringGrid1->horizontalScrollBar()->setValue(10);
+  Click(16, 2);  // current: highlighted
+  QCoreApplication::processEvents();
+  const QImage shown = viewport()->grab().toImage();
+  auto inside = [&](int col, int row) {
+    return f().StringGrid1->visualRect(f().gridModel->index(row, col));  // without its lines
+  };
+  const QRect written = inside(14, 3);
+  ASSERT_GE(written.left(), 0);
+  EXPECT_GT(CountColor(shown, written, base), 0);
+  EXPECT_LT(CountColor(shown, written, base), written.width() * written.height());  // ink
+  for (QRect blank : {inside(15, 3), inside(13, 3)})
+    EXPECT_EQ(CountColor(shown, blank, base), blank.width() * blank.height());
+  const QRect current = inside(16, 2);
+  EXPECT_GT(CountColor(shown, current, highlight), current.width() * current.height() / 2);
+  // The grid lines lie right of and below every cell.
+  const QRect cell = f().StringGrid1->visualRect(f().gridModel->index(3, 14));
+  EXPECT_NE(shown.pixelColor(cell.right() + 1, cell.center().y()), base);
+  EXPECT_NE(shown.pixelColor(cell.center().x(), cell.bottom() + 1), base);
+}
+
 TEST_F(WindowEditor, ClearEmptiesEveryCellAndGivesTheGridTheFocus) {
   Click(1, 1);
   Click(99, 99);
