@@ -23,6 +23,7 @@ void BM_ConvertText(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond);
 
+// Rows, cells and the whole art picture, painted by as many threads as the renderer takes.
 void BM_ConvertAndRender(benchmark::State& state) {
   ConvertOptions options;
   FontSpec font;
@@ -31,7 +32,18 @@ void BM_ConvertAndRender(benchmark::State& state) {
     benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0));
   }
 }
-BENCHMARK(BM_ConvertAndRender)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertAndRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same on one thread: what a single core does.
+void BM_ConvertAndRenderOneThread(benchmark::State& state) {
+  ConvertOptions options;
+  FontSpec font;
+  for (auto _ : state) {
+    ConvertResult r = ConvertImage(Working(), options);
+    benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0, 1));
+  }
+}
+BENCHMARK(BM_ConvertAndRenderOneThread)->Unit(benchmark::kMillisecond);
 
 void BM_NaiveDrawText(benchmark::State& state) {
   ConvertOptions options;

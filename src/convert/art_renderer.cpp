@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 #include "convert/glyph_masks.h"
 
@@ -119,13 +120,15 @@ void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
   std::memcpy(dst, src, n);
 }
 
-// The rows the cells are being painted on, kept in a small ring that stays in the cache; a
-// row goes to the picture, once, when no cell still to come reaches it.
+// The rows [top, bottom) of the picture as the cells are painted on them, kept in a small
+// ring that stays in the cache; a row goes to the picture, once, when no cell still to come
+// reaches it.
 class RowWindow {
  public:
-  RowWindow(RgbImage& picture, Rgb bg)
-      : picture_(picture), W_(picture.width()), H_(picture.height()),
-        bgRow_(static_cast<size_t>(W_), bg), grey_(bg.r == bg.g && bg.g == bg.b) {
+  RowWindow(RgbImage& picture, Rgb bg, int top, int bottom)
+      : picture_(picture), W_(picture.width()), H_(bottom),
+        bgRow_(static_cast<size_t>(W_), bg), grey_(bg.r == bg.g && bg.g == bg.b),
+        flushed_(top), filled_(top) {
     resize(32);
   }
 
@@ -179,45 +182,52 @@ class RowWindow {
   const bool grey_;  // a memset fills the row
   std::vector<Rgb> ring_;
   int capacity_ = 1;
-  int flushed_ = 0;  // rows above are in the picture
-  int filled_ = 0;   // rows above are in the picture or the ring
+  int flushed_;  // rows above are in the picture
+  int filled_;   // rows above are in the picture or the ring
 };
 
-// Every cell in order: its opaque box, then its glyphs through their coverage.
-void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>& cellMask, Rgb bg,
-                RgbImage& picture) {
-  static const ComposeRowsFn composeRows = PickComposeRows();
-  const int W = picture.width(), H = picture.height();
-  RowWindow rows(picture, bg);
-  const Rgb* bgRow = rows.background();
-  const size_t stride = rows.rowBytes();
-
-  // The first row that any cell from here on reaches: rows above it are final.
-  std::vector<int> firstRowFrom(cells.size() + 1, H);
+// The first picture row that any cell from index i on reaches, for every i: rows above it are
+// final once cell i - 1 is painted.
+std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
+                               const std::vector<const GlyphMask*>& cellMask, int height) {
+  std::vector<int> first(cells.size() + 1, height);
   for (size_t i = cells.size(); i-- > 0;) {
     const GlyphMask& m = *cellMask[i];
     const int top = m.height > 0 ? std::min(cells[i].y, cells[i].y + m.maskY) : cells[i].y;
-    firstRowFrom[i] = std::min(firstRowFrom[i + 1], std::max(top, 0));
+    first[i] = std::min(first[i + 1], std::max(top, 0));
   }
+  return first;
+}
+
+// Every cell in order, on picture rows [top, bottom) only: its opaque box, then its glyphs
+// through their coverage. Parts with different rows may be painted at the same time.
+void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const GlyphMask*>& cellMask,
+                const std::vector<int>& firstRowFrom, Rgb bg, RgbImage& picture, int top,
+                int bottom) {
+  static const ComposeRowsFn composeRows = PickComposeRows();
+  const int W = picture.width(), H = bottom;
+  RowWindow rows(picture, bg, top, bottom);
+  const Rgb* bgRow = rows.background();
+  const size_t stride = rows.rowBytes();
 
   std::vector<Rgb> colourRow;
   // Per picture row: from this column on, every pixel still holds the background (the fill
   // and the boxes write nothing else), so a box needs cleaning only left of it.
-  std::vector<int> dirtyEnd(static_cast<size_t>(H), 0);
+  std::vector<int> dirtyEnd(static_cast<size_t>(bottom), 0);
   int bandTop = -1, bandBottom = -1, bandDirty = 0;  // the rows of the last box, their reach
   for (size_t i = 0; i < cells.size(); ++i) {
     const ArtCell& c = cells[i];
-    GlyphMask& m = *cellMask[i];
-    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + m.boxWidth, W);
-    const int by0 = std::max(c.y, 0), by1 = std::min(c.y + m.boxHeight, H);
+    const GlyphMask& m = *cellMask[i];
     const int mx = c.x + m.maskX, my = c.y + m.maskY;
+    if (std::max(c.y + m.boxHeight, my + m.height) <= top || std::min(c.y, my) >= bottom) continue;
+    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + m.boxWidth, W);
+    const int by0 = std::max(c.y, top), by1 = std::min(c.y + m.boxHeight, H);
     rows.reach(std::max(by1, my + m.height));
     const bool inside = m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 &&
                         my + m.height <= by1;
     if (inside) {
       // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
       // rectangle is composed afresh, so only the rest of the box may need cleaning.
-      PrepareBackgroundTerms(m, bg);
       // Cells of one row of the art share their box rows: how far earlier glyphs reach there
       // is known from the cell before, without looking at every row.
       if (by0 != bandTop || by1 != bandBottom) {
@@ -259,13 +269,12 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
     for (int y = by0; y < by1; ++y)
       FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
     if (m.height > 0) {
-      PrepareBackgroundTerms(m, bg);
       const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
       // Glyphs that overhang their box or the picture: composed inside the box, blended over
       // what is there outside it.
       const int cx0 = std::max(0, -mx), cx1 = std::min(m.width, W - mx);  // columns on the picture
       const int inBox0 = bx0 - mx, inBox1 = bx1 - mx;                    // box columns, mask terms
-      for (int r = std::max(0, -my); r < m.height && my + r < H; ++r) {
+      for (int r = std::max(0, top - my); r < m.height && my + r < H; ++r) {
         const int y = my + r;
         const GlyphMask::Span span = m.spans[static_cast<size_t>(r)];
         const int x0 = std::max(span.begin, cx0), x1 = std::min(span.end, cx1);
@@ -294,25 +303,44 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
 }  // namespace
 
 RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
-                      int viewWidth, int viewHeight) {
+                      int viewWidth, int viewHeight, int threads) {
   GlyphMasks& masks = GlyphMasks::ForFont(font);
   const Rgb bg = FromTColor(background);
 
-  // The masks of all cells first: they say how far the art reaches.
-  std::vector<GlyphMask*> cellMask(cells.size());
+  // The masks of all cells first: they say how far the art reaches. Each is made ready for
+  // this background here, so that the painting only reads them.
+  std::vector<const GlyphMask*> cellMask(cells.size());
   long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
   for (size_t i = 0; i < cells.size(); ++i) {
     const ArtCell& c = cells[i];
-    GlyphMask* m = cellMask[i] = &masks.get(c.text, c.length);
-    needW = std::max<long long>(needW, c.x + std::max(m->boxWidth, m->maskX + m->width));
-    needH = std::max<long long>(needH, c.y + std::max(m->boxHeight, m->maskY + m->height));
+    GlyphMask& m = masks.get(c.text, c.length);
+    PrepareBackgroundTerms(m, bg);
+    cellMask[i] = &m;
+    needW = std::max<long long>(needW, c.x + std::max(m.boxWidth, m.maskX + m.width));
+    needH = std::max<long long>(needH, c.y + std::max(m.boxHeight, m.maskY + m.height));
   }
   RenderedArt art;
   art.clipped = needW > kMaxArtSide || needH > kMaxArtSide;
   const int W = static_cast<int>(std::min<long long>(needW, kMaxArtSide));
   const int H = static_cast<int>(std::min<long long>(needH, kMaxArtSide));
   art.picture = RgbImage(W, H, RgbImage::Unfilled{});
-  if (W > 0 && H > 0) PaintCells(cells, cellMask, bg, art.picture);
+  if (W == 0 || H == 0) return art;
+
+  // Large pictures are painted in bands of rows at the same time, one per processor core.
+  if (threads <= 0)
+    threads = static_cast<long long>(W) * H < (2 << 20)
+                  ? 1
+                  : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  threads = std::clamp(threads, 1, H);
+  const std::vector<int> firstRowFrom = FirstRowsFrom(cells, cellMask, H);
+  auto bandTop = [&](int k) { return static_cast<int>(static_cast<long long>(H) * k / threads); };
+  std::vector<std::thread> helpers;
+  for (int k = 1; k < threads; ++k)
+    helpers.emplace_back([&, k] {
+      PaintCells(cells, cellMask, firstRowFrom, bg, art.picture, bandTop(k), bandTop(k + 1));
+    });
+  PaintCells(cells, cellMask, firstRowFrom, bg, art.picture, 0, bandTop(1));
+  for (std::thread& t : helpers) t.join();
   return art;
 }
 

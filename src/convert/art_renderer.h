@@ -20,8 +20,9 @@ struct RenderedArt {
 
 // The art picture: large enough for every cell's box and at least viewWidth × viewHeight,
 // sides capped at kMaxArtSide; filled with `background`, then the cells in order, each with
-// an opaque background box behind its text. Needs a QGuiApplication.
+// an opaque background box behind its text. Needs a QGuiApplication. Large pictures are
+// painted by `threads` threads at once (0: one per core, up to 4); the picture is the same.
 RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
-                      int viewWidth, int viewHeight);
+                      int viewWidth, int viewHeight, int threads = 0);
 
 }  // namespace tessitype

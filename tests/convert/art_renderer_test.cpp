@@ -72,6 +72,29 @@ TEST(ArtRenderer, CellsInAnyOrderStillLookLikeThePainter) {
   EXPECT_LE(d.pixelsOver2, art.picture.width() * art.picture.height() / 200);
 }
 
+TEST(ArtRenderer, BandsPaintedAtOnceGiveTheSamePicture) {
+  RgbImage img(40, 50);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 40; ++x) img.at(x, y) = Rgb{uint8_t(x * 6), uint8_t(y * 5), uint8_t((x * y) % 256)};
+  ConvertOptions options;
+  options.custom = true;
+  options.customText = "#W@gjMy,_|";
+  options.bgColor = 0x2080C0;
+  const FontSpec italic{"Courier New", 12, true, true, false, false, 0};
+  for (const FontSpec& font : {FontSpec{}, italic}) {
+    options.fontSize = font.pointSize;
+    std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+    for (bool reversed : {false, true}) {
+      if (reversed) std::reverse(cells.begin(), cells.end());
+      const RgbImage one = RenderArt(cells, font, options.bgColor, 0, 0, 1).picture;
+      for (int threads : {2, 3, 7}) {
+        EXPECT_EQ(RenderArt(cells, font, options.bgColor, 0, 0, threads).picture, one)
+            << font.pointSize << " reversed " << reversed << " threads " << threads;
+      }
+    }
+  }
+}
+
 TEST(ArtRenderer, PictureHoldsEveryCellAndAtLeastTheView) {
   ConvertOptions options;
   RgbImage wide(300, 2, kBlack);
