@@ -25,17 +25,17 @@ namespace {
 // The font dialog's choice as the program keeps it. A font given in pixels counts as points
 // on a 96-dpi screen; the colour is not the dialog's to choose and stays.
 FontSpec FromQFont(const QFont& font, uint32_t color) {
-  FontSpec spec;
-  spec.family = font.family().toStdString();
-  spec.pointSize = font.pointSize() > 0
+  FontSpec art;
+  art.family = font.family().toStdString();
+  art.pointSize = font.pointSize() > 0
                        ? font.pointSize()
                        : static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
-  spec.bold = font.bold();
-  spec.italic = font.italic();
-  spec.underline = font.underline();
-  spec.strikeOut = font.strikeOut();
-  spec.color = color;
-  return spec;
+  art.bold = font.bold();
+  art.italic = font.italic();
+  art.underline = font.underline();
+  art.strikeOut = font.strikeOut();
+  art.color = color;
+  return art;
 }
 
 }  // namespace

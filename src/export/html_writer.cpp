@@ -1,6 +1,7 @@
 #include "export/html_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "base/atomic_file.h"
@@ -89,6 +90,19 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
   out.resize(static_cast<size_t>(p - out.data()));
 }
 
+// The address comes from a language file: only a web address becomes a link, so a page
+// never carries a script or a local path in its link.
+std::string LinkTarget(const std::string& address) {
+  auto startsWith = [&](const char* prefix) {
+    const size_t n = std::char_traits<char>::length(prefix);
+    if (address.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i]) return false;
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://") ? address : kProgramWebAddress;
+}
+
 }  // namespace
 
 std::string ColorToHex(int red, int green, int blue) {
@@ -131,7 +145,7 @@ std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& art
     out += eol;
   }
   out += "</font></pre></td></tr></table>\n\r\n";
-  out += "<p align=center>Created with <a href=\"" + Escaped(texts.address) +
+  out += "<p align=center>Created with <a href=\"" + Escaped(LinkTarget(texts.address)) +
          "\"><font size=2><b>" + caption + "</b></font></a>\n" + eol;
   out += "</BODY>\r\n</HTML>\r\n";
   return out;

@@ -105,6 +105,26 @@ TEST(BuildHtml, MarkupCharactersBecomeEntities) {
   EXPECT_NE(page.find("<a href=\"http://x/?a=1&amp;b=&quot;2&quot;\">"), std::string::npos);
 }
 
+TEST(BuildHtml, OnlyWebAddressesBecomeLinks) {
+  struct Case {
+    const char* address;
+    std::string href;
+  } cases[] = {
+      {"HTTPS://example.org/a", "HTTPS://example.org/a"},
+      {"http://x", "http://x"},
+      {"javascript:alert(1)", kProgramWebAddress},
+      {"file:///etc/passwd", kProgramWebAddress},
+      {"https://", kProgramWebAddress},
+      {"", kProgramWebAddress},
+  };
+  for (const auto& c : cases) {
+    HtmlPageTexts texts;
+    texts.address = c.address;
+    EXPECT_NE(BuildHtml(RgbImage(), {}, texts).find("<a href=\"" + c.href + "\">"), std::string::npos)
+        << c.address;
+  }
+}
+
 TEST(BuildHtml, EmptyPictureAndEmptyTitle) {
   const std::string page = BuildHtml(RgbImage(), {}, {});
   EXPECT_TRUE(RowLines(page).empty());
