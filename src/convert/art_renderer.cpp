@@ -1,6 +1,9 @@
 #include "convert/art_renderer.h"
 
+#if defined(__x86_64__)
 #include <immintrin.h>
+#define TESSITYPE_X86 1
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -42,6 +45,7 @@ void ComposeRows(uint8_t* dst, size_t stride, Rgb colour, const uint16_t* alpha,
     }
 }
 
+#ifdef TESSITYPE_X86
 __attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m256i colour,
                                                            const uint16_t* alpha,
                                                            const uint16_t* terms) {
@@ -77,10 +81,15 @@ __attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride
   }
 }
 
+#endif
+
 using ComposeRowsFn = void (*)(uint8_t*, size_t, Rgb, const uint16_t*, const uint16_t*, int, int);
 
 ComposeRowsFn PickComposeRows() {
-  return __builtin_cpu_supports("avx2") ? ComposeRowsAvx2 : ComposeRows;
+#ifdef TESSITYPE_X86
+  if (__builtin_cpu_supports("avx2")) return ComposeRowsAvx2;
+#endif
+  return ComposeRows;
 }
 
 void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
@@ -113,10 +122,12 @@ void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
   head = std::min(head, n);
   std::memcpy(dst, src, head);
   dst += head, src += head, n -= head;
+#ifdef TESSITYPE_X86
   for (; n >= 64; n -= 64, dst += 64, src += 64)
     for (int k = 0; k < 64; k += 16)
       _mm_stream_si128(reinterpret_cast<__m128i*>(dst + k),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
+#endif
   std::memcpy(dst, src, n);
 }
 
@@ -160,7 +171,9 @@ class RowWindow {
     for (int y = filled_; y < H_; ++y)
       StreamCopy(reinterpret_cast<uint8_t*>(picture_.row(y)),
                  reinterpret_cast<const uint8_t*>(bgRow_.data()), rowBytes());
-    _mm_sfence();
+#ifdef TESSITYPE_X86
+    _mm_sfence();  // the streamed rows are in memory before another thread reads them
+#endif
   }
 
  private:
