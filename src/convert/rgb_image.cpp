@@ -1,5 +1,7 @@
 #include "convert/rgb_image.h"
 
+#include <cstring>
+
 namespace tessitype {
 
 RgbImage::RgbImage(int width, int height, Rgb fill) : RgbImage(width, height, Unfilled{}) {

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -56,7 +55,6 @@ using RgbPixels = std::vector<Rgb, PixelAllocator<Rgb>>;
 class RgbImage {
  public:
   RgbImage() = default;
-  // A width × height picture filled with `fill`; negative sizes count as 0.
   // A width × height picture whose pixels the caller writes, every one, before reading.
   struct Unfilled {};
   RgbImage(int width, int height, Unfilled)
