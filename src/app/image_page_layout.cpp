@@ -16,6 +16,7 @@
 
 #include "app/controls.h"
 #include "app/image_view.h"
+#include "app/layout_helpers.h"
 #include "app/main_window.h"
 #include "convert/converter.h"
 
@@ -23,18 +24,8 @@ namespace tessitype {
 
 namespace {
 
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = Named(new QLabel(text, parent), name);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
+using layout::Label;
+using layout::Named;
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, QRect place) {
   auto* button = Named(new QPushButton(text, parent), name);

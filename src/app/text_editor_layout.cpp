@@ -21,24 +21,15 @@
 
 #include "app/canvas_grid.h"
 #include "app/controls.h"
+#include "app/layout_helpers.h"
 #include "app/main_window.h"
 
 namespace tessitype {
 
 namespace {
 
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  return widget;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = Named(new QLabel(text, parent), name);
-  label->move(x, y);
-  label->adjustSize();
-  return label;
-}
+using layout::Label;
+using layout::Named;
 
 QSpinBox* SpinEdit(QWidget* parent, const char* name, int value, QRect place) {
   auto* spin = Named(new QSpinBox(parent), name);
