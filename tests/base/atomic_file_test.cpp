@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "base/error.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,8 @@ namespace {
 
 class AtomicFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tessitype-atomic-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST_F(AtomicFile, WritesReplacesAndLeavesNoTemporaryFiles) {

@@ -10,6 +10,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,20 +19,13 @@ namespace {
 
 class ProfileFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tessitype-profile-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
   std::string Write(const std::string& bytes, const std::string& name = "a.ini") {
     std::string path = (dir_ / name).string();
     WriteFileAtomically(path, bytes);
     return path;
   }
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 struct ReadCase {

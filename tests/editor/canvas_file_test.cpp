@@ -9,6 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +21,9 @@ using ::testing::HasSubstr;
 
 class CanvasFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tessitype-canvas-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 TEST(SplitCanvasFileLines, SplitsAtEveryKindOfLineEnd) {
