@@ -8,6 +8,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -28,17 +29,13 @@ constexpr const char* kFirstRunFile =
 
 class SettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tessitype-settings-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    path_ = (dir_ / "tessitype.ini").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { path_ = (dir_ / "tessitype.ini").string(); }
   Settings ReadFrom(const std::string& bytes) {
     WriteFileAtomically(path_, bytes);
     return ReadSettings(path_);
   }
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
   std::string path_;
 };
 

@@ -19,6 +19,7 @@
 #include "banner/text_banner.h"
 #include "base/atomic_file.h"
 #include "base/code_page.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 namespace fs = std::filesystem;
@@ -43,11 +44,6 @@ class BannerTool : public ::testing::Test {
     static char* argv[] = {name, nullptr};
     if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
   }
-  void SetUp() override {
-    char tmpl[] = "/tmp/tessitype-banner-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
   // Runs the program with `args` (no shell), standard output and error caught in files.
@@ -78,7 +74,8 @@ class BannerTool : public ::testing::Test {
     return result;
   }
 
-  fs::path dir_;
+  test::TempDir temp_;
+  fs::path dir_ = temp_.path();
 };
 
 // The banner the library makes in this process, with a fresh random sequence.

@@ -9,6 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "base/error.h"
+#include "support/temp_dir.h"
 
 namespace tessitype {
 namespace {
@@ -146,15 +147,13 @@ TEST(BuildHtml, MissingArtLineIsAnErrorAndWritesNothing) {
   RgbImage image(2, 3);
   EXPECT_THROW(BuildHtml(image, {"aabb", "ccdd"}, {}), Error);
 
-  char dir[] = "/tmp/html_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const std::string path = std::string(dir) + "/art.htm";
+  test::TempDir dir;
+  const std::string path = (dir.path() / "art.htm").string();
   WriteFileAtomically(path, "earlier");
   EXPECT_THROW(SaveHtml(path, image, {"aabb"}, {}), Error);
   EXPECT_EQ(ReadWholeFile(path), "earlier");
   SaveHtml(path, image, {"aabb", "ccdd", "eeff"}, {});
   EXPECT_EQ(ReadWholeFile(path), BuildHtml(image, {"aabb", "ccdd", "eeff"}, {}));
-  std::system(("rm -rf " + std::string(dir)).c_str());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "base/error.h"
 #include "convert/picture_file.h"
 #include "export/save_types.h"
+#include "support/temp_dir.h"
 
 namespace tessitype {
 namespace {
@@ -24,13 +25,7 @@ std::string Magic(const std::string& bytes) {
 
 class PictureSave : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/picture_save_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    art_ = RgbImage(8, 5, Rgb{10, 200, 30});
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
+  void SetUp() override { art_ = RgbImage(8, 5, Rgb{10, 200, 30}); }
   int FileCount() {
     int n = 0;
     DIR* d = opendir(dir_.c_str());
@@ -38,7 +33,8 @@ class PictureSave : public ::testing::Test {
     closedir(d);
     return n;
   }
-  std::string dir_;
+  test::TempDir temp_;
+  std::string dir_ = temp_.path().string();
   RgbImage art_;
 };
 

@@ -11,6 +11,7 @@
 #include "export/plain_text_writer.h"
 #include "export/rtf_file.h"
 #include "export/save_types.h"
+#include "support/temp_dir.h"
 
 namespace tessitype {
 namespace {
@@ -75,13 +76,8 @@ TEST(SaveTypes, TableAndFilter) {
 
 class SaveFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/export_save_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override { std::system(("rm -rf " + dir_).c_str()); }
-  std::string dir_;
+  test::TempDir temp_;
+  std::string dir_ = temp_.path().string();
 };
 
 TEST_F(SaveFiles, WriteWholeDocumentsAndReportFailuresByName) {

@@ -9,6 +9,7 @@
 
 #include "base/atomic_file.h"
 #include "base/profile_file.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -31,16 +32,12 @@ class FakeTargets : public TextTargets {
 
 class ApplyLanguageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/tessitype-lang-XXXXXX";
-    exeDir_ = std::string(mkdtemp(tmpl)) + "/";
-  }
-  void TearDown() override { fs::remove_all(exeDir_); }
   void WriteLanguage(const std::string& name, const std::string& bytes) {
     fs::create_directories(exeDir_ + "language");
     WriteFileAtomically(exeDir_ + "language/" + name + ".ini", bytes);
   }
-  std::string exeDir_;
+  test::TempDir temp_;
+  std::string exeDir_ = temp_.path().string() + "/";
   FakeTargets targets_;
   const CodePage cp1251_{1251};
 };
