@@ -18,8 +18,11 @@ namespace {
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QString& color,
               bool bold, QRect place) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(parent);
   label->setObjectName(name);
+  // A language file replaces the texts: markup in them must show, not act.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
   QFont font = label->font();
   font.setBold(bold);
   label->setFont(font);

@@ -2,8 +2,9 @@
 
 #include <malloc.h>
 
-#include <QMessageBox>
 #include <exception>
+
+#include "app/dialogs.h"
 
 namespace tessitype {
 
@@ -12,9 +13,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   // memory of the last one is reused; mapped afresh, the kernel would clear every page first.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  display_ = [](const QString& message) {
-    QMessageBox::critical(activeWindow(), applicationDisplayName(), message);
-  };
+  display_ = [](const QString& message) { ShowErrorBox(activeWindow(), message); };
 }
 
 void TApplication::ShowCurrentException() {

@@ -11,7 +11,7 @@ class TApplication : public QApplication {
   Q_OBJECT
 
  public:
-  // How an escaped exception's message is shown; QMessageBox::critical unless replaced.
+  // How an escaped exception's message is shown; ShowErrorBox unless replaced.
   using ErrorDisplay = std::function<void(const QString& message)>;
 
   TApplication(int& argc, char** argv);

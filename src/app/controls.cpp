@@ -94,6 +94,7 @@ void LimitedEdit::setText(const QString& text) {
 TextPanel::TextPanel(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setAlignment(Qt::AlignCenter);
+  setTextFormat(Qt::PlainText);
 }
 
 QColor ToQColor(unsigned int tcolor) {

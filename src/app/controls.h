@@ -73,7 +73,7 @@ class LimitedEdit : public QLineEdit {
   QString accepted_;
 };
 
-// A sunken one-line text panel.
+// A sunken one-line panel showing plain text.
 class TextPanel : public QLabel {
   Q_OBJECT
  public:

@@ -128,7 +128,14 @@ void QtDialogs::ShowModal(QDialog* dialog) {
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {
-  QMessageBox::critical(parent, QGuiApplication::applicationDisplayName(), message);
+  ShowErrorBox(parent, message);
+}
+
+void ShowErrorBox(QWidget* parent, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
+                  QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }
 
 }  // namespace tessitype

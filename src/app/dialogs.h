@@ -63,6 +63,10 @@ class Dialogs {
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
 };
 
+// A modal failure message box titled with the program's name. The message shows as plain text:
+// it may name a file or quote a language file, and markup in it must not act.
+void ShowErrorBox(QWidget* parent, const QString& message);
+
 // The desktop's own dialogs (Qt's widgets-based file dialog, so that a type change can rewrite
 // the name box while the dialog is open).
 class QtDialogs : public Dialogs {

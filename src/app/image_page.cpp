@@ -3,7 +3,9 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -14,6 +16,7 @@
 #include "app/main_window.h"
 #include "app/text_bytes.h"
 #include "base/error.h"
+#include "convert/image_ops.h"
 #include "convert/picture_file.h"
 
 namespace tessitype {
@@ -132,21 +135,19 @@ void TForm1::StDropFiles1DropFiles(const QStringList& files) {
 }
 
 void TForm1::LoadSourcePicture(const QString& path) {
-  // Read first: a file that cannot be read changes nothing.
+  // Read and measured first: a file that cannot be read or made into art changes nothing.
   RgbImage picture = LoadPicture(path.toStdString());
+  int width = std::clamp(picture.width(), kMinSize, kMaxSize);
+  // A tall picture gets the widest art that stays within the row limit.
+  width = std::max(WidestFittingWidth(picture.width(), picture.height(), width), kMinSize);
+  CheckWorkingSize(picture.width(), picture.height(), width, kMaxSize);
   imageFileName = QFileInfo(path).fileName().toStdString();
   preview.setPicture(picture);
   workView.setPicture(std::move(picture));
-  const int width = preview.width();
   imageSize = width;
-  const int before = TrackBarSize->value();
-  TrackBarSize->setValue(width);  // runs the size handler when the position changes
-  if (TrackBarSize->value() == before && (width < kMinSize || width > kMaxSize)) {
-    // The slider already stood at its limit: the art still gets the limited width, so a wide
-    // picture never turns into thousands of columns.
-    imageSize = before;
-    ResampleWorkingImage();
-  }
+  const QSignalBlocker quiet(TrackBarSize);
+  TrackBarSize->setValue(width);
+  if (width != preview.width()) ResampleWorkingImage();
   ShowImageSize();
   PanelSize->setText(QString("%1x%2").arg(preview.width()).arg(preview.height()));
   ShowPreview();
@@ -166,6 +167,14 @@ void TForm1::ResampleWorkingImage() {
 }
 
 void TForm1::TrackBarSizeChange() {
+  try {
+    CheckWorkingSize(preview.width(), preview.height(), TrackBarSize->value(), kMaxSize);
+  } catch (const Error&) {
+    // The slider goes back to the width the art has.
+    const QSignalBlocker quiet(TrackBarSize);
+    TrackBarSize->setValue(imageSize);
+    throw;
+  }
   imageSize = TrackBarSize->value();
   ShowImageSize();
   ResampleWorkingImage();

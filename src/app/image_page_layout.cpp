@@ -19,6 +19,7 @@
 #include "app/layout_helpers.h"
 #include "app/main_window.h"
 #include "convert/converter.h"
+#include "i18n/widget_texts.h"
 
 namespace tessitype {
 
@@ -161,7 +162,7 @@ void TForm1::BuildImagePage() {
   LabelBG = Label(GroupBoxOptions, "LabelBG", "BG:", 0, 0);
   ImageColorBG = Named(new ColorSwatch(GroupBoxOptions), "ImageColorBG");
   ImageColorBG->setFixedSize(33, 20);
-  ImageColorBG->setToolTip("Brush Color");
+  ImageColorBG->setToolTip(PlainToolTip("Brush Color"));
   LabelFontSize = Label(GroupBoxOptions, "LabelFontSize", "Size:", 0, 0);
   TrackBarSize = TrackBar(GroupBoxOptions, "TrackBarSize", 10, 300, 60, 10, {});
   EditImageSize = Named(new LimitedEdit(2, GroupBoxOptions), "EditImageSize");

@@ -14,9 +14,12 @@ W* Named(W* widget, const char* name) {
   return widget;
 }
 
-// A label at (x, y), as wide as its text.
+// A label at (x, y), as wide as its text, which it shows as plain text.
 inline QLabel* Label(QWidget* parent, const char* name, const QString& text, int x, int y) {
-  auto* label = Named(new QLabel(text, parent), name);
+  auto* label = Named(new QLabel(parent), name);
+  // A language file replaces the text: markup in it must show, not act.
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
   label->move(x, y);
   label->adjustSize();
   return label;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <csignal>
 #include <exception>
 
 #include "app/application.h"
@@ -12,6 +13,8 @@
 #include "app/settings.h"
 
 int main(int argc, char** argv) {
+  // A save into a pipe whose reader has gone must end in an error message, not end the program.
+  signal(SIGPIPE, SIG_IGN);
   tessitype::TApplication app(argc, argv);
   app.setWindowIcon(QIcon(QStringLiteral(":/tessitype.svg")));
   app.setDesktopFileName(QStringLiteral("tessitype"));

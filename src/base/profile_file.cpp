@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/error.h"
 
 namespace tessitype {
@@ -208,7 +208,7 @@ void ProfileFile::save() const {
       ((st.st_mode & 0222) == 0 || access(path_.c_str(), W_OK) != 0))
     throw failure;
   try {
-    WriteFileAtomically(path_, contents());
+    WriteFileSafely(path_, contents());
   } catch (const Error&) {
     throw failure;
   }

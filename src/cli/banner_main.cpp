@@ -13,7 +13,7 @@
 
 #include "banner/banner_raster.h"
 #include "banner/text_banner.h"
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/code_page.h"
 #include "base/error.h"
 #include "export/rtf_writer.h"
@@ -166,11 +166,11 @@ void WriteOutput(const Settings& s, const std::vector<std::string>& lines) {
     FontSpec view;
     view.family = "Courier New";
     view.pointSize = 9;
-    WriteFileAtomically(s.output, BuildRtf(lines, view, cp.number()));
+    WriteFileSafely(s.output, BuildRtf(lines, view, cp.number()));
   } else {
     std::string out;
     for (const auto& line : lines) out += line + "\r\n";
-    WriteFileAtomically(s.output, out);
+    WriteFileSafely(s.output, out);
   }
 }
 

@@ -1,6 +1,7 @@
 // tessitype-convert: the converter of the desktop program for scripts and batches.
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -51,7 +52,10 @@ int main(int argc, char** argv) {
   std::vector<Target> targets;
   try {
     cl = ParseCommandLine(argc, argv);
-    if (!cl.help && !cl.version) targets = PlanTargets(cl);
+    if (!cl.help && !cl.version) {
+      targets = PlanTargets(cl);
+      CheckTargets(targets, isatty(STDOUT_FILENO) != 0);
+    }
   } catch (const UsageError& e) {
     std::fprintf(stderr, "tessitype-convert: %s\n\n%s", e.what(), UsageText().c_str());
     return 2;

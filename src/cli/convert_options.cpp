@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "base/code_page.h"
+#include "convert/image_ops.h"
 
 namespace tessitype::cli {
 namespace {
@@ -190,7 +191,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (strcasecmp(f.c_str(), known.name) == 0) cl.format = known.format;
       if (!cl.format) throw UsageError("unknown format \"" + f + "\"");
     } else if (name == "-w" || name == "--width") {
-      cl.width = ParseInt(name, takeValue(), 1, 4096);
+      cl.width = ParseInt(name, takeValue(), 1, kMaxCommandLineArtWidth);
     } else if (name == "--set") {
       symbolMode("--set");
       cl.convert.custom = false;

@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "convert/picture_file.h"
+#include "convert/picture_file_detail.h"
 
 namespace tessitype::cli {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 struct Module {
   TessitypeStartGuiFn start = nullptr;
   TessitypeRenderFn render = nullptr;
+  TessitypeSizeFn size = nullptr;
   TessitypeLoadFn load = nullptr;
   std::string error;  // why it could not be loaded
 };
@@ -39,7 +41,8 @@ const Module& TheModule() {
     m.start = reinterpret_cast<TessitypeStartGuiFn>(dlsym(handle, "TessitypeStartGui"));
     m.render = reinterpret_cast<TessitypeRenderFn>(dlsym(handle, "TessitypeRender"));
     m.load = reinterpret_cast<TessitypeLoadFn>(dlsym(handle, "TessitypeLoadPicture"));
-    if (!m.start || !m.render || !m.load)
+    m.size = reinterpret_cast<TessitypeSizeFn>(dlsym(handle, "TessitypeArtSize"));
+    if (!m.start || !m.render || !m.load || !m.size)
       m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";
     return m;
   }();
@@ -66,11 +69,21 @@ RenderedArt RenderArtPicture(const std::vector<ArtCell>& cells, const FontSpec& 
   return out;
 }
 
+ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const FontSpec& font) {
+  if (!guiStarted) throw Error("The picture renderer was not started");
+  ArtPictureExtent out;
+  TheModule().size(&cells, &font, &out);
+  return out;
+}
+
 RgbImage LoadPictureAsTheWindow(const std::string& path) {
+  picture_detail::PictureBytes picture = picture_detail::ReadPictureFile(path);
+  const bool qtReads = picture.format == "PNG" || picture.format == "JPEG";
   try {
-    return LoadPictureWithMagick(path);
-  } catch (const Error&) {
+    return picture_detail::DecodeWithMagick(path, qtReads ? picture : std::move(picture));
+  } catch (const picture_detail::MagickPolicyRefusal& e) {
     // Qt reads some pictures that ImageMagick's policy refuses (wider than 16000 pixels).
+    if (!qtReads) throw;
   }
   RgbImage out;
   std::string error;

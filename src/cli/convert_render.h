@@ -20,6 +20,10 @@ void StartPictureRendering(int argc, char** argv);
 RenderedArt RenderArtPicture(const std::vector<ArtCell>& cells, const FontSpec& font,
                              TColor background);
 
+// ArtPictureSize for the picture RenderArtPicture would draw, run in the module: nothing is
+// painted. Safe from worker threads once rendering has started.
+ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const FontSpec& font);
+
 // The picture as the window loads it. ImageMagick reads it without Qt when it can (the same
 // pixels as the window's readers); what it refuses goes to the window's own loader in the
 // module, whose message is the one reported. Throws Error naming the file. Thread-safe.
@@ -33,6 +37,8 @@ using TessitypeStartGuiFn = void (*)(int* argc, char** argv);
 using TessitypeRenderFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                    const tessitype::FontSpec* font, tessitype::TColor background,
                                    tessitype::RenderedArt* out);
+using TessitypeSizeFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
+                                 const tessitype::FontSpec* font, tessitype::ArtPictureExtent* out);
 // Returns "" and fills `out`, or returns the error message.
 using TessitypeLoadFn = void (*)(const std::string* path, tessitype::RgbImage* out,
                                  std::string* error);

@@ -34,6 +34,12 @@ extern "C" __attribute__((visibility("default"))) void TessitypeRender(
   *out = tessitype::RenderArt(*cells, *font, background, 1, 1);
 }
 
+extern "C" __attribute__((visibility("default"))) void TessitypeArtSize(
+    const std::vector<tessitype::ArtCell>* cells, const tessitype::FontSpec* font,
+    tessitype::ArtPictureExtent* out) {
+  *out = tessitype::ArtPictureSize(*cells, *font, 1, 1);
+}
+
 extern "C" __attribute__((visibility("default"))) void TessitypeLoadPicture(
     const std::string* path, tessitype::RgbImage* out, std::string* error) {
   try {

@@ -1,5 +1,6 @@
 #include "cli/convert_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,12 +8,13 @@
 #include <cstring>
 #include <map>
 
-#include "base/atomic_file.h"
 #include "base/code_page.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "cli/convert_render.h"
 #include "convert/adjusted_picture.h"
 #include "convert/image_ops.h"
+#include "convert/picture_encode.h"
 #include "export/html_writer.h"
 #include "export/picture_save.h"
 #include "export/plain_text_writer.h"
@@ -32,16 +34,16 @@ std::string WithoutExtension(const std::string& name) {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-const char* PictureFormat(OutputFormat format) {
+PictureFormat PictureFormatOf(OutputFormat format) {
   switch (format) {
     case OutputFormat::kBmp:
-      return kSaveTypes[kSaveTypeBmp - 1].format;
+      return PictureFormat::kBmp;
     case OutputFormat::kJpg:
-      return kSaveTypes[kSaveTypeJpeg - 1].format;
+      return PictureFormat::kJpeg;
     case OutputFormat::kGif:
-      return kSaveTypes[kSaveTypeGif - 1].format;
+      return PictureFormat::kGif;
     default:
-      return kSaveTypes[kSaveTypePng - 1].format;
+      return PictureFormat::kPng;
   }
 }
 
@@ -83,12 +85,40 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
   return targets;
 }
 
+void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTerminal) {
+  std::map<std::pair<dev_t, ino_t>, std::string> inputs;  // the same file under any name
+  for (const Target& t : targets) {
+    struct stat st {};
+    if (stat(t.input.c_str(), &st) == 0)
+      inputs.emplace(std::make_pair(st.st_dev, st.st_ino), t.input);
+  }
+  for (const Target& t : targets) {
+    if (t.output.empty()) {
+      if (IsPicture(t.format) && standardOutputIsTerminal)
+        throw UsageError(
+            "a picture is not written to a terminal; name a file with -o, or redirect "
+            "standard output");
+      continue;
+    }
+    struct stat st {};
+    if (stat(t.output.c_str(), &st) != 0) continue;
+    auto same = inputs.find(std::make_pair(st.st_dev, st.st_ino));
+    if (same != inputs.end())
+      throw UsageError("the output \"" + t.output + "\" is the input \"" + same->second +
+                       "\"; it would be replaced by its own art");
+  }
+}
+
 int ArtWidth(int pictureWidth, int requested) {
   return requested > 0 ? requested : std::clamp(pictureWidth, 10, 300);
 }
 
 Art MakeArt(const RgbImage& picture, const CommandLine& cl) {
-  const int width = ArtWidth(picture.width(), cl.width);
+  int width = ArtWidth(picture.width(), cl.width);
+  // Without a width asked for, a tall picture gets the widest art within the row limit.
+  if (cl.width <= 0)
+    width = std::max(WidestFittingWidth(picture.width(), picture.height(), width), 1);
+  CheckWorkingSize(picture.width(), picture.height(), width, kMaxCommandLineArtWidth);
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.
@@ -132,8 +162,7 @@ std::string BuildAnsi(const Art& art, TColor background) {
   return out;
 }
 
-std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl,
-                        std::string* warning) {
+std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl) {
   switch (target.format) {
     case OutputFormat::kHtml: {
       HtmlPageTexts texts;
@@ -155,24 +184,36 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
     case OutputFormat::kAnsi:
       return BuildAnsi(art, cl.convert.bgColor);
     default:
-      break;
+      throw Error("BuildOutput makes documents, not pictures");
   }
-  RenderedArt rendered = RenderArtPicture(art.result.cells, cl.font, cl.convert.bgColor);
+}
+
+void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl,
+                     std::string* warning) {
+  const PictureFormat format = PictureFormatOf(target.format);
+  const std::string name = target.output.empty() ? "standard output" : target.output;
+  const ArtPictureExtent size = ArtPictureSizeFor(art.result.cells, cl.font);
+  CheckArtPictureSize(name, format, size.width, size.height);
+  const RenderedArt rendered = RenderArtPicture(art.result.cells, cl.font, cl.convert.bgColor);
   if (rendered.clipped && warning)
     *warning = "the art picture was clipped to " + std::to_string(rendered.picture.width()) +
                " x " + std::to_string(rendered.picture.height()) + " pixels";
-  return EncodeArtPicture(rendered.picture, PictureFormat(target.format),
-                          target.output.empty() ? "standard output" : target.output);
+  auto produce = [&](ByteSink& sink) { EncodePicture(rendered.picture, format, name, sink); };
+  if (target.output.empty())
+    WriteToDescriptor(STDOUT_FILENO, name, produce);
+  else
+    WriteFileSafely(target.output, produce);
 }
 
 void RunTarget(const Target& target, const CommandLine& cl, std::string* warning) {
-  const RgbImage picture = LoadPictureAsTheWindow(target.input);
-  const Art art = MakeArt(picture, cl);
-  const std::string bytes = BuildOutput(art, target, cl, warning);
+  // The picture read is let go before any art picture is drawn.
+  const Art art = MakeArt(LoadPictureAsTheWindow(target.input), cl);
+  if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
+  const std::string bytes = BuildOutput(art, target, cl);
   if (target.output.empty())
     WriteStandardOutput(bytes);
   else
-    WriteFileAtomically(target.output, bytes);
+    WriteFileSafely(target.output, bytes);
 }
 
 }  // namespace tessitype::cli

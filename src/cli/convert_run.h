@@ -19,6 +19,10 @@ struct Target {
 // What each INPUT becomes. Throws UsageError when two inputs would write the same file.
 std::vector<Target> PlanTargets(const CommandLine& cl);
 
+// Refuses, before anything is written, an output that is one of the inputs (the same file
+// under any name) and a picture format bound for a terminal. Throws UsageError.
+void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTerminal);
+
 // The art width in cells as the window's size slider makes it: the requested width, else
 // the picture's own width limited to 10..300.
 int ArtWidth(int pictureWidth, int requested);
@@ -32,10 +36,15 @@ struct Art {
 // flips, rotation, the adjustment, then the conversion.
 Art MakeArt(const RgbImage& picture, const CommandLine& cl);
 
-// The document's bytes. Picture formats need a QGuiApplication; `warning` receives a note
-// when the art picture had to be clipped.
-std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl,
-                        std::string* warning);
+// The document's bytes, for the formats that are no pictures (HTML, text, RTF, ANSI).
+std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl);
+
+// Draws the art picture (needs StartPictureRendering) and writes it to the target as it is
+// encoded. An art picture too large for its format here is refused before it is drawn.
+// `warning` receives a note when the art picture had to be clipped. Throws Error naming the
+// output.
+void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl,
+                     std::string* warning);
 
 // The art in 24-bit terminal colours, one line per row, in UTF-8.
 std::string BuildAnsi(const Art& art, TColor background);

@@ -313,7 +313,29 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const Glyph
   rows.finish();
 }
 
+// Grows the needed size to hold a cell's box and its glyphs.
+void Reach(long long& needW, long long& needH, const ArtCell& c, const GlyphMask& m) {
+  needW = std::max<long long>(needW, c.x + std::max(m.boxWidth, m.maskX + m.width));
+  needH = std::max<long long>(needH, c.y + std::max(m.boxHeight, m.maskY + m.height));
+}
+
+ArtPictureExtent Capped(long long needW, long long needH) {
+  ArtPictureExtent extent;
+  extent.clipped = needW > kMaxArtSide || needH > kMaxArtSide;
+  extent.width = static_cast<int>(std::min<long long>(needW, kMaxArtSide));
+  extent.height = static_cast<int>(std::min<long long>(needH, kMaxArtSide));
+  return extent;
+}
+
 }  // namespace
+
+ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
+                                int viewWidth, int viewHeight) {
+  GlyphMasks& masks = GlyphMasks::ForFont(font);
+  long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
+  for (const ArtCell& c : cells) Reach(needW, needH, c, masks.get(c.text, c.length));
+  return Capped(needW, needH);
+}
 
 RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
                       int viewWidth, int viewHeight, int threads) {
@@ -329,13 +351,12 @@ RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, T
     GlyphMask& m = masks.get(c.text, c.length);
     PrepareBackgroundTerms(m, bg);
     cellMask[i] = &m;
-    needW = std::max<long long>(needW, c.x + std::max(m.boxWidth, m.maskX + m.width));
-    needH = std::max<long long>(needH, c.y + std::max(m.boxHeight, m.maskY + m.height));
+    Reach(needW, needH, c, m);
   }
+  const ArtPictureExtent extent = Capped(needW, needH);
+  const int W = extent.width, H = extent.height;
   RenderedArt art;
-  art.clipped = needW > kMaxArtSide || needH > kMaxArtSide;
-  const int W = static_cast<int>(std::min<long long>(needW, kMaxArtSide));
-  const int H = static_cast<int>(std::min<long long>(needH, kMaxArtSide));
+  art.clipped = extent.clipped;
   art.picture = RgbImage(W, H, RgbImage::Unfilled{});
   if (W == 0 || H == 0) return art;
 

@@ -18,6 +18,17 @@ struct RenderedArt {
   bool clipped = false;  // the cells needed more than kMaxArtSide on a side
 };
 
+struct ArtPictureExtent {
+  int width = 0, height = 0;  // pixels
+  bool clipped = false;       // as RenderedArt::clipped
+};
+
+// The size of the picture RenderArt would paint for these arguments (same rule, same cap),
+// without painting it: so that a save can be refused before the picture is drawn. Needs a
+// QGuiApplication (it measures the cells' glyphs).
+ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
+                                int viewWidth, int viewHeight);
+
 // The art picture: large enough for every cell's box and at least viewWidth × viewHeight,
 // sides capped at kMaxArtSide; filled with `background`, then the cells in order, each with
 // an opaque background box behind its text. Needs a QGuiApplication. Large pictures are

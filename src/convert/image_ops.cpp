@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "base/error.h"
 
 namespace tessitype {
 namespace {
@@ -47,7 +50,8 @@ Taps TentTaps(int srcSize, int dstSize) {
       taps.weights[at] = 1.0f;
       sum = 1.0;
     }
-    for (size_t k = at; k < taps.weights.size(); ++k) taps.weights[k] = static_cast<float>(taps.weights[k] / sum);
+    for (size_t k = at; k < taps.weights.size(); ++k)
+      taps.weights[k] = static_cast<float>(taps.weights[k] / sum);
     taps.first[static_cast<size_t>(i)] = lo;
     taps.count[static_cast<size_t>(i)] = hi - lo + 1;
     taps.start[static_cast<size_t>(i)] = static_cast<int>(at);
@@ -61,6 +65,26 @@ int ResampledHeight(int sourceWidth, int sourceHeight, int width) {
   if (sourceWidth <= 0) return 0;
   long long h = static_cast<long long>(sourceHeight) * width / sourceWidth;
   return static_cast<int>(std::max<long long>(h, 1));
+}
+
+void CheckWorkingSize(int sourceWidth, int sourceHeight, int width, int maxWidth) {
+  if (width > maxWidth)
+    throw Error("The art would be " + std::to_string(width) +
+                " cells wide, more than the limit of " + std::to_string(maxWidth));
+  const int height = ResampledHeight(sourceWidth, sourceHeight, width);
+  if (height > kMaxArtRows)
+    throw Error("The art would have " + std::to_string(height) + " rows at " +
+                std::to_string(width) + " cells wide, more than the limit of " +
+                std::to_string(kMaxArtRows) + " rows");
+}
+
+int WidestFittingWidth(int sourceWidth, int sourceHeight, int width) {
+  if (sourceHeight <= 0) return width;
+  // height = sourceHeight × w div sourceWidth stays within the limit while
+  // w < (kMaxArtRows + 1) × sourceWidth / sourceHeight.
+  const long long widest =
+      ((static_cast<long long>(kMaxArtRows) + 1) * sourceWidth - 1) / sourceHeight;
+  return static_cast<int>(std::min<long long>(width, widest));
 }
 
 RgbImage Resample(const RgbImage& source, int width) {
@@ -102,7 +126,8 @@ RgbImage Resample(const RgbImage& source, int width) {
     }
     uint8_t* out = reinterpret_cast<uint8_t*>(result.row(y));
     // Tent weights are never negative, so the sums lie in 0..255.
-    for (size_t i = 0; i < rowFloats; ++i) out[i] = static_cast<uint8_t>(std::min(acc[i] + 0.5f, 255.0f));
+    for (size_t i = 0; i < rowFloats; ++i)
+      out[i] = static_cast<uint8_t>(std::min(acc[i] + 0.5f, 255.0f));
   }
   return result;
 }
@@ -125,13 +150,15 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
   // moved distance for every distance -255..255.
   std::array<int, 511> moved{};
   for (int d = -255; d <= 255; ++d)
-    moved[static_cast<size_t>(d + 255)] = static_cast<int>(std::lround(d * (100.0 + saturation) / 100.0));
+    moved[static_cast<size_t>(d + 255)] =
+        static_cast<int>(std::lround(d * (100.0 + saturation) / 100.0));
   RgbImage result = source;
   for (Rgb& p : result.pixels()) {
     if (saturation != 0) {
       const int grey = (p.r + p.g + p.b) / 3;
       auto sat = [&](int c) {
-        return static_cast<uint8_t>(std::clamp(grey + moved[static_cast<size_t>(c - grey + 255)], 0, 255));
+        return static_cast<uint8_t>(
+            std::clamp(grey + moved[static_cast<size_t>(c - grey + 255)], 0, 255));
       };
       p = Rgb{sat(p.r), sat(p.g), sat(p.b)};
     }
@@ -142,7 +169,8 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
 
 RgbImage FlipHorizontal(const RgbImage& source) {
   RgbImage result = source;
-  for (int y = 0; y < result.height(); ++y) std::reverse(result.row(y), result.row(y) + result.width());
+  for (int y = 0; y < result.height(); ++y)
+    std::reverse(result.row(y), result.row(y) + result.width());
   return result;
 }
 
@@ -199,7 +227,9 @@ RgbImage Rotate(const RgbImage& source, double degrees) {
   RgbImage out(nw, nh, kWhite);
   const double cx = w / 2.0, cy = h / 2.0, ncx = nw / 2.0, ncy = nh / 2.0;
   // Pixels outside the source read as white, so the edges blend into the white corners.
-  auto sample = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? kWhite : source.at(x, y); };
+  auto sample = [&](int x, int y) {
+    return (x < 0 || y < 0 || x >= w || y >= h) ? kWhite : source.at(x, y);
+  };
   for (int oy = 0; oy < nh; ++oy) {
     for (int ox = 0; ox < nw; ++ox) {
       // Inverse of the counter-clockwise turn in y-down coordinates.

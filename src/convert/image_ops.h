@@ -6,6 +6,19 @@
 
 namespace tessitype {
 
+// Limits of the working image the art is made from, in cells.
+constexpr int kMaxArtRows = 16384;
+constexpr int kMaxWindowArtWidth = 300;
+constexpr int kMaxCommandLineArtWidth = 4096;
+
+// Throws Error naming the limit when a sourceWidth × sourceHeight picture resampled to
+// `width` would be wider than `maxWidth` or taller than kMaxArtRows. Call before resampling.
+void CheckWorkingSize(int sourceWidth, int sourceHeight, int width, int maxWidth);
+
+// The largest width up to `width` whose resampled height stays within kMaxArtRows; 0 when
+// even width 1 is too tall.
+int WidestFittingWidth(int sourceWidth, int sourceHeight, int width);
+
 // Height of a picture resampled to `width`: sourceHeight × width div sourceWidth, at least 1.
 int ResampledHeight(int sourceWidth, int sourceHeight, int width);
 

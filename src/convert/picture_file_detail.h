@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "base/error.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype::picture_detail {
@@ -12,11 +14,33 @@ namespace tessitype::picture_detail {
 // Throws Error("Cannot open the picture "path": reason").
 [[noreturn]] void Refuse(const std::string& path, const std::string& reason);
 
-// Refuses a missing file, a folder and an empty file.
-void CheckPlainFile(const std::string& path);
+// Refuses a picture of more than kMaxPicturePixels, or one whose art would have more than
+// kMaxArtRows rows at every width.
+void CheckDimensions(const std::string& path, long long w, long long h);
 
-// The reason for a picture over kMaxPicturePixels.
-std::string SizeText(long long w, long long h);
+// The ImageMagick reader for a file's first bytes: "PNG", "JPEG", "GIF", "TIFF" ... of the
+// formats the open dialog lists; for TGA and WBMP, which have no signature, the extension
+// decides. "" when none fits.
+std::string DetectPictureFormat(std::string_view head, const std::string& path);
+
+struct PictureBytes {
+  std::string bytes;
+  std::string format;  // as DetectPictureFormat names it
+};
+
+// A picture file's bytes: a regular file only, not empty, of a format DetectPictureFormat
+// knows, at most kMaxPictureFileBytes; looked at before it is read whole.
+PictureBytes ReadPictureFile(const std::string& path);
+
+// ImageMagick's own resource policy refused the picture (Qt's readers may still read it).
+class MagickPolicyRefusal : public Error {
+ public:
+  using Error::Error;
+};
+
+// Decodes through ImageMagick with the detected reader. Throws MagickPolicyRefusal when the
+// picture exceeds ImageMagick's policy, Error for everything else.
+RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture);
 
 // RGBA pixels to RGB, transparency over white.
 void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count);

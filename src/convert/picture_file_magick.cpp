@@ -8,8 +8,9 @@
 #include <mutex>
 #include <vector>
 
-#include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
+#include "convert/image_ops.h"
 #include "convert/picture_file.h"
 #include "convert/picture_file_detail.h"
 
@@ -21,24 +22,98 @@ void Refuse(const std::string& path, const std::string& reason) {
   throw Error("Cannot open the picture \"" + path + "\": " + reason);
 }
 
-void CheckPlainFile(const std::string& path) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) Refuse(path, std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) Refuse(path, "it is a folder");
-  if (st.st_size == 0) Refuse(path, "the file is empty");
+void CheckDimensions(const std::string& path, long long w, long long h) {
+  if (w * h > kMaxPicturePixels)
+    Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels, more than the limit of 100 megapixels");
+  // Art keeps the picture's shape and has at least one column.
+  if (w > 0 && h > w * kMaxArtRows)
+    Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
+                     " pixels; its art would have more than the limit of " +
+                     std::to_string(kMaxArtRows) + " rows at any width");
 }
 
-std::string SizeText(long long w, long long h) {
-  return "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
-         " pixels, more than the limit of 100 megapixels";
+namespace {
+
+bool StartsWith(std::string_view bytes, std::string_view lead, size_t at = 0) {
+  return bytes.size() >= at + lead.size() && bytes.compare(at, lead.size(), lead) == 0;
+}
+
+std::string LowerExtension(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+std::string DetectPictureFormat(std::string_view head, const std::string& path) {
+  using namespace std::string_view_literals;
+  const auto byte = [&](size_t i) { return i < head.size() ? static_cast<uint8_t>(head[i]) : 0u; };
+  if (StartsWith(head, "\x89PNG\r\n\x1a\n"sv)) return "PNG";
+  if (StartsWith(head, "\xFF\xD8\xFF"sv)) return "JPEG";
+  if (StartsWith(head, "GIF87a"sv) || StartsWith(head, "GIF89a"sv)) return "GIF";
+  if (StartsWith(head, "BM"sv) && head.size() >= 26) return "BMP";
+  if (StartsWith(head, "II\x1a\0\0\0HEAPCCDR"sv)) return "CRW";
+  if (StartsWith(head, "IIRO"sv) || StartsWith(head, "IIRS"sv) || StartsWith(head, "MMOR"sv))
+    return "ORF";
+  // Most camera raw files are TIFF inside; the TIFF reader gives their preview.
+  if (StartsWith(head, "II*\0"sv) || StartsWith(head, "MM\0*"sv) || StartsWith(head, "II+\0"sv) ||
+      StartsWith(head, "MM\0+"sv))
+    return "TIFF";
+  if (StartsWith(head, "FUJIFILMCCD-RAW"sv)) return "RAF";
+  if (StartsWith(head, "FOVb"sv)) return "X3F";
+  if (StartsWith(head, "\0MRM"sv)) return "MRW";
+  if (byte(0) == 0x0A && byte(1) <= 5 && byte(1) != 1 && byte(2) <= 1 && head.size() >= 128)
+    return "PCX";
+  if (StartsWith(head, "\xB1\x68\xDE\x3A"sv)) return "DCX";
+  if (StartsWith(head, "\0\0\1\0"sv) && byte(4) + byte(5) > 0) return "ICO";
+  if (StartsWith(head, "\0\0\2\0"sv) && byte(4) + byte(5) > 0) return "CUR";
+  if (StartsWith(head, "\xD7\xCD\xC6\x9A"sv) || StartsWith(head, "\1\0\x09\0\0\3"sv) ||
+      StartsWith(head, "\2\0\x09\0\0\3"sv))
+    return "WMF";
+  if (StartsWith(head, "\1\0\0\0"sv) && StartsWith(head, " EMF"sv, 40)) return "EMF";
+  if (byte(0) == 'P' && byte(1) >= '1' && byte(1) <= '7' &&
+      (byte(2) == ' ' || byte(2) == '\n' || byte(2) == '\r' || byte(2) == '\t'))
+    return byte(1) == '7' ? "PAM" : "PNM";
+  if (StartsWith(head, "\0\0\0\x0CjP  \r\n\x87\n"sv)) return "JP2";
+  if (StartsWith(head, "\xFF\x4F\xFF\x51"sv)) return "J2K";
+  if (StartsWith(head, "RIFF"sv) && StartsWith(head, "AVI "sv, 8)) return "AVI";
+  if (StartsWith(head, "\0\0\1\xBA"sv) || StartsWith(head, "\0\0\1\xB3"sv)) return "MPEG";
+  if (StartsWith(head, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv)) return "WMV";
+  // Two formats carry no signature: their names tell, and their readers check the header.
+  const std::string ext = LowerExtension(path);
+  for (const char* tga : {"tga", "targa", "vda", "icb", "vst", "pix"})
+    if (ext == tga) return "TGA";
+  if (ext == "wbmp") return "WBMP";
+  return "";
+}
+
+PictureBytes ReadPictureFile(const std::string& path) {
+  RegularFile file(path, "Cannot open the picture");
+  if (file.size() == 0) Refuse(path, "the file is empty");
+  PictureBytes picture;
+  picture.format = DetectPictureFormat(file.head(128), path);
+  if (picture.format.empty()) Refuse(path, "it is not a picture in a format that can be opened");
+  if (file.size() > kMaxPictureFileBytes)
+    Refuse(path, "the file has " + std::to_string(file.size()) + " bytes, more than the limit of " +
+                     std::to_string(kMaxPictureFileBytes));
+  picture.bytes = file.readAll(kMaxPictureFileBytes);
+  return picture;
 }
 
 // RGBA rows to RGB, transparency over white.
 void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count) {
   for (size_t i = 0; i < count; ++i, rgba += 4) {
     const unsigned a = rgba[3];
-    auto over = [a](unsigned c) { return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255); };
-    out[i] = a == 255 ? Rgb{rgba[0], rgba[1], rgba[2]} : Rgb{over(rgba[0]), over(rgba[1]), over(rgba[2])};
+    auto over = [a](unsigned c) {
+      return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
+    };
+    out[i] = a == 255 ? Rgb{rgba[0], rgba[1], rgba[2]}
+                      : Rgb{over(rgba[0]), over(rgba[1]), over(rgba[2])};
   }
 }
 
@@ -53,8 +128,6 @@ void InitMagick() {
   std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
-
 // ImageMagick's messages read "program: reason `file' @ source/line"; keep the reason.
 std::string Reason(const std::exception& e) {
   std::string what = e.what();
@@ -65,59 +138,57 @@ std::string Reason(const std::exception& e) {
   return what;
 }
 
-std::string Extension(const std::string& path) {
-  auto slash = path.find_last_of('/');
-  auto dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return ext;
-}
-
 }  // namespace
 
-RgbImage LoadPictureWithMagick(const std::string& path) {
-  CheckPlainFile(path);
+namespace picture_detail {
+
+RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
   InitMagick();
   Magick::Image img;
   try {
+    Magick::Blob blob(picture.bytes.data(), picture.bytes.size());
+    std::string().swap(picture.bytes);
     img.quiet(true);
+    // The format found in the bytes, never one the name could pick (such as "msl:" or "x:").
+    img.magick(picture.format);
     // Only the first frame of a multi-frame file.
     img.subImage(0);
     img.subRange(1);
-    img.ping(path);
-    const long long w = static_cast<long long>(img.columns()), h = static_cast<long long>(img.rows());
-    if (w * h > kMaxPicturePixels) Refuse(path, SizeText(w, h));
+    img.ping(blob);
+    const long long w = static_cast<long long>(img.columns()),
+                    h = static_cast<long long>(img.rows());
+    CheckDimensions(path, w, h);
     const long long side = static_cast<long long>(
         std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height()));
     if (w > side || h > side)
-      Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
-                       " pixels; pictures of this format are read up to " + std::to_string(side) +
-                       " pixels a side");
+      throw MagickPolicyRefusal("Cannot open the picture \"" + path + "\": the picture has " +
+                                std::to_string(w) + " x " + std::to_string(h) +
+                                " pixels; pictures of this format are read up to " +
+                                std::to_string(side) + " pixels a side");
     img.quiet(false);
     try {
-      img.read(path);
+      img.read(blob);
     } catch (const Magick::WarningCorruptImage& warning) {
       Refuse(path, "the file is damaged or incomplete (" + Reason(warning) + ")");
     } catch (const Magick::Warning&) {
       // Harmless remarks (unknown tags, colour profiles): the picture is whole.
     }
     if (img.columns() == 0 || img.rows() == 0)
-      Refuse(path, "the picture library decoded no pixels from it (its limit is " +
-                       std::to_string(std::min(Magick::ResourceLimits::width(),
-                                               Magick::ResourceLimits::height())) +
-                       " pixels a side)");
-    if (static_cast<long long>(img.columns()) * static_cast<long long>(img.rows()) >
-        kMaxPicturePixels)
-      Refuse(path, SizeText(img.columns(), img.rows()));
+      throw MagickPolicyRefusal("Cannot open the picture \"" + path +
+                                "\": the picture library decoded no pixels from it (its limit is " +
+                                std::to_string(std::min(Magick::ResourceLimits::width(),
+                                                        Magick::ResourceLimits::height())) +
+                                " pixels a side)");
+    CheckDimensions(path, static_cast<long long>(img.columns()),
+                    static_cast<long long>(img.rows()));
     if (img.colorSpace() != MagickCore::sRGBColorspace &&
         img.colorSpace() != MagickCore::GRAYColorspace &&
         img.colorSpace() != MagickCore::RGBColorspace)
       img.colorSpace(MagickCore::sRGBColorspace);
 
     const size_t count = img.columns() * img.rows();
-    RgbImage out(static_cast<int>(img.columns()), static_cast<int>(img.rows()), RgbImage::Unfilled{});
+    RgbImage out(static_cast<int>(img.columns()), static_cast<int>(img.rows()),
+                 RgbImage::Unfilled{});
     if (!img.matte()) {
       // Without a matte the library does not keep the alpha values: read colours alone.
       img.write(0, 0, img.columns(), img.rows(), "RGB", Magick::CharPixel, out.pixels().data());
@@ -136,79 +207,10 @@ RgbImage LoadPictureWithMagick(const std::string& path) {
   }
 }
 
-std::string WritableFormatForName(const std::string& path) {
-  std::string ext = Extension(path);
-  if (ext.empty()) return "";
-  InitMagick();
-  try {
-    Magick::CoderInfo info(ext);
-    if (!info.isWritable()) return "";
-    // Classic BMP keeps every Windows reader happy.
-    if (info.name() == "BMP") return "BMP3";
-    return info.name();
-  } catch (const Magick::Exception&) {
-    return "";
-  }
-}
+}  // namespace picture_detail
 
-namespace {
-
-// ImageMagick aborts the process, instead of reporting, when a picture it is handed exceeds
-// its resource policy; so the limits are checked first. A pixel takes 8 bytes in its cache,
-// which lives in memory (up to the area limit), in a mapped file, or on disk.
-void CheckPictureFitsMagick(const RgbImage& picture) {
-  const auto w = static_cast<MagickCore::MagickSizeType>(picture.width());
-  const auto h = static_cast<MagickCore::MagickSizeType>(picture.height());
-  const MagickCore::MagickSizeType bytes = w * h * 8;
-  const bool inMemory =
-      w * h <= Magick::ResourceLimits::area() && bytes <= Magick::ResourceLimits::memory();
-  const bool fits = w <= Magick::ResourceLimits::width() && h <= Magick::ResourceLimits::height() &&
-                    (inMemory || bytes <= Magick::ResourceLimits::map() ||
-                     bytes <= Magick::ResourceLimits::disk());
-  if (!fits)
-    throw Error("the picture of " + std::to_string(picture.width()) + " x " +
-                std::to_string(picture.height()) +
-                " pixels is larger than the picture library may hold here (at most " +
-                std::to_string(std::min(Magick::ResourceLimits::width(),
-                                        Magick::ResourceLimits::height())) +
-                " pixels a side)");
-}
-
-}  // namespace
-
-std::string EncodePicture(const RgbImage& image, const std::string& format) {
-  if (image.empty()) throw Error("There is no picture to save");
-  InitMagick();
-  CheckPictureFitsMagick(image);
-  try {
-    Magick::Image img(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()),
-                      "RGB", Magick::CharPixel, image.pixels().data());
-    img.quiet(true);
-    img.magick(format);
-    Magick::Blob blob;
-    img.write(&blob);
-    return std::string(static_cast<const char*>(blob.data()), blob.length());
-  } catch (const Magick::Exception& e) {
-    throw Error("Cannot write a " + format + " picture: " + Reason(e));
-  }
-}
-
-void SavePictureAs(const RgbImage& image, const std::string& path, const std::string& format) {
-  std::string bytes;
-  try {
-    bytes = EncodePicture(image, format);
-  } catch (const Error& e) {
-    throw Error("Cannot write " + Quoted(path) + ": " + e.what());
-  }
-  WriteFileAtomically(path, bytes);
-}
-
-void SavePicture(const RgbImage& image, const std::string& path) {
-  std::string format = WritableFormatForName(path);
-  if (format.empty())
-    throw Error("Cannot write " + Quoted(path) +
-                ": its extension names no picture format that can be written");
-  SavePictureAs(image, path, format);
+RgbImage LoadPictureWithMagick(const std::string& path) {
+  return DecodeWithMagick(path, ReadPictureFile(path));
 }
 
 }  // namespace tessitype

@@ -1,5 +1,4 @@
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QImageReader>
 
@@ -25,8 +24,8 @@ int JpegComponents(const QByteArray& data) {
       continue;
     }
     const int length = (b[i + 2] << 8) | b[i + 3];
-    const bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC;
+    const bool sof =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (sof) return b[i + 9];
     i += 2 + length;
   }
@@ -45,14 +44,12 @@ bool JpegIsWhole(const QByteArray& data) {
 
 // Qt's own readers, several times faster than ImageMagick for the two commonest formats.
 // Anything they might read differently (CMYK, a JPEG cut short) is left to ImageMagick.
-bool LoadWithQt(const std::string& path, RgbImage& out) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = file.readAll();
-  const bool png = data.startsWith("\x89PNG\r\n\x1a\n");
-  const bool jpeg = data.startsWith("\xFF\xD8\xFF");
-  if (!png && !jpeg) return false;
-  if (jpeg) {
+bool LoadWithQt(const std::string& path, const PictureBytes& picture, RgbImage& out) {
+  const bool png = picture.format == "PNG";
+  if (!png && picture.format != "JPEG") return false;
+  const QByteArray data =
+      QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+  if (!png) {
     const int components = JpegComponents(data);
     if ((components != 1 && components != 3) || !JpegIsWhole(data)) return false;
   }
@@ -62,10 +59,10 @@ bool LoadWithQt(const std::string& path, RgbImage& out) {
   QImageReader reader(&buffer, png ? "png" : "jpeg");
   reader.setAutoTransform(false);
   const QSize size = reader.size();
-  if (size.isValid() && static_cast<long long>(size.width()) * size.height() > kMaxPicturePixels)
-    Refuse(path, SizeText(size.width(), size.height()));
+  if (size.isValid()) CheckDimensions(path, size.width(), size.height());
   QImage image;
   if (!reader.read(&image) || image.isNull()) return false;
+  CheckDimensions(path, image.width(), image.height());
   const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
   out = RgbImage(rgba.width(), rgba.height(), RgbImage::Unfilled{});
   for (int y = 0; y < rgba.height(); ++y)
@@ -76,10 +73,10 @@ bool LoadWithQt(const std::string& path, RgbImage& out) {
 }  // namespace
 
 RgbImage LoadPicture(const std::string& path) {
-  CheckPlainFile(path);
+  PictureBytes picture = ReadPictureFile(path);
   RgbImage out;
-  if (LoadWithQt(path, out)) return out;
-  return LoadPictureWithMagick(path);
+  if (LoadWithQt(path, picture, out)) return out;
+  return DecodeWithMagick(path, std::move(picture));
 }
 
 }  // namespace tessitype

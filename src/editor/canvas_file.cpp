@@ -1,7 +1,7 @@
 #include "editor/canvas_file.h"
 
-#include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 
 namespace tessitype {
 
@@ -52,11 +52,11 @@ void SaveCanvasFile(Canvas& canvas, const std::string& path) {
   } catch (const Error& e) {
     throw Error("Cannot write \"" + path + "\": " + e.what());
   }
-  WriteFileAtomically(path, bytes);
+  WriteFileSafely(path, bytes);
 }
 
 void LoadCanvasFile(Canvas& canvas, const std::string& path) {
-  canvas.load(SplitCanvasFileLines(ReadWholeFile(path)));
+  canvas.load(SplitCanvasFileLines(ReadWholeFile(path, kMaxCanvasFileBytes)));
 }
 
 }  // namespace tessitype

@@ -30,7 +30,8 @@ std::string CanvasFileBytes(Canvas& canvas);
 // empty cells have already become blanks).
 void SaveCanvasFile(Canvas& canvas, const std::string& path);
 
-// Reads `path` and loads its lines into the canvas from the top left cell (Canvas::load);
+// Reads `path` (a regular file of at most kMaxCanvasFileBytes; a pipe or device is refused
+// without waiting on it) and loads its lines into the canvas from the top left cell (Canvas::load);
 // the size stays. Throws Error naming the file when it cannot be read; the canvas is then
 // unchanged.
 void LoadCanvasFile(Canvas& canvas, const std::string& path);

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/error.h"
 
 namespace tessitype {
@@ -153,7 +153,7 @@ std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& art
 
 void SaveHtml(const std::string& path, const RgbImage& image,
               const std::vector<std::string>& artLines, const HtmlPageTexts& texts) {
-  WriteFileAtomically(path, BuildHtml(image, artLines, texts));
+  WriteFileSafely(path, BuildHtml(image, artLines, texts));
 }
 
 }  // namespace tessitype

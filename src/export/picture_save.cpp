@@ -1,37 +1,31 @@
 #include "export/picture_save.h"
 
-#include "base/atomic_file.h"
-#include "base/error.h"
-#include "convert/picture_file.h"
+#include "base/safe_file.h"
+#include "convert/picture_encode.h"
 #include "export/save_types.h"
 
 namespace tessitype {
 
-std::string ArtPictureFormat(const std::string& path, int typeIndex) {
+std::optional<PictureFormat> ArtPictureFormat(const std::string& path, int typeIndex) {
   const SaveType* type = SaveTypeAt(typeIndex);
-  if (type == nullptr || type->format == nullptr) return "";
-  std::string named = WritableFormatForName(path);
-  // A missing or unknown extension still gets a picture: the one the chosen type stands for.
-  return named.empty() ? type->format : named;
+  if (type == nullptr || !type->format) return std::nullopt;
+  const std::optional<PictureFormat> named = PictureFormatForName(path);
+  return named ? named : type->format;
 }
 
-std::string EncodeArtPicture(const RgbImage& picture, const std::string& format,
-                             const std::string& path) {
-  try {
-    return EncodePicture(picture, format);
-  } catch (const Error& e) {
-    const std::string what = e.what();
-    if (what.rfind("Cannot write \"" + path + "\"", 0) == 0) throw;
-    throw Error("Cannot write \"" + path + "\": " + what);
-  }
+void CheckArtPictureSize(const std::string& name, PictureFormat format, int width, int height) {
+  const std::string limit = PictureSizeLimit(format, width, height);
+  if (!limit.empty())
+    RefuseWrite(name, limit + "; this art picture would be " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels");
 }
 
 void SaveArtPicture(const RgbImage& picture, const std::string& path, int typeIndex) {
-  std::string format = ArtPictureFormat(path, typeIndex);
-  if (format.empty())
-    throw Error("Cannot write \"" + path + "\": save type " + std::to_string(typeIndex) +
-                " is no picture type");
-  WriteFileAtomically(path, EncodeArtPicture(picture, format, path));
+  const std::optional<PictureFormat> format = ArtPictureFormat(path, typeIndex);
+  if (!format) RefuseWrite(path, "save type " + std::to_string(typeIndex) + " is no picture type");
+  if (picture.empty()) RefuseWrite(path, "there is no picture to save");
+  CheckArtPictureSize(path, *format, picture.width(), picture.height());
+  WriteFileSafely(path, [&](ByteSink& sink) { EncodePicture(picture, *format, path, sink); });
 }
 
 }  // namespace tessitype

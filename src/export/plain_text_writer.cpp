@@ -1,6 +1,6 @@
 #include "export/plain_text_writer.h"
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 
 namespace tessitype {
 
@@ -22,7 +22,7 @@ std::string BuildPlainText(const std::vector<std::string>& artLines, const std::
 
 void SavePlainText(const std::string& path, const std::vector<std::string>& artLines,
                    const std::string& caption, const std::string& address) {
-  WriteFileAtomically(path, BuildPlainText(artLines, caption, address));
+  WriteFileSafely(path, BuildPlainText(artLines, caption, address));
 }
 
 }  // namespace tessitype

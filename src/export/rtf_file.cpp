@@ -1,13 +1,13 @@
 #include "export/rtf_file.h"
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "export/rtf_writer.h"
 
 namespace tessitype {
 
 void SaveRtf(const std::string& path, const std::vector<std::string>& lines, const FontSpec& font,
              int codePage) {
-  WriteFileAtomically(path, BuildRtf(lines, font, codePage));
+  WriteFileSafely(path, BuildRtf(lines, font, codePage));
 }
 
 }  // namespace tessitype

@@ -5,10 +5,13 @@
 namespace tessitype {
 
 const SaveType kSaveTypes[kSaveTypeCount] = {
-    {1, "HTML Files (*.htm)", ".htm", nullptr}, {2, "TXT Files (*.txt)", ".txt", nullptr},
-    {3, "Rich Text (*.rtf)", ".rtf", nullptr},  {4, "BMP Image (*.bmp)", ".bmp", "BMP3"},
-    {5, "JPG Image (*.jpg)", ".jpg", "JPEG"},   {6, "GIF Image (*.gif)", ".gif", "GIF"},
-    {7, "PNG Image (*.png)", ".png", "PNG"},
+    {1, "HTML Files (*.htm)", ".htm", std::nullopt},
+    {2, "TXT Files (*.txt)", ".txt", std::nullopt},
+    {3, "Rich Text (*.rtf)", ".rtf", std::nullopt},
+    {4, "BMP Image (*.bmp)", ".bmp", PictureFormat::kBmp},
+    {5, "JPG Image (*.jpg)", ".jpg", PictureFormat::kJpeg},
+    {6, "GIF Image (*.gif)", ".gif", PictureFormat::kGif},
+    {7, "PNG Image (*.png)", ".png", PictureFormat::kPng},
 };
 
 const char kSaveFilter[] =

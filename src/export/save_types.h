@@ -1,7 +1,10 @@
 #pragma once
 // The save dialog's file types and the two name rules the Save command applies.
 
+#include <optional>
 #include <string>
+
+#include "convert/picture_format.h"
 
 namespace tessitype {
 
@@ -9,7 +12,7 @@ struct SaveType {
   int index;              // 1-based position in the save dialog's list
   const char* shown;      // the text the type list shows
   const char* extension;  // with its "."
-  const char* format;     // the picture format written for a raster type, else nullptr
+  std::optional<PictureFormat> format;  // the picture format of a raster type
 };
 
 inline constexpr int kSaveTypeCount = 7;

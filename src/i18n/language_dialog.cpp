@@ -14,8 +14,10 @@ TFormLanguage::TFormLanguage(std::function<void(const std::string&)> choose, QWi
   setFixedSize(162, 92);
   setModal(true);
 
-  LabelLang = new QLabel("Select language:", this);
+  LabelLang = new QLabel(this);
   LabelLang->setObjectName("LabelLang");
+  LabelLang->setTextFormat(Qt::PlainText);
+  LabelLang->setText("Select language:");
   LabelLang->move(8, 8);
   LabelLang->adjustSize();
 

@@ -7,11 +7,17 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <cstring>
 
 #include "app/controls.h"
 
 namespace tessitype {
+
+QString PlainToolTip(const QString& plain) {
+  if (plain.isEmpty()) return {};
+  return "<p style=\"white-space:pre-wrap\">" + plain.toHtmlEscaped() + "</p>";
+}
 
 WidgetTextTargets::WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm)
     : mainForm_(mainForm), aboutForm_(aboutForm) {}
@@ -36,6 +42,12 @@ QTabWidget* TabOwner(QWidget* page, int* index) {
   return nullptr;
 }
 
+// A tool tip shows a text that looks like markup as rich text, anything else as it is.
+QString ToolTipShownText(const QString& toolTip) {
+  if (!Qt::mightBeRichText(toolTip)) return toolTip;
+  return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
+}
+
 }  // namespace
 
 void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8) {
@@ -44,7 +56,7 @@ void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8)
   const QString text = QString::fromStdString(utf8);
   switch (key.kind) {
     case TextKind::Hint:
-      if (auto* w = qobject_cast<QWidget*>(target)) w->setToolTip(text);
+      if (auto* w = qobject_cast<QWidget*>(target)) w->setToolTip(PlainToolTip(text));
       return;
     case TextKind::Item:
       if (auto* group = qobject_cast<RadioGroup*>(target)) {
@@ -65,6 +77,7 @@ void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8)
   } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
     button->setText(text);
   } else if (auto* label = qobject_cast<QLabel*>(target)) {
+    label->setTextFormat(Qt::PlainText);
     label->setText(text);
   } else if (auto* widget = qobject_cast<QWidget*>(target)) {
     int index = -1;
@@ -81,7 +94,7 @@ QString WidgetTextTargets::text(const LanguageKey& key) const {
   if (!target) return {};
   if (key.kind == TextKind::Hint) {
     auto* w = qobject_cast<QWidget*>(target);
-    return w ? w->toolTip() : QString();
+    return w ? ToolTipShownText(w->toolTip()) : QString();
   }
   if (key.kind == TextKind::Item) {
     if (auto* group = qobject_cast<RadioGroup*>(target))

@@ -1,6 +1,7 @@
 #pragma once
 // The language texts' targets on real widgets: each key's form and control name lead to the
-// widget by its object name; captions, hints and list entries are replaced in place.
+// widget by its object name; captions, hints and list entries are replaced in place. Every
+// text shows literally: markup in a language file is never obeyed.
 
 #include <QPointer>
 #include <QWidget>
@@ -8,6 +9,11 @@
 #include "i18n/apply_language.h"
 
 namespace tessitype {
+
+// A tool tip that shows `plain` literally, markup characters, runs of blanks and line breaks
+// included (a tool tip would otherwise read a text that looks like markup as rich text);
+// empty for an empty text, so that no tip shows.
+QString PlainToolTip(const QString& plain);
 
 class WidgetTextTargets : public TextTargets {
  public:

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/error.h"
 #include "support/temp_dir.h"
 
@@ -31,7 +31,7 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { path_ = (dir_ / "tessitype.ini").string(); }
   Settings ReadFrom(const std::string& bytes) {
-    WriteFileAtomically(path_, bytes);
+    WriteFileSafely(path_, bytes);
     return ReadSettings(path_);
   }
   test::TempDir temp_;
@@ -93,7 +93,7 @@ TEST_F(SettingsTest, OddValuesReadAsTheFormatSays) {
 }
 
 TEST_F(SettingsTest, RoundTripsAndKeepsOtherLines) {
-  WriteFileAtomically(path_,
+  WriteFileSafely(path_,
                       "; kept\n[Other]\nLanguage=Russian\n\n[options]\nTEXTTYPE=2\nmine=1\n");
   Settings s;
   s.languageName = "Russian";
@@ -137,7 +137,7 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + inMissingFolder);
   }
-  WriteFileAtomically(path_, "[Options]\nLanguage=French\n");
+  WriteFileSafely(path_, "[Options]\nLanguage=French\n");
   fs::permissions(path_, fs::perms::owner_read);
   EXPECT_THROW(WriteSettings(path_, Settings()), Error);
   EXPECT_EQ(ReadSettings(path_).languageName, "French");

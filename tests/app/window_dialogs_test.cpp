@@ -1,11 +1,14 @@
-// The desktop's file dialog as QtDialogs drives it: the type list, and a type change that
-// rewrites the name box while the dialog is open.
+// The desktop's dialogs as QtDialogs drives them: the file dialog's type list, a type change
+// that rewrites the name box while the dialog is open, and the error message box.
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -70,6 +73,36 @@ TEST(WindowDialogs, ATypeChangeRewritesTheNameBoxOfTheOpenSaveDialog) {
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->filterIndex, 2);
   EXPECT_EQ(choice->path, dir.path() + "/art.txt");
+}
+
+TEST(WindowDialogs, TheErrorBoxShowsAMessageNamingAMarkupFileLiterally) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  const std::string name = "<b>x<img src=\"pic.png\">&amp;.png";
+  QFile broken(QString::fromStdString(h.Dir() + name));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("this is no picture");
+  broken.close();
+  h.dialogs.openAnswers.push_back(broken.fileName());
+  f.ButtonOpenImage->click();
+  ASSERT_EQ(TestErrors().size(), 1u);
+  const QString message = TestErrors()[0];
+  ASSERT_TRUE(message.contains(QString::fromStdString(name))) << message.toStdString();
+
+  Qt::TextFormat format = Qt::RichText;
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      format = box->textFormat();
+      shown = box->text();
+    }
+    if (modal) modal->close();
+  });
+  QtDialogs().ShowError(&f, message);
+  EXPECT_EQ(format, Qt::PlainText);
+  EXPECT_EQ(shown, message);
 }
 
 }  // namespace

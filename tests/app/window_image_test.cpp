@@ -182,6 +182,37 @@ TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {
   EXPECT_EQ(f().ImageOrg->Picture(), TestPicture(100, 50));
 }
 
+TEST_F(WindowImage, TallPicturesGetArtWithinTheRowLimitOrAreRefused) {
+  Open(TestPicture(100, 50), "good.png");
+  const std::vector<std::string> lines = f().artLines;
+  // Even at the narrowest size its art would have 20000 rows.
+  h.dialogs.openAnswers.push_back(h.WritePicture("tower.png", TestPicture(20, 40000)));
+  try {
+    f().OpenSourceImage();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(),
+                 "The art would have 20000 rows at 10 cells wide, more than the limit of "
+                 "16384 rows");
+  }
+  EXPECT_EQ(f().imageFileName, "good.png");
+  EXPECT_EQ(f().artLines, lines);
+
+  // Opened at the widest size within the limit; a step past it is refused and undone.
+  Open(TestPicture(40, 30000), "tall.png");
+  EXPECT_EQ(f().TrackBarSize->value(), 21);
+  EXPECT_EQ(f().artLines.size(), 15750u);
+  const size_t errors = TestErrors().size();
+  f().TrackBarSize->setValue(22);
+  ASSERT_EQ(TestErrors().size(), errors + 1);
+  EXPECT_TRUE(TestErrors().back().contains("16500 rows at 22 cells wide"));
+  EXPECT_EQ(f().TrackBarSize->value(), 21);
+  EXPECT_EQ(f().imageSize, 21);
+  EXPECT_EQ(f().workView.width(), 21);
+  f().TrackBarSize->setValue(15);
+  EXPECT_EQ(f().artLines.size(), 11250u);
+}
+
 TEST_F(WindowImage, AdjustmentsStartFromTheUnadjustedPictureAndKeepRotations) {
   const RgbImage picture = TestPicture(100, 50);
   Open(picture);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -17,8 +18,10 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
+#include <fstream>
 
 #include "app/controls.h"
 #include "app/image_view.h"
@@ -203,6 +206,56 @@ TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) 
   EXPECT_EQ(f.ButtonOpenImage->text(), russianOpen);
   EXPECT_TRUE(f.MLangFrench->isChecked());
   EXPECT_FALSE(f.MLangRussian->isChecked());
+}
+
+// What a label or a tool tip puts on the screen, decided as Qt decides it: rich text is
+// rendered, plain text shown as it is.
+QString ShownText(const LanguageKey& key, QObject* target) {
+  QString text;
+  bool rich = false;
+  if (key.kind == TextKind::Hint) {
+    text = qobject_cast<QWidget*>(target)->toolTip();
+    rich = Qt::mightBeRichText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(target)) {
+    text = label->text();
+    rich = label->textFormat() == Qt::RichText ||
+           (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+  }
+  return rich ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+TEST(WindowLanguage, MarkupInALanguageFileShowsLiterallyInLabelsToolTipsAndTheAboutBox) {
+  WindowHarness h;
+  const std::pair<const char*, const char*> values[] = {
+      {"LabelBrightness->Caption", R"(<img src="pic.png">)"},
+      {"LabelSet->Caption", "<b>x</b>"},
+      {"ImageColorBG->Hint", R"(<img src="pic.png">  <b>x</b> &amp;)"},
+      {"FormAbout->LabelAbout->Caption", "<b>x</b> &amp; <i>y</i>"},
+      {"FormAbout->LabelAuthor->Caption", "&amp;"},
+      {"FormAbout->LabelSite->Caption", R"(<a href="file:///etc/passwd">https://example.org/</a>)"},
+  };
+  {
+    std::ofstream file(h.Dir() + "language/Markup.ini", std::ios::binary);
+    file << "[Interface]\r\n";
+    for (const auto& [key, value] : values) file << key << "=" << value << "\r\n";
+  }
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\nLanguage=Markup\r\n");
+  TForm1& f = h.Start(true);
+  // The About box reads the file again before it shows, and its link refuses the markup.
+  h.dialogs.modalScript = [](QDialog* dialog) {
+    static_cast<TFormAbout*>(dialog)->LabelSiteMouseDown();
+  };
+  f.MAbout->trigger();
+  EXPECT_TRUE(h.desktop.opened.empty());
+
+  for (const auto& [name, value] : values) {
+    const LanguageKey* key = FindLanguageKey(name);
+    ASSERT_NE(key, nullptr) << name;
+    QWidget* form = std::string(key->form) == "FormAbout" ? static_cast<QWidget*>(f.FormAbout) : &f;
+    QObject* target = form->findChild<QObject*>(key->control);
+    ASSERT_NE(target, nullptr) << name;
+    EXPECT_EQ(ShownText(*key, target).toStdString(), value) << name;
+  }
 }
 
 TEST(WindowLayout, EveryControlHasItsNameAndDesignText) {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "convert/picture_file.h"
+#include "convert/picture_encode.h"
 
 namespace tessitype {
 

@@ -17,7 +17,7 @@
 
 #include "banner/banner_raster.h"
 #include "banner/text_banner.h"
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/code_page.h"
 #include "support/temp_dir.h"
 
@@ -198,7 +198,7 @@ TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {
 
   // An earlier file of the name stays as it was.
   fs::create_directory(Path("locked"));
-  WriteFileAtomically(Path("locked/keep.rtf"), "earlier");
+  WriteFileSafely(Path("locked/keep.rtf"), "earlier");
   fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
   RunResult r = Run({"-o", Path("locked/keep.rtf"), "x"});
   fs::permissions(Path("locked"), fs::perms::owner_all);

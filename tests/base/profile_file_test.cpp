@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/error.h"
 #include "support/temp_dir.h"
 
@@ -21,7 +21,7 @@ class ProfileFileTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& bytes, const std::string& name = "a.ini") {
     std::string path = (dir_ / name).string();
-    WriteFileAtomically(path, bytes);
+    WriteFileSafely(path, bytes);
     return path;
   }
   test::TempDir temp_;

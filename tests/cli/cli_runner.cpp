@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 
 extern char** environ;
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "cli_runner.h"
-#include "convert/picture_file.h"
+#include "convert/picture_encode.h"
 
 namespace tessitype {
 namespace {
@@ -68,9 +68,9 @@ TEST(ConvertCliErrors, HelpAndVersion) {
 
 TEST(ConvertCliErrors, UnreadablePicturesNameTheFileAndLeaveOutputsAlone) {
   TempDir dir;
-  WriteFileAtomically(dir / "broken.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
-  WriteFileAtomically(dir / "empty.png", "");
-  WriteFileAtomically(dir / "old.htm", "earlier page");
+  WriteFileSafely(dir / "broken.jpg", "\xFF\xD8\xFF\xE0 not really a picture");
+  WriteFileSafely(dir / "empty.png", "");
+  WriteFileSafely(dir / "old.htm", "earlier page");
   const std::vector<std::string> bad = {dir / "missing.png", dir / "broken.jpg", dir / "empty.png",
                                         dir.path()};
   for (const auto& input : bad) {

@@ -5,13 +5,15 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "cli_runner.h"
 #include "convert/adjusted_picture.h"
 #include "convert/converter.h"
+#include "convert/picture_encode.h"
 #include "convert/picture_file.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
@@ -264,17 +266,29 @@ TEST_F(ConvertCli, PictureFormats) {
       art.width() * art.height() / 20);
 }
 
-TEST_F(ConvertCli, ArtPicturesBeyondThePictureLibrarysLimitAreRefused) {
-  // 1300 cells of 12.8 pixels need 16640 pixels: clipped to 16384, still past what the
-  // picture library may hold. A clear refusal, never a crash, and no file.
+TEST_F(ConvertCli, LargeArtPicturesSaveAndGifPastItsLimitIsRefusedBeforeDrawing) {
+  // 1300 cells of 12.8 pixels need 16640 pixels: clipped to 16384, with a note. PNG knows no
+  // picture library's limit.
   SavePicture(Fixture(1300, 1), dir_ / "strip.png");
   auto r = RunConvert({"-w", "1300", "-o", dir_ / "strip-art.png", dir_ / "strip.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("clipped to 16384 x "), std::string::npos) << r.err;
+  const std::string header = RegularFile(dir_ / "strip-art.png").head(24);
+  EXPECT_EQ(header.substr(16, 4), std::string("\0\0\x40\0", 4));  // 16384 wide
+
+  // GIF goes through ImageMagick, whose limits (lowered here for the tool alone) are checked
+  // before the picture is drawn: only that check speaks of what the picture "would be".
+  setenv("MAGICK_WIDTH_LIMIT", "300", 1);
+  r = RunConvert({"-o", dir_ / "art.gif", input_});
+  unsetenv("MAGICK_WIDTH_LIMIT");
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(
-      r.err.find("Cannot write \"" + (dir_ / "strip-art.png") + "\": the picture of 16384 x "),
-      std::string::npos)
+  EXPECT_NE(r.err.find("Cannot write \"" + (dir_ / "art.gif") +
+                       "\": GIF pictures can be written up to 300 x "),
+            std::string::npos)
       << r.err;
-  EXPECT_EQ(dir_.files(), (std::vector<std::string>{"pic.png", "strip.png"}));
+  EXPECT_NE(r.err.find(" pixels here; this art picture would be "), std::string::npos)
+      << r.err;
+  EXPECT_EQ(dir_.files(), (std::vector<std::string>{"pic.png", "strip-art.png", "strip.png"}));
 }
 
 TEST_F(ConvertCli, BatchIntoAFolderInParallel) {

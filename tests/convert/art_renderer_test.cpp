@@ -101,7 +101,13 @@ TEST(ArtRenderer, PictureHoldsEveryCellAndAtLeastTheView) {
   ConvertResult r = ConvertImage(wide, options);
   GlyphMasks masks(FontSpec{});
   const GlyphMask& m = masks.get("##", 2);
+  // ArtPictureSize tells the size each picture below gets, without painting it.
+  auto sizeAgrees = [](const ArtPictureExtent& size, const RenderedArt& art) {
+    return size.width == art.picture.width() && size.height == art.picture.height() &&
+           size.clipped == art.clipped;
+  };
   RenderedArt art = RenderArt(r.cells, FontSpec{}, options.bgColor, 800, 600);
+  EXPECT_TRUE(sizeAgrees(ArtPictureSize(r.cells, FontSpec{}, 800, 600), art));
   EXPECT_EQ(art.picture.width(), std::max(CellPosition(8, 299) + m.boxWidth, CellPosition(8, 299) + m.maskX + m.width));
   EXPECT_EQ(art.picture.height(), 600);
   EXPECT_FALSE(art.clipped);
@@ -114,13 +120,20 @@ TEST(ArtRenderer, PictureHoldsEveryCellAndAtLeastTheView) {
   // No cells: only the background, at the view size.
   RenderedArt blank = RenderArt({}, FontSpec{}, 0x0000FF, 20, 10);
   EXPECT_EQ(blank.picture, RgbImage(20, 10, Rgb{255, 0, 0}));
+  EXPECT_TRUE(sizeAgrees(ArtPictureSize({}, FontSpec{}, 20, 10), blank));
   EXPECT_EQ(RenderArt({}, FontSpec{}, 0, 0, 0).picture.width(), 0);
 
   // Beyond the side limit the picture is clipped, and says so.
   RgbImage huge(1400, 1, kBlack);
-  RenderedArt clipped = RenderArt(ConvertImage(huge, options).cells, FontSpec{}, 0xFFFFFF, 10, 10);
+  const std::vector<ArtCell> strip = ConvertImage(huge, options).cells;
+  RenderedArt clipped = RenderArt(strip, FontSpec{}, 0xFFFFFF, 10, 10);
   EXPECT_TRUE(clipped.clipped);
   EXPECT_EQ(clipped.picture.width(), kMaxArtSide);
+  EXPECT_TRUE(sizeAgrees(ArtPictureSize(strip, FontSpec{}, 10, 10), clipped));
+  // Glyphs that overhang their boxes count, as they do for the picture.
+  const FontSpec slanted{"Courier New", 12, true, true, false, false, 0};
+  EXPECT_TRUE(
+      sizeAgrees(ArtPictureSize(r.cells, slanted, 0, 0), RenderArt(r.cells, slanted, 0, 0, 0)));
 }
 
 TEST(ArtRenderer, BlanksLeaveTheBackgroundAndCoverWhatIsUnderTheirBox) {

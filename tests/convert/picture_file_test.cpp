@@ -1,7 +1,9 @@
 #include "convert/picture_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -9,8 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
+#include "convert/picture_encode.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +34,8 @@ class PictureFiles : public ::testing::Test {
   static RgbImage Sample() {
     RgbImage img(7, 5);
     for (int y = 0; y < 5; ++y)
-      for (int x = 0; x < 7; ++x) img.at(x, y) = Rgb{uint8_t(x * 36), uint8_t(y * 60), uint8_t(200 - x * 20)};
+      for (int x = 0; x < 7; ++x)
+        img.at(x, y) = Rgb{uint8_t(x * 36), uint8_t(y * 60), uint8_t(200 - x * 20)};
     return img;
   }
 
@@ -51,10 +55,13 @@ class PictureFiles : public ::testing::Test {
 
 TEST_F(PictureFiles, LosslessFormatsRoundTripExactly) {
   RgbImage img = Sample();
-  for (const char* name : {"a.png", "b.BMP", "c.tga", "d.ppm", "e.tif", "f.pcx"}) {
-    SavePicture(img, path(name));
+  SavePicture(img, path("a.png"));
+  SavePicture(img, path("b.BMP"));
+  // Formats the program only reads: ImageMagick's own convert makes them from the PNG.
+  for (const char* name : {"c.tga", "d.ppm", "e.tif", "f.pcx"})
+    Make(path("a.png") + " " + path(name));
+  for (const char* name : {"a.png", "b.BMP", "c.tga", "d.ppm", "e.tif", "f.pcx"})
     EXPECT_EQ(LoadPicture(path(name)), img) << name;
-  }
   // JPEG is lossy but close; GIF keeps a picture of few colours exactly.
   SavePicture(img, path("g.jpg"));
   RgbImage jpg = LoadPicture(path("g.jpg"));
@@ -69,17 +76,20 @@ TEST_F(PictureFiles, SavedFilesCarryTheFormatOfTheirExtension) {
   struct Case {
     const char* name;
     std::string magic;
-  } cases[] = {{"x.bmp", "BM"}, {"x.JPG", "\xFF\xD8\xFF"}, {"x.jpeg", "\xFF\xD8\xFF"},
-               {"x.gif", "GIF8"}, {"x.Png", "\x89PNG"}};
+  } cases[] = {{"x.bmp", "BM"},
+               {"x.JPG", "\xFF\xD8\xFF"},
+               {"x.jpeg", "\xFF\xD8\xFF"},
+               {"x.gif", "GIF8"},
+               {"x.Png", "\x89PNG"}};
   for (const auto& c : cases) {
     SavePicture(Sample(), path(c.name));
     EXPECT_EQ(ReadWholeFile(path(c.name)).substr(0, c.magic.size()), c.magic) << c.name;
   }
-  EXPECT_EQ(WritableFormatForName("/a/b.c/noext"), "");
-  EXPECT_EQ(WritableFormatForName("art.qqq"), "");
+  EXPECT_EQ(PictureFormatForName("/a/b.c/noext"), std::nullopt);
+  EXPECT_EQ(PictureFormatForName("art.qqq"), std::nullopt);
   EXPECT_THROW(SavePicture(Sample(), path("art.qqq")), Error);
   EXPECT_FALSE(fs::exists(path("art.qqq")));
-  SavePictureAs(Sample(), path("named.txt"), "PNG");
+  SavePictureAs(Sample(), path("named.txt"), PictureFormat::kPng);
   EXPECT_EQ(LoadPicture(path("named.txt")), Sample());
 }
 
@@ -87,8 +97,8 @@ TEST_F(PictureFiles, AFailedSaveKeepsTheEarlierFile) {
   SavePicture(Sample(), path("keep.png"));
   std::string before = ReadWholeFile(path("keep.png"));
   EXPECT_THROW(SavePicture(RgbImage(), path("keep.png")), Error);
-  // Past the picture library's limits: an error, not an aborted program.
-  EXPECT_THROW(SavePicture(RgbImage(16001, 13), path("keep.png")), Error);
+  // Past the GIF writer's limits: an error, not an aborted program.
+  EXPECT_THROW(SavePictureAs(RgbImage(16001, 13), path("keep.png"), PictureFormat::kGif), Error);
   EXPECT_EQ(ReadWholeFile(path("keep.png")), before);
   try {
     SavePicture(Sample(), path("missing/dir.png"));
@@ -130,7 +140,8 @@ TEST_F(PictureFiles, FirstFrameTransparencyGreyPaletteAndDeepPictures) {
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x) {
       QRgb c = q.pixel(x, y);
-      EXPECT_EQ(LoadPicture(path("qt.png")).at(x, y), (Rgb{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))}));
+      EXPECT_EQ(LoadPicture(path("qt.png")).at(x, y),
+                (Rgb{uint8_t(qRed(c)), uint8_t(qGreen(c)), uint8_t(qBlue(c))}));
     }
 }
 
@@ -151,27 +162,27 @@ TEST_F(PictureFiles, QtReadersGiveTheSamePixelsAsImageMagick) {
   }
   // A JPEG cut short or in CMYK is left to ImageMagick, which refuses or converts it.
   std::string whole = ReadWholeFile(path("photo.jpg"));
-  WriteFileAtomically(path("short.jpg"), whole.substr(0, whole.size() - 40));
+  WriteFileSafely(path("short.jpg"), whole.substr(0, whole.size() - 40));
   ExpectRefused(path("short.jpg"), "damaged");
 }
 
 TEST_F(PictureFiles, BadInputIsRefusedWithTheFileAndTheReason) {
   ExpectRefused(path("none.png"), "No such file");
-  WriteFileAtomically(path("empty.png"), "");
+  WriteFileSafely(path("empty.png"), "");
   ExpectRefused(path("empty.png"), "empty");
-  WriteFileAtomically(path("text.png"), "this is not a picture at all\n");
+  WriteFileSafely(path("text.png"), "this is not a picture at all\n");
   ExpectRefused(path("text.png"), "");
   ExpectRefused(dir_.string(), "folder");
 
   // A JPEG cut in half never comes back as half a picture.
   Make("-size 200x200 plasma:fractal -seed 1 " + path("whole.jpg"));
   std::string whole = ReadWholeFile(path("whole.jpg"));
-  WriteFileAtomically(path("cut.jpg"), whole.substr(0, whole.size() / 2));
+  WriteFileSafely(path("cut.jpg"), whole.substr(0, whole.size() / 2));
   ExpectRefused(path("cut.jpg"), "damaged");
 
   // Over 100 megapixels: refused from the header, before the pixels are decoded.
   std::string header = "P6\n20000 6000\n255\n";
-  WriteFileAtomically(path("huge.ppm"), header + std::string(64, '\0'));
+  WriteFileSafely(path("huge.ppm"), header + std::string(64, '\0'));
   ExpectRefused(path("huge.ppm"), "100 megapixels");
 
   // Wider than the picture library reads: refused with the size, not an empty picture.
@@ -179,8 +190,60 @@ TEST_F(PictureFiles, BadInputIsRefusedWithTheFileAndTheReason) {
   std::string bmp = ReadWholeFile(path("narrow.bmp"));
   const uint32_t wide = 20000;
   bmp.replace(18, 4, reinterpret_cast<const char*>(&wide), 4);  // the header's width field
-  WriteFileAtomically(path("wide.bmp"), bmp);
+  WriteFileSafely(path("wide.bmp"), bmp);
   ExpectRefused(path("wide.bmp"), "20000 x 2");
+}
+
+TEST_F(PictureFiles, TheBytesPickTheReaderNeverTheName) {
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  const RgbImage red(3, 2, Rgb{255, 0, 0});
+  // Names ImageMagick would take as a reader's prefix: "xc:red" would make a red picture,
+  // "ephemeral:" would delete the file after reading it.
+  for (auto load : {&LoadPicture, &LoadPictureWithMagick}) {
+    EXPECT_THROW(load("xc:red"), Error);
+    EXPECT_THROW(load("text:a.png"), Error);
+  }
+  Make("-size 4x1 xc:blue png:xc:red");
+  Make("-size 5x1 xc:lime a.png");
+  Make("-size 5x1 xc:lime ephemeral:a.png");
+  Make("-size 6x1 xc:yellow gif:painted.png");  // a GIF under a PNG name
+  for (auto load : {&LoadPicture, &LoadPictureWithMagick}) {
+    EXPECT_EQ(load("xc:red"), RgbImage(4, 1, Rgb{0, 0, 255}));
+    EXPECT_EQ(load("ephemeral:a.png"), RgbImage(5, 1, Rgb{0, 255, 0}));
+    EXPECT_EQ(load("painted.png"), RgbImage(6, 1, Rgb{255, 255, 0}));
+  }
+  EXPECT_TRUE(fs::exists("a.png"));
+  EXPECT_TRUE(fs::exists("ephemeral:a.png"));
+  ASSERT_EQ(chdir(here), 0);
+}
+
+TEST_F(PictureFiles, OnlyRegularFilesOfBoundedSizeAndShapeAreRead) {
+  // A pipe would block the reader for ever.
+  ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0600), 0);
+  ExpectRefused(path("pipe.png"), "it is not a regular file (a named pipe)");
+
+  // Large files are judged by their first bytes and size before they are read (sparse here).
+  for (const char* name : {"zeros.png", "signed.png"}) {
+    const int fd = open(path(name).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    if (std::string(name) == "signed.png") {
+      ASSERT_EQ(write(fd, "\x89PNG\r\n\x1a\n", 8), 8);
+    }
+    ASSERT_EQ(ftruncate(fd, 3LL << 30), 0);
+    close(fd);
+  }
+  ExpectRefused(path("zeros.png"), "not a picture in a format that can be opened");
+  ExpectRefused(path("signed.png"), "more than the limit of 1073741824");
+
+  // One pixel wide and a million tall: its art would pass the row limit at any width, so it
+  // is refused from the header, in both readers.
+  QImage tall(1, 1000000, QImage::Format_RGB32);
+  tall.fill(Qt::red);
+  ASSERT_TRUE(tall.save(QString::fromStdString(path("tall.png"))));
+  ExpectRefused(path("tall.png"), "more than the limit of 16384 rows at any width");
+  EXPECT_THROW(LoadPictureWithMagick(path("tall.png")), Error);
 }
 
 }  // namespace

@@ -2,13 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "base/atomic_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -90,7 +91,7 @@ TEST_F(CanvasFile, LoadsAnyLineEndsTabsAndShortFilesIntoTheSameSize) {
   Canvas canvas(3, 3);
   for (const char* bytes : {"ab\r\nc\td\r\n", "ab\nc\td\n", "ab\rc\td\r", "ab\nc\td"}) {
     canvas.writeCell(2, 2, true, "#");
-    WriteFileAtomically(Path("in.txt"), bytes);
+    WriteFileSafely(Path("in.txt"), bytes);
     LoadCanvasFile(canvas, Path("in.txt"));
     EXPECT_EQ(canvas.cell(0, 0) + canvas.cell(1, 0) + canvas.cell(2, 0), "ab");
     EXPECT_EQ(canvas.cell(0, 1) + canvas.cell(1, 1) + canvas.cell(2, 1), "c\td");
@@ -99,7 +100,7 @@ TEST_F(CanvasFile, LoadsAnyLineEndsTabsAndShortFilesIntoTheSameSize) {
     EXPECT_EQ(canvas.rows(), 3);
   }
 
-  WriteFileAtomically(Path("empty.txt"), "");
+  WriteFileSafely(Path("empty.txt"), "");
   LoadCanvasFile(canvas, Path("empty.txt"));
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) EXPECT_EQ(canvas.cell(c, r), "");
@@ -119,6 +120,24 @@ TEST_F(CanvasFile, FailuresNameTheFileAndKeepTheCanvas) {
 
   EXPECT_THROW(LoadCanvasFile(canvas, dir_.string()), Error);  // a folder
   EXPECT_EQ(canvas.cell(0, 0), "#");
+
+  // A pipe nobody writes to would block the window for ever if it were opened.
+  const std::string fifo = Path("pipe.txt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  try {
+    LoadCanvasFile(canvas, fifo);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("\"" + fifo + "\": it is not a regular file (a named pipe)"));
+  }
+  EXPECT_EQ(canvas.cell(0, 0), "#");
+
+  // A read-only file is not replaced by a save.
+  const std::string locked = Path("locked.txt");
+  WriteFileSafely(locked, "kept\r\n");
+  chmod(locked.c_str(), 0444);
+  EXPECT_THROW(SaveCanvasFile(canvas, locked), Error);
+  EXPECT_EQ(ReadWholeFile(locked), "kept\r\n");
 
   const std::string noFolder = Path("no/such/folder.txt");
   try {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/error.h"
 #include "support/temp_dir.h"
 
@@ -149,7 +149,7 @@ TEST(BuildHtml, MissingArtLineIsAnErrorAndWritesNothing) {
 
   test::TempDir dir;
   const std::string path = (dir.path() / "art.htm").string();
-  WriteFileAtomically(path, "earlier");
+  WriteFileSafely(path, "earlier");
   EXPECT_THROW(SaveHtml(path, image, {"aabb"}, {}), Error);
   EXPECT_EQ(ReadWholeFile(path), "earlier");
   SaveHtml(path, image, {"aabb", "ccdd", "eeff"}, {});

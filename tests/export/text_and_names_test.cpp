@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/error.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_file.h"
@@ -67,7 +67,7 @@ TEST(SaveTypes, TableAndFilter) {
     EXPECT_EQ(type->index, i);
     if (i > 1) filter += "|";
     filter += std::string(type->shown) + "|*" + type->extension;
-    EXPECT_EQ(type->format != nullptr, i >= kSaveTypeBmp);
+    EXPECT_EQ(type->format.has_value(), i >= kSaveTypeBmp);
   }
   EXPECT_EQ(filter, kSaveFilter);
   EXPECT_EQ(SaveTypeForName("x/Pic.JPG"), SaveTypeAt(kSaveTypeJpeg));

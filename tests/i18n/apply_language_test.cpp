@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <map>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/profile_file.h"
 #include "support/temp_dir.h"
 
@@ -34,7 +34,7 @@ class ApplyLanguageTest : public ::testing::Test {
  protected:
   void WriteLanguage(const std::string& name, const std::string& bytes) {
     fs::create_directories(exeDir_ + "language");
-    WriteFileAtomically(exeDir_ + "language/" + name + ".ini", bytes);
+    WriteFileSafely(exeDir_ + "language/" + name + ".ini", bytes);
   }
   test::TempDir temp_;
   std::string exeDir_ = temp_.path().string() + "/";
@@ -111,7 +111,7 @@ TEST_F(ApplyLanguageTest, ValuesShowAsUtf8OrThroughTheCodePage) {
 TEST_F(ApplyLanguageTest, UnsafeNamesReadNoFile) {
   // Files that each unsafe name would reach if it were used as it stands.
   const std::string evil = "[Interface]\nMFile->Caption=EVIL\n";
-  WriteFileAtomically(exeDir_ + "evil.ini", evil);
+  WriteFileSafely(exeDir_ + "evil.ini", evil);
   WriteLanguage("", evil);    // language/.ini
   WriteLanguage(".", evil);   // language/..ini
   WriteLanguage("..", evil);  // language/...ini

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/atomic_file.h"
+#include "base/safe_file.h"
 #include "base/code_page.h"
 #include "base/profile_file.h"
 

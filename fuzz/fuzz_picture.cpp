@@ -1,0 +1,40 @@
+// The picture loader on any bytes. Built twice: fuzz_picture_qt calls LoadPicture (Qt's
+// readers first, needing a QGuiApplication), fuzz_picture_magick LoadPictureWithMagick.
+// An Error is the loader turning the file down, which is fine; anything else is a finding.
+
+#include <cstdlib>
+#include <string>
+
+#include "base/error.h"
+#include "convert/picture_file.h"
+#include "fuzz_support.h"
+
+#ifdef TESSITYPE_FUZZ_QT
+#include <QGuiApplication>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // Its own arguments, so that Qt never eats libFuzzer's.
+  static int argc = 1;
+  static char name[] = "fuzz_picture_qt";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+  return 0;
+}
+#endif
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = fuzz::WriteInput("picture", data, size);
+  try {
+#ifdef TESSITYPE_FUZZ_QT
+    const tessitype::RgbImage image = tessitype::LoadPicture(path);
+#else
+    const tessitype::RgbImage image = tessitype::LoadPictureWithMagick(path);
+#endif
+    FUZZ_CHECK(image.width() > 0 && image.height() > 0);
+    FUZZ_CHECK(static_cast<long long>(image.width()) * image.height() <= tessitype::kMaxPicturePixels);
+    FUZZ_CHECK(image.pixels().size() == static_cast<size_t>(image.width()) * image.height());
+  } catch (const tessitype::Error&) {
+  }
+  return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// Every file the program reads or writes goes through here, so that no write harms what it
+// lands on and no read waits on a pipe or swallows a device.
+//
+// Writes: a missing or regular file is replaced through a hidden temporary file beside it
+// (created under the process's umask, taking over the old file's mode, flushed, renamed); a
+// read-only file is refused; a device, pipe, socket or /dev/stdout is written in place and
+// never replaced; a link stays a link. Reads: regular files only, size checked first.
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tessitype {
+
+// Receives a file's bytes in order, buffered. write() throws Error naming the file when the
+// bytes cannot be written (a full disk, a closed pipe).
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(const void* data, size_t size) = 0;
+  void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
+};
+
+// Writes what `produce` hands its sink to `path`, as the header describes. Throws
+// Error("Cannot write \"path\": reason"): the file is read-only, a folder, a link another
+// user planted in a sticky folder, or cannot be written. When `produce` throws, its exception
+// passes on; a regular file is then left as it was and no temporary file remains (a device
+// or pipe may have received part of the bytes).
+void WriteFileSafely(const std::string& path, const std::function<void(ByteSink&)>& produce);
+void WriteFileSafely(const std::string& path, std::string_view bytes);
+
+// Writes through a sink to an open descriptor (standard output); `name` is used in messages
+// ("Cannot write to standard output: reason" when name is "standard output").
+void WriteToDescriptor(int fd, const std::string& name,
+                       const std::function<void(ByteSink&)>& produce);
+
+// Writes all of `bytes` to an open file descriptor, going on after interrupted or partial
+// writes. Returns 0, or the errno of the write that failed.
+int WriteAll(int fd, std::string_view bytes);
+
+// Why `path` cannot be written in place of what it names, or "" when it can: "the file is
+// read-only" (no write permission for this user, or the owner's write bit off, so that root is
+// refused too), "it is a folder". A missing file can be written.
+std::string WriteRefusal(const std::string& path);
+
+// A regular file open for reading. The constructor looks at what `path` names before
+// opening it (a pipe or a device is never opened) and refuses anything but a regular file:
+// Error(lead + " \"path\": reason"), the reason being the system's ("No such file or
+// directory"), "it is a folder" or "it is not a regular file (a named pipe)" and the like.
+// Later failures use the same lead.
+class RegularFile {
+ public:
+  explicit RegularFile(const std::string& path, std::string leadText = "Cannot read");
+  ~RegularFile();
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  long long size() const { return size_; }  // in bytes, as the file system reports it
+  dev_t device() const { return device_; }
+  ino_t inode() const { return inode_; }
+
+  // Up to `count` bytes from the start of the file (fewer when it is shorter).
+  std::string head(size_t count);
+  // The whole file. Throws Error when it has more than `maxBytes` bytes (checked before
+  // reading, and again while reading in case it grows) or cannot be read.
+  std::string readAll(long long maxBytes);
+
+ private:
+  std::string path_;
+  std::string lead_;
+  int fd_ = -1;
+  long long size_ = 0;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+// Largest file ReadWholeFile reads unless told otherwise: 1 GiB.
+constexpr long long kMaxReadBytes = 1LL << 30;
+
+// RegularFile(path).readAll(maxBytes).
+std::string ReadWholeFile(const std::string& path, long long maxBytes = kMaxReadBytes);
+
+// True when both paths name the same existing file (same device and inode; links followed).
+bool IsSameFile(const std::string& a, const std::string& b);
+
+}  // namespace tessitype

@@ -1,0 +1,39 @@
+#pragma once
+// Pictures out. BMP, JPEG (libjpeg) and PNG (libpng) are encoded row by row straight from the
+// RgbImage, so they know no picture library's size limits and hold no copy of the picture;
+// GIF goes through ImageMagick, within its resource policy. Every encoder hands its bytes to
+// a ByteSink as it makes them.
+
+#include <string>
+
+#include "base/safe_file.h"
+#include "convert/picture_format.h"
+#include "convert/rgb_image.h"
+
+namespace tessitype {
+
+// The limit a width × height picture (pixels) exceeds when written as `format` here, or ""
+// when it can be written: "GIF pictures can be written up to 16000 pixels a side here". Only
+// GIF has such limits, ImageMagick's resource policy as it is set on this machine (which the
+// library enforces by aborting the process, not by reporting). Cheap: check it before a
+// picture is drawn.
+std::string PictureSizeLimit(PictureFormat format, long long width, long long height);
+
+// Throws Error("Cannot write \"name\": reason"), or "Cannot write to standard output: reason"
+// when `name` is "standard output", as the write path words its own failures.
+[[noreturn]] void RefuseWrite(const std::string& name, const std::string& reason);
+
+// Encodes `image` as `format` into `sink`; `name` is the destination as messages call it
+// (see RefuseWrite). Throws Error through RefuseWrite when the picture is empty, exceeds
+// PictureSizeLimit, or cannot be encoded; the sink's own errors pass on unchanged.
+void EncodePicture(const RgbImage& image, PictureFormat format, const std::string& name,
+                   ByteSink& sink);
+
+// EncodePicture into WriteFileSafely(path): on any failure an earlier file stays as it was.
+void SavePictureAs(const RgbImage& image, const std::string& path, PictureFormat format);
+
+// SavePictureAs in the format PictureFormatForName(path) gives. Throws Error naming the file
+// when its extension names no picture format.
+void SavePicture(const RgbImage& image, const std::string& path);
+
+}  // namespace tessitype

@@ -1,0 +1,182 @@
+// What tessitype-convert writes to and reads from: pipes, device nodes, descriptors, terminals,
+// read-only files and its own inputs.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
+#include "base/safe_file.h"
+#include "cli_runner.h"
+
+namespace tessitype {
+namespace {
+
+using test::RunConvert;
+using test::TempDir;
+
+const std::string kTool = std::string(TESSITYPE_BUILD_DIR) + "/tessitype-convert";
+
+// The first bytes each format starts with.
+struct Format {
+  const char* name;
+  std::string lead;
+};
+const Format kFormats[] = {{"txt", "OOOO"},         {"html", "<HTML>"}, {"rtf", "{\\rtf1"},
+                           {"ansi", "\x1b["},       {"png", "\x89PNG"}, {"bmp", "BM"},
+                           {"jpg", "\xFF\xD8\xFF"}, {"gif", "GIF8"}};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(lstat(path.c_str(), &st), 0) << path;
+  return st.st_mode;
+}
+
+std::string MakeInput(const TempDir& dir) {
+  const std::string input = dir / "in.png";
+  QImage picture(12, 8, QImage::Format_RGB32);
+  picture.fill(QColor(86, 86, 86));
+  EXPECT_TRUE(picture.save(QString::fromStdString(input)));
+  return input;
+}
+
+TEST(ConvertCliFiles, PipesDescriptorsAndDeviceNodesAreWrittenInPlace) {
+  TempDir dir;
+  const std::string input = MakeInput(dir);
+  const std::string fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string null = dir / "null";
+  const bool haveNull = mknod(null.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  for (const Format& f : kFormats) {
+    SCOPED_TRACE(f.name);
+    std::string received;
+    std::thread reader([&] {
+      const int fd = open(fifo.c_str(), O_RDONLY);
+      char buf[65536];
+      for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) received.append(buf, size_t(n));
+      close(fd);
+    });
+    auto r = RunConvert({"-f", f.name, "-w", "12", "-o", fifo, input});
+    reader.join();
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(received.rfind(f.lead, 0), 0u);
+    EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+
+    // As a shell passes ">(cmd)": a /dev/fd name of a pipe the tool inherits.
+    const std::string caught = dir / (std::string("caught.") + f.name);
+    const std::string script = "'" + kTool + "' -f " + f.name + " -w 12 -o >(cat > '" + caught +
+                               "') '" + input + "'; rc=$?; wait $!; exit $rc";
+    EXPECT_EQ(std::system(("bash -c \"" + script + "\"").c_str()), 0);
+    EXPECT_EQ(ReadWholeFile(caught).rfind(f.lead, 0), 0u);
+
+    if (haveNull) {
+      r = RunConvert({"-f", f.name, "-w", "12", "-o", null, input});
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_TRUE(S_ISCHR(ModeOf(null)));
+    }
+  }
+}
+
+TEST(ConvertCliFiles, ReadOnlyOutputsAndOutputsThatAreInputsAreRefusedBeforeWriting) {
+  TempDir dir;
+  const std::string input = MakeInput(dir);
+  const std::string before = ReadWholeFile(input);
+
+  const std::string locked = dir / "locked.htm";
+  WriteFileSafely(locked, "kept");
+  chmod(locked.c_str(), 0444);
+  auto r = RunConvert({"-o", locked, input});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("\"" + locked + "\": the file is read-only"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadWholeFile(locked), "kept");
+
+  // The input under its own name, through -d, and under another name.
+  ASSERT_EQ(symlink(input.c_str(), (dir / "alias.png").c_str()), 0);
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"-f", "png", "-o", input, input},
+           {"-f", "png", "-d", dir.path(), input},
+           {"-f", "png", "-d", dir.path(), dir / "other.png", input},
+           {"-f", "png", "-o", dir / "alias.png", input}}) {
+    if (args.size() == 6) WriteFileSafely(dir / "other.png", before);
+    r = RunConvert(args);
+    EXPECT_EQ(r.exitCode, 2) << args[3];
+    EXPECT_NE(r.err.find("it would be replaced by its own art"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadWholeFile(input), before);
+  }
+  // Nothing of the batch was written either.
+  EXPECT_EQ(ReadWholeFile(dir / "other.png"), before);
+}
+
+// Runs the tool with its standard output on a terminal of its own.
+int RunOnTerminal(const std::vector<std::string>& args, std::string* said) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
+  const std::string slave = ptsname(master);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(slave.c_str(), O_RDWR);
+    dup2(fd, STDOUT_FILENO);
+    dup2(fd, STDERR_FILENO);
+    std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(kTool.c_str(), argv.data());
+    _exit(127);
+  }
+  std::thread drain([&] {
+    char buf[4096];
+    for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) said->append(buf, size_t(n));
+  });
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);  // ends the drain once the child's side is gone
+  drain.join();
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ConvertCliFiles, PicturesAreNotWrittenToATerminal) {
+  TempDir dir;
+  const std::string input = MakeInput(dir);
+  std::string said;
+  EXPECT_EQ(RunOnTerminal({"-f", "png", input}, &said), 2);
+  EXPECT_NE(said.find("name a file with -o"), std::string::npos) << said;
+  said.clear();
+  EXPECT_EQ(RunOnTerminal({"-f", "txt", "-w", "12", input}, &said), 0);
+  EXPECT_NE(said.find("OO"), std::string::npos) << said;
+}
+
+TEST(ConvertCliFiles, PicturesWhoseArtWouldPassTheLimitsAreRefused) {
+  TempDir dir;
+  QImage tall(1, 1000000, QImage::Format_RGB32);
+  tall.fill(Qt::blue);
+  ASSERT_TRUE(tall.save(QString::fromStdString(dir / "tall.png")));
+  auto r = RunConvert({"-f", "txt", dir / "tall.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("more than the limit of 16384 rows"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+
+  // Fits at its own width, not at the width asked for.
+  QImage narrow(2, 15000, QImage::Format_RGB32);
+  narrow.fill(Qt::blue);
+  ASSERT_TRUE(narrow.save(QString::fromStdString(dir / "narrow.png")));
+  r = RunConvert({"-f", "txt", "-w", "4096", dir / "narrow.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("The art would have 30720000 rows at 4096 cells wide, more than the limit "
+                       "of 16384 rows"),
+            std::string::npos)
+      << r.err;
+  // Without a width, the widest art within the limit.
+  r = RunConvert({"-f", "ansi", dir / "narrow.png"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 15000);  // one line per row
+}
+
+}  // namespace
+}  // namespace tessitype
