@@ -206,6 +206,11 @@ void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl
 }
 
 void RunTarget(const Target& target, const CommandLine& cl, std::string* warning) {
+  // A read-only output is known before any work is spent on it.
+  if (!target.output.empty()) {
+    const std::string refusal = WriteRefusal(target.output);
+    if (!refusal.empty()) throw Error("Cannot write \"" + target.output + "\": " + refusal);
+  }
   // The picture read is let go before any art picture is drawn.
   const Art art = MakeArt(LoadPictureAsTheWindow(target.input), cl);
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
