@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "base/error.h"
+#include "convert/picture_file_detail.h"
 
 namespace tessitype {
 namespace {
+
+using picture_detail::InitMagick;
+using picture_detail::MagickReason;
 
 // libpng and libjpeg leave a failed call through longjmp, which must not cross a C++ frame
 // holding objects with destructors, nor may an exception cross their C frames. So their
@@ -232,21 +236,6 @@ void EncodeBmp(const RgbImage& image, const std::string& name, ByteSink& sink) {
 }
 
 // ---- GIF ----
-
-void InitMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
-
-// ImageMagick's messages read "program: reason `file' @ source/line"; keep the reason.
-std::string MagickReason(const std::exception& e) {
-  std::string what = e.what();
-  const size_t colon = what.find(": ");
-  if (colon != std::string::npos && what.find(' ') > colon) what.erase(0, colon + 2);
-  const size_t quote = what.find(" `");
-  if (quote != std::string::npos) what.erase(quote);
-  return what;
-}
 
 void EncodeGif(const RgbImage& image, const std::string& name, ByteSink& sink) {
   Magick::Blob blob;

@@ -11,6 +11,12 @@
 
 namespace tessitype::picture_detail {
 
+// Starts ImageMagick once per process; any thread may call it.
+void InitMagick();
+
+// ImageMagick's messages read "program: reason `file' @ source/line"; the reason alone.
+std::string MagickReason(const std::exception& e);
+
 // Throws Error("Cannot open the picture "path": reason").
 [[noreturn]] void Refuse(const std::string& path, const std::string& reason);
 

@@ -18,6 +18,20 @@ namespace tessitype {
 
 namespace picture_detail {
 
+void InitMagick() {
+  static std::once_flag once;
+  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
+
+std::string MagickReason(const std::exception& e) {
+  std::string what = e.what();
+  auto colon = what.find(": ");
+  if (colon != std::string::npos && what.find(' ') > colon) what.erase(0, colon + 2);
+  auto quote = what.find(" `");
+  if (quote != std::string::npos) what.erase(quote);
+  return what;
+}
+
 void Refuse(const std::string& path, const std::string& reason) {
   throw Error("Cannot open the picture \"" + path + "\": " + reason);
 }
@@ -117,31 +131,6 @@ void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count) {
   }
 }
 
-}  // namespace picture_detail
-
-using namespace picture_detail;
-
-namespace {
-
-void InitMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
-
-// ImageMagick's messages read "program: reason `file' @ source/line"; keep the reason.
-std::string Reason(const std::exception& e) {
-  std::string what = e.what();
-  auto colon = what.find(": ");
-  if (colon != std::string::npos && what.find(' ') > colon) what.erase(0, colon + 2);
-  auto quote = what.find(" `");
-  if (quote != std::string::npos) what.erase(quote);
-  return what;
-}
-
-}  // namespace
-
-namespace picture_detail {
-
 RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
   InitMagick();
   Magick::Image img;
@@ -169,7 +158,7 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
     try {
       img.read(blob);
     } catch (const Magick::WarningCorruptImage& warning) {
-      Refuse(path, "the file is damaged or incomplete (" + Reason(warning) + ")");
+      Refuse(path, "the file is damaged or incomplete (" + MagickReason(warning) + ")");
     } catch (const Magick::Warning&) {
       // Harmless remarks (unknown tags, colour profiles): the picture is whole.
     }
@@ -201,7 +190,7 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
   } catch (const Error&) {
     throw;
   } catch (const Magick::Exception& e) {
-    Refuse(path, Reason(e));
+    Refuse(path, MagickReason(e));
   } catch (const std::bad_alloc&) {
     Refuse(path, "not enough memory");
   }
@@ -210,7 +199,7 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
 }  // namespace picture_detail
 
 RgbImage LoadPictureWithMagick(const std::string& path) {
-  return DecodeWithMagick(path, ReadPictureFile(path));
+  return picture_detail::DecodeWithMagick(path, picture_detail::ReadPictureFile(path));
 }
 
 }  // namespace tessitype

@@ -118,12 +118,12 @@ TEST(ConvertCliFiles, ReadOnlyOutputsAndOutputsThatAreInputsAreRefusedBeforeWrit
 int RunOnTerminal(const std::vector<std::string>& args, std::string* said) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
-  const std::string slave = ptsname(master);
+  // Held open here too, so the terminal outlives the child until its output is read.
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
   const pid_t pid = fork();
   if (pid == 0) {
-    const int fd = open(slave.c_str(), O_RDWR);
-    dup2(fd, STDOUT_FILENO);
-    dup2(fd, STDERR_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(slave, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -136,8 +136,9 @@ int RunOnTerminal(const std::vector<std::string>& args, std::string* said) {
   });
   int status = 0;
   waitpid(pid, &status, 0);
-  close(master);  // ends the drain once the child's side is gone
+  close(slave);  // the last holder: the drain reads what is left, then ends
   drain.join();
+  close(master);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
