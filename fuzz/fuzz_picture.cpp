@@ -24,7 +24,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 #endif
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = fuzz::WriteInput("picture", data, size);
+  // TGA and WBMP carry no signature and are known by their names alone; the last byte picks
+  // the name so that their readers are reached too.
+  static const char* const kNames[] = {"picture", "picture.tga", "picture.wbmp"};
+  const char* name = kNames[size == 0 ? 0 : data[size - 1] % 3];
+  const std::string path = fuzz::WriteInput(name, data, size);
   try {
 #ifdef TESSITYPE_FUZZ_QT
     const tessitype::RgbImage image = tessitype::LoadPicture(path);
@@ -32,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const tessitype::RgbImage image = tessitype::LoadPictureWithMagick(path);
 #endif
     FUZZ_CHECK(image.width() > 0 && image.height() > 0);
-    FUZZ_CHECK(static_cast<long long>(image.width()) * image.height() <= tessitype::kMaxPicturePixels);
+    FUZZ_CHECK(static_cast<long long>(image.width()) * image.height() <=
+               tessitype::kMaxPicturePixels);
     FUZZ_CHECK(image.pixels().size() == static_cast<size_t>(image.width()) * image.height());
   } catch (const tessitype::Error&) {
   }

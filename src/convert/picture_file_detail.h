@@ -22,7 +22,7 @@ std::string MagickReason(const std::exception& e);
 
 // Refuses a picture of more than kMaxPicturePixels, or one whose art would have more than
 // kMaxArtRows rows at every width.
-void CheckDimensions(const std::string& path, long long w, long long h);
+void CheckDimensions(const std::string& path, unsigned long long w, unsigned long long h);
 
 // The ImageMagick reader for a file's first bytes: "PNG", "JPEG", "GIF", "TIFF" ... of the
 // formats the open dialog lists; for TGA and WBMP, which have no signature, the extension

@@ -36,14 +36,14 @@ void Refuse(const std::string& path, const std::string& reason) {
   throw Error("Cannot open the picture \"" + path + "\": " + reason);
 }
 
-void CheckDimensions(const std::string& path, long long w, long long h) {
-  if (w * h > kMaxPicturePixels)
-    Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
-                     " pixels, more than the limit of 100 megapixels");
+void CheckDimensions(const std::string& path, unsigned long long w, unsigned long long h) {
+  const auto size = [&] { return std::to_string(w) + " x " + std::to_string(h) + " pixels"; };
+  // Headers can claim any size: compared by division, so no product overflows.
+  if (w > 0 && h > 0 && h > static_cast<unsigned long long>(kMaxPicturePixels) / w)
+    Refuse(path, "the picture has " + size() + ", more than the limit of 100 megapixels");
   // Art keeps the picture's shape and has at least one column.
-  if (w > 0 && h > w * kMaxArtRows)
-    Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
-                     " pixels; its art would have more than the limit of " +
+  if (w > 0 && (h > 0 ? (h - 1) / kMaxArtRows >= w : false))
+    Refuse(path, "the picture has " + size() + "; its art would have more than the limit of " +
                      std::to_string(kMaxArtRows) + " rows at any width");
 }
 
@@ -144,11 +144,10 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
     img.subImage(0);
     img.subRange(1);
     img.ping(blob);
-    const long long w = static_cast<long long>(img.columns()),
-                    h = static_cast<long long>(img.rows());
+    const unsigned long long w = img.columns(), h = img.rows();
     CheckDimensions(path, w, h);
-    const long long side = static_cast<long long>(
-        std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height()));
+    const unsigned long long side =
+        std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height());
     if (w > side || h > side)
       throw MagickPolicyRefusal("Cannot open the picture \"" + path + "\": the picture has " +
                                 std::to_string(w) + " x " + std::to_string(h) +
@@ -168,8 +167,7 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
                                 std::to_string(std::min(Magick::ResourceLimits::width(),
                                                         Magick::ResourceLimits::height())) +
                                 " pixels a side)");
-    CheckDimensions(path, static_cast<long long>(img.columns()),
-                    static_cast<long long>(img.rows()));
+    CheckDimensions(path, img.columns(), img.rows());
     if (img.colorSpace() != MagickCore::sRGBColorspace &&
         img.colorSpace() != MagickCore::GRAYColorspace &&
         img.colorSpace() != MagickCore::RGBColorspace)

@@ -244,6 +244,11 @@ TEST_F(PictureFiles, OnlyRegularFilesOfBoundedSizeAndShapeAreRead) {
   ASSERT_TRUE(tall.save(QString::fromStdString(path("tall.png"))));
   ExpectRefused(path("tall.png"), "more than the limit of 16384 rows at any width");
   EXPECT_THROW(LoadPictureWithMagick(path("tall.png")), Error);
+
+  // A WBMP header claiming a width of about 2^63 (found by fuzzing: the size check overflowed).
+  WriteFileSafely(path("vast.wbmp"),
+                  std::string("\0\0", 2) + std::string(100, '\xC2') + std::string("-->=\0 ", 6));
+  ExpectRefused(path("vast.wbmp"), "more than the limit of 100 megapixels");
 }
 
 }  // namespace
