@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/desktop.h"
+#include "base/version.h"
 #include "i18n/language_keys.h"
 
 namespace tessitype {
@@ -67,7 +68,7 @@ TFormAbout::TFormAbout(Desktop& desktop, QWidget* parent) : QDialog(parent), des
   if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_ComputerIcon);
   ProgramIcon->setPixmap(icon.pixmap(32, 32));
 
-  LabelTitle = Label(Panel1, "LabelTitle", "Tessitype 1.71", "navy", true, {48, 8, 232, 16});
+  LabelTitle = Label(Panel1, "LabelTitle", kProgramCaption, "navy", true, {48, 8, 232, 16});
   // Two lines, so that a longer translation wraps instead of being cut.
   LabelAbout = Label(Panel1, "LabelAbout", "creates ascii graphics from images and text", "maroon",
                      false, {48, 24, 232, 32});

@@ -24,6 +24,7 @@
 #include "app/image_view.h"
 #include "app/settings.h"
 #include "app/text_bytes.h"
+#include "base/version.h"
 #include "convert/converter.h"
 #include "convert/qt_font.h"
 #include "i18n/apply_language.h"
@@ -33,13 +34,12 @@
 namespace tessitype {
 
 namespace {
-const char kCaption[] = "Tessitype 1.71";
 }
 
 TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), paths_(std::move(paths)), dialogs_(dialogs), desktop_(desktop) {
   setObjectName("Form1");
-  setWindowTitle(kCaption);
+  setWindowTitle(kProgramCaption);
   // The design font is SimSun, 12 pixels; where it is missing, the desktop's own font at that
   // size (fontconfig would otherwise substitute a serif face).
   QFont font = this->font();
@@ -145,21 +145,21 @@ void TForm1::ConnectWindow() {
 }
 
 void TForm1::FormCreate() {
-  // 1-3: title and paths.
+  // Dialogs and message boxes carry the window's title; the help files sit beside the program.
   QGuiApplication::setApplicationDisplayName(windowTitle());
   exeDir = paths_.exeDir;
   helpFileEn = exeDir + "Help - EN.chm";
   helpFileRu = exeDir + "Help - RU.chm";
-  // 4: the secondary windows, hidden until shown modally.
+  // The language dialog and the About box exist from the start, hidden until shown modally.
   FormLanguage = new TFormLanguage([this](const std::string& name) {
     languageName = name;
     ApplyLanguage(languageName);
   });
   CreateAboutBox();
-  // 5: the dialogs' first folders.
+  // The open and save dialogs start in the folders beside the program.
   OpenImageEnDialog1.initialDir = QString::fromStdString(exeDir + "images");
   SaveDialog1.initialDir = QString::fromStdString(exeDir + "saves");
-  // 6: the settings.
+  // What the last run stored; missing or odd values have already become their defaults.
   const Settings settings = ReadSettings(paths_.settingsFile);
   languageName = settings.languageName;
   canvasWidth = settings.canvasWidth;
@@ -170,31 +170,31 @@ void TForm1::FormCreate() {
   TextChar = settings.TextChar;
   TextCharBG = settings.TextCharBG;
   textType = settings.textType;
-  // 7
+  // The texts of the stored language, before any control shows them.
   ApplyLanguage(languageName);
-  // 8: the banner settings (the text change handlers store the same values back).
+  // The banner's characters and fill mode (the text change handlers store the same values back).
   EditChar->setText(ShowBytes(TextChar));
   EditCharBG->setText(ShowBytes(TextCharBG));
   {
     const QSignalBlocker block(cmbTextType);
     cmbTextType->setCurrentIndex(textType >= 0 && textType < cmbTextType->count() ? textType : -1);
   }
-  // 9: the editor settings.
+  // The canvas and cell sizes of the editor.
   CSpinEditCanvasWidth->setValue(canvasWidth);
   CSpinEditCanvasHeight->setValue(canvasHeight);
   CSpinEditCellWidth->setValue(cellWidth);
   CSpinEditCellHeight->setValue(cellHeight);
   ShowCanvasSize();
-  // 10: the first pages.
+  // Every run starts on the Image page, whatever page the designer left open.
   {
     const QSignalBlocker block1(PageControl1);
     const QSignalBlocker block2(PageControl2);
     PageControl1->setCurrentIndex(0);
     PageControl2->setCurrentIndex(0);
   }
-  // 11
+  // The on-screen keyboard's 224 keys are made once.
   CreateKeyboard();
-  // 12-17: the converter's start values.
+  // The converter's start values: no adjustment, white background, 8-point art.
   curSymbol = TakeBytes(EditSymbol->text());
   imageSize = TrackBarSize->value();
   EditImageSize->setText(QString::number(imageSize));
@@ -204,25 +204,25 @@ void TForm1::FormCreate() {
   saturation = 0;
   bgColor = 0xFFFFFF;
   fontSize = 8;
-  // 18: the empty preview.
+  // No picture is open yet: the preview is empty.
   ImageOrg->SetBackground(bgColor);
   ImageOrg->SetPicture(nullptr);
-  // 19-20: the art font.
+  // The art font is "Courier New" 8 points at every start; it is never stored.
   FontDialog1 = FontSpec{};
   FontDialog1.family = "Courier New";
   FontDialog1.pointSize = 8;
   RichEdit1->setFont(ArtFont());
   StringGrid1->setFont(ArtFont());
-  // 21-22: the empty art picture and the swatch.
+  // The art picture starts as plain background, and the swatch shows that colour.
   PaintArtBackground();
   ImageColorBG->SetColor(ToQColor(bgColor));
   ColorDialog1 = bgColor;
-  // 23
+  // The first preset symbol set is the active one.
   {
     const QSignalBlocker block(ComboBoxSet);
     ComboBoxSet->setCurrentIndex(0);
   }
-  // 24-25
+  // The banner is drawn once so its page is not blank; the editor's grid starts in draw mode.
   BuildTextBanner();
   drawMode = true;
 }

@@ -11,6 +11,8 @@
 #include <array>
 #include <string_view>
 
+#include "base/version.h"
+
 namespace tessitype {
 
 enum class TextKind {
@@ -48,6 +50,6 @@ const std::array<LanguageMenuItem, 4>& LanguageMenuItems();
 // The About box's texts that are ours to choose (the designer's credit and web address);
 // the address is also what the saved documents' footers name.
 inline constexpr const char* kAboutAuthorText = "Made by the Tessitype developers";
-inline constexpr const char* kAboutSiteText = "https://tessitype.example.org/";
+inline constexpr const char* kAboutSiteText = kProgramWebAddress;
 
 }  // namespace tessitype

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/code_page.h"
 #include "base/safe_file.h"
 #include "cli_runner.h"
 #include "convert/adjusted_picture.h"
@@ -217,7 +218,8 @@ TEST_F(ConvertCli, TextDocumentFormats) {
   big.options.fontSize = 12;
   r = RunConvert({"-o", dir_ / "a.rtf", "--font", "Liberation Mono", "--font-size", "12", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadWholeFile(dir_ / "a.rtf"), BuildRtf(WindowArt(picture_, big).artLines, font, 1252));
+  EXPECT_EQ(ReadWholeFile(dir_ / "a.rtf"), BuildRtf(WindowArt(picture_, big).artLines, font,
+                                                       CodePage::System().number()));
 
   r = RunConvert({"-f", "ansi", "-w", "12", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
