@@ -33,9 +33,6 @@
 
 namespace tessitype {
 
-namespace {
-}
-
 TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* parent)
     : QMainWindow(parent), paths_(std::move(paths)), dialogs_(dialogs), desktop_(desktop) {
   setObjectName("Form1");

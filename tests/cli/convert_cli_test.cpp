@@ -218,8 +218,8 @@ TEST_F(ConvertCli, TextDocumentFormats) {
   big.options.fontSize = 12;
   r = RunConvert({"-o", dir_ / "a.rtf", "--font", "Liberation Mono", "--font-size", "12", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadWholeFile(dir_ / "a.rtf"), BuildRtf(WindowArt(picture_, big).artLines, font,
-                                                       CodePage::System().number()));
+  EXPECT_EQ(ReadWholeFile(dir_ / "a.rtf"),
+            BuildRtf(WindowArt(picture_, big).artLines, font, CodePage::System().number()));
 
   r = RunConvert({"-f", "ansi", "-w", "12", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -288,8 +288,7 @@ TEST_F(ConvertCli, LargeArtPicturesSaveAndGifPastItsLimitIsRefusedBeforeDrawing)
                        "\": GIF pictures can be written up to 300 x "),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find(" pixels here; this art picture would be "), std::string::npos)
-      << r.err;
+  EXPECT_NE(r.err.find(" pixels here; this art picture would be "), std::string::npos) << r.err;
   EXPECT_EQ(dir_.files(), (std::vector<std::string>{"pic.png", "strip-art.png", "strip.png"}));
 }
 
