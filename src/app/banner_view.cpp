@@ -7,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <cmath>
 
 #include "app/application.h"
 #include "app/controls.h"
@@ -15,6 +14,7 @@
 #include "app/text_bytes.h"
 #include "banner/banner_raster.h"
 #include "base/code_page.h"
+#include "convert/qt_font.h"
 #include "export/rtf_file.h"
 
 namespace tessitype {
@@ -86,9 +86,7 @@ void TForm1::ButtonSaveTextClick() {
   const QFont viewFont = RichEditText->font();
   FontSpec font;
   font.family = viewFont.family().toStdString();
-  font.pointSize = viewFont.pointSize() > 0
-                       ? viewFont.pointSize()
-                       : static_cast<int>(std::lround(viewFont.pixelSize() * 72.0 / 96.0));
+  font.pointSize = FontPointSize(viewFont);
   SaveRtf(choice->path.toStdString(), BannerViewLines(), font, CodePage::System().number());
 }
 

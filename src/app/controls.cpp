@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QValidator>
 
+#include "convert/rgb_image.h"
+
 namespace tessitype {
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) {
@@ -98,12 +100,13 @@ TextPanel::TextPanel(QWidget* parent) : QLabel(parent) {
 }
 
 QColor ToQColor(unsigned int tcolor) {
-  return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
+  const Rgb c = FromTColor(tcolor);
+  return QColor(c.r, c.g, c.b);
 }
 
 unsigned int ToTColorValue(const QColor& color) {
-  return static_cast<unsigned int>(color.red()) + 256u * static_cast<unsigned int>(color.green()) +
-         65536u * static_cast<unsigned int>(color.blue());
+  return ToTColor(Rgb{static_cast<uint8_t>(color.red()), static_cast<uint8_t>(color.green()),
+                      static_cast<uint8_t>(color.blue())});
 }
 
 }  // namespace tessitype

@@ -6,7 +6,6 @@
 #include <QFontInfo>
 #include <QTableView>
 #include <QTextEdit>
-#include <cmath>
 
 #include "app/about_box.h"
 #include "app/application.h"
@@ -15,6 +14,7 @@
 #include "app/desktop.h"
 #include "app/image_view.h"
 #include "app/main_window.h"
+#include "convert/qt_font.h"
 #include "export/picture_save.h"
 #include "export/save_types.h"
 
@@ -27,9 +27,7 @@ namespace {
 FontSpec FromQFont(const QFont& font, uint32_t color) {
   FontSpec art;
   art.family = font.family().toStdString();
-  art.pointSize = font.pointSize() > 0
-                       ? font.pointSize()
-                       : static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
+  art.pointSize = FontPointSize(font);
   art.bold = font.bold();
   art.italic = font.italic();
   art.underline = font.underline();

@@ -3,12 +3,18 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tessitype {
 
 int FontPixelHeight(int pointSize) {
   const long long px = (static_cast<long long>(pointSize) * 96 + 36) / 72;
   return static_cast<int>(std::clamp<long long>(px, 1, 16384));
+}
+
+int FontPointSize(const QFont& font) {
+  return font.pointSize() > 0 ? font.pointSize()
+                              : static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
 }
 
 QFont ToQFont(const FontSpec& fontSpec) {

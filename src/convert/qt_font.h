@@ -11,6 +11,9 @@ namespace tessitype {
 // pixels), so pictures do not depend on the display the program runs on.
 int FontPixelHeight(int pointSize);
 
+// A font's size in points; a font given in pixels counts as on a 96-dpi screen.
+int FontPointSize(const QFont& font);
+
 // Pixel-sized, fully hinted (whole-pixel advances, so fixed-pitch letters stay evenly spaced).
 QFont ToQFont(const FontSpec& fontSpec);
 
