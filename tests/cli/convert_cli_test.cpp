@@ -308,6 +308,20 @@ TEST_F(ConvertCli, BatchIntoAFolderInParallel) {
     const std::string page = ReadWholeFile(dir_ / ("out/" + e));
     EXPECT_NE(page.find("<TITLE>ASCII Art - p" + e.substr(1, 1) + "</TITLE>"), std::string::npos);
   }
+
+  // Pictures are drawn by the module on the workers' threads: each is whole and the same as
+  // the one drawn alone.
+  args[3] = "png";
+  r = RunConvert(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(std::system(("mkdir " + (dir_ / "alone")).c_str()), 0);
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "p" + std::to_string(i) + ".v1";
+    ASSERT_EQ(RunConvert({"-d", dir_ / "alone", "-f", "png", dir_ / (name + ".png")}).exitCode, 0);
+    EXPECT_EQ(LoadPicture(dir_ / ("out/" + name + ".png")),
+              LoadPicture(dir_ / ("alone/" + name + ".png")))
+        << name;
+  }
 }
 
 }  // namespace
