@@ -16,10 +16,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   display_ = [](const QString& message) { ShowErrorBox(activeWindow(), message); };
 }
 
-void TApplication::ShowCurrentException() {
+void TApplication::ShowException(std::exception_ptr error) {
   QString message;
   try {
-    throw;
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
   } catch (...) {
@@ -32,7 +32,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    ShowCurrentException();
+    ShowException(std::current_exception());
     // The event counts as handled: the interrupted handler has done what it could.
     return true;
   }
@@ -40,7 +40,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 
 void ReportEscapedException() {
   if (auto* app = qobject_cast<TApplication*>(QCoreApplication::instance())) {
-    app->ShowCurrentException();
+    app->ShowException(std::current_exception());
   } else {
     throw;
   }

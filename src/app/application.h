@@ -3,6 +3,7 @@
 // handler, shows its message and lets the event loop go on.
 
 #include <QApplication>
+#include <exception>
 #include <functional>
 
 namespace tessitype {
@@ -17,8 +18,8 @@ class TApplication : public QApplication {
   TApplication(int& argc, char** argv);
 
   void SetErrorDisplay(ErrorDisplay display) { display_ = std::move(display); }
-  // Shows the message of the exception being handled (call from inside a catch block).
-  void ShowCurrentException();
+  // Shows the exception's message ("Unknown error" for one that is no std::exception).
+  void ShowException(std::exception_ptr error);
 
   bool notify(QObject* receiver, QEvent* event) override;
 

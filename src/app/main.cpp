@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return app.exec();
   } catch (...) {
     // A failure while the window is being built: shown, and the program ends.
-    app.ShowCurrentException();
+    app.ShowException(std::current_exception());
     return 1;
   }
 }
