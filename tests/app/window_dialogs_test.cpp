@@ -11,20 +11,14 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include "app/dialogs.h"
 #include "app/image_page.h"
+#include "support/modal_guard.h"
 #include "window_test_support.h"
 
 namespace tessitype {
 namespace {
-
-QFileDialog* OpenFileDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && dialog->isVisible()) return dialog;
-  return nullptr;
-}
 
 TEST(WindowDialogs, ParsesFilterTexts) {
   const std::vector<FileFilter> filters =
@@ -47,9 +41,7 @@ TEST(WindowDialogs, ATypeChangeRewritesTheNameBoxOfTheOpenSaveDialog) {
   settings.filterIndex = 1;
   std::vector<int> seen;
   QString boxAfterChange;
-  QTimer::singleShot(0, [&] {
-    QFileDialog* dialog = OpenFileDialog();
-    ASSERT_NE(dialog, nullptr);
+  test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
     auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
     auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
     ASSERT_NE(box, nullptr);
@@ -92,13 +84,9 @@ TEST(WindowDialogs, TheErrorBoxShowsAMessageNamingAMarkupFileLiterally) {
 
   Qt::TextFormat format = Qt::RichText;
   QString shown;
-  QTimer::singleShot(0, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      format = box->textFormat();
-      shown = box->text();
-    }
-    if (modal) modal->close();
+  test::OnNextModal<QMessageBox>([&](QMessageBox* box) {
+    format = box->textFormat();
+    shown = box->text();
   });
   QtDialogs().ShowError(&f, message);
   EXPECT_EQ(format, Qt::PlainText);

@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
-#include <QTimer>
 
 #include "app/controls.h"
 #include "app/image_view.h"
@@ -22,6 +21,7 @@
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
+#include "support/modal_guard.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -195,11 +195,7 @@ TEST(WindowSaveDialog, TheRealDialogRewritesTheNameOnATypeChangeAndSavesThatType
   TForm1 f(WindowPaths{h.Dir(), h.SettingsPath()}, real, h.desktop);
   f.StDropFiles1DropFiles({h.WritePicture("my.photo.png", TestPicture(20, 10))});
   QString proposed, afterChange;
-  QTimer::singleShot(0, [&] {
-    QFileDialog* dialog = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) dialog = d;
-    ASSERT_NE(dialog, nullptr);
+  test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
     auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
     auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
     ASSERT_TRUE(box && types);
