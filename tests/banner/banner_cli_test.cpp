@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -17,24 +17,20 @@
 
 #include "banner/banner_raster.h"
 #include "banner/text_banner.h"
-#include "base/safe_file.h"
 #include "base/code_page.h"
+#include "base/safe_file.h"
+#include "support/process_runner.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace tessitype {
 namespace {
 
+using test::RunResult;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-
-struct RunResult {
-  int exitCode = -1;
-  std::string out, err;
-};
 
 class BannerTool : public ::testing::Test {
  protected:
@@ -46,32 +42,10 @@ class BannerTool : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-  // Runs the program with `args` (no shell), standard output and error caught in files.
-  RunResult Run(const std::vector<std::string>& args, const std::string& stdoutPath = "") const {
-    const std::string exe = TESSITYPE_BANNER_EXE;
-    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string out = stdoutPath.empty() ? Path("stdout") : stdoutPath;
-    const std::string err = Path("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    RunResult result;
-    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-      ADD_FAILURE() << "cannot start " << exe << ": " << std::strerror(rc);
-      return result;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    if (stdoutPath.empty()) result.out = ReadWholeFile(out);
-    result.err = ReadWholeFile(err);
-    return result;
+  // Runs the program with `args` (no shell), standard output and error caught.
+  test::RunResult Run(const std::vector<std::string>& args,
+                      const std::string& stdoutPath = "") const {
+    return test::RunProgram(TESSITYPE_BANNER_EXE, args, stdoutPath);
   }
 
   test::TempDir temp_;
@@ -192,9 +166,21 @@ TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {
     EXPECT_EQ(r.exitCode, 1) << path;
     EXPECT_THAT(r.err, HasSubstr("\"" + path + "\"")) << path;
   }
-  RunResult full = Run({"x"}, "/dev/full");
-  EXPECT_EQ(full.exitCode, 1);
-  EXPECT_THAT(full.err, HasSubstr("standard output"));
+  // A full disk, through a node of the full device made here (the machine's own /dev is never
+  // written to): on standard output, and as a named output, which stays a device.
+  const std::string full = Path("full");
+  const bool haveFull = mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0 &&
+                        close(open(full.c_str(), O_WRONLY)) == 0;  // not on a nodev file system
+  if (haveFull) {
+    RunResult r = Run({"x"}, full);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("standard output"));
+    EXPECT_THAT(r.err, HasSubstr("No space left on device"));
+    r = Run({"-o", full, "x"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_THAT(r.err, HasSubstr("\"" + full + "\": No space left on device"));
+    EXPECT_TRUE(fs::is_character_file(full));
+  }
 
   // An earlier file of the name stays as it was.
   fs::create_directory(Path("locked"));

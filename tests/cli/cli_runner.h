@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace tessitype::test {
+#include "support/process_runner.h"
 
-struct RunResult {
-  int exitCode = -1;
-  std::string out;  // standard output, bytes
-  std::string err;  // standard error
-};
+namespace tessitype::test {
 
 RunResult RunConvert(const std::vector<std::string>& args);
 
