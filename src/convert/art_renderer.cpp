@@ -6,6 +6,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -91,6 +92,8 @@ ComposeRowsFn PickComposeRows() {
 #endif
   return ComposeRows;
 }
+
+std::atomic<ComposeRowsFn> composeRowsInUse{PickComposeRows()};
 
 void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
   const uint32_t key = ToTColor(bg);
@@ -217,7 +220,7 @@ std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
 void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const GlyphMask*>& cellMask,
                 const std::vector<int>& firstRowFrom, Rgb bg, RgbImage& picture, int top,
                 int bottom) {
-  static const ComposeRowsFn composeRows = PickComposeRows();
+  const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
   const int W = picture.width(), H = bottom;
   RowWindow rows(picture, bg, top, bottom);
   const Rgb* bgRow = rows.background();
@@ -328,6 +331,10 @@ ArtPictureExtent Capped(long long needW, long long needH) {
 }
 
 }  // namespace
+
+void UseArtComposition(ArtComposition composition) {
+  composeRowsInUse = composition == ArtComposition::kPlain ? ComposeRows : PickComposeRows();
+}
 
 ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
                                 int viewWidth, int viewHeight) {

@@ -29,6 +29,13 @@ struct ArtPictureExtent {
 ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
                                 int viewWidth, int viewHeight);
 
+// How glyphs are blended into their boxes: with the processor's vector instructions where it
+// has them (AVX2), or with plain loops, which other processors always use. Both give the same
+// picture; tests switch to the plain loops to check that on any machine. Not for use while a
+// picture is being rendered.
+enum class ArtComposition { kFastest, kPlain };
+void UseArtComposition(ArtComposition composition);
+
 // The art picture: large enough for every cell's box and at least viewWidth × viewHeight,
 // sides capped at kMaxArtSide; filled with `background`, then the cells in order, each with
 // an opaque background box behind its text. Needs a QGuiApplication. Large pictures are

@@ -24,7 +24,8 @@ Difference Compare(const RgbImage& art, const QImage& painted) {
     for (int x = 0; x < art.width(); ++x) {
       const Rgb a = art.at(x, y);
       const QRgb b = painted.pixel(x, y);
-      int m = std::max({std::abs(a.r - qRed(b)), std::abs(a.g - qGreen(b)), std::abs(a.b - qBlue(b))});
+      int m =
+          std::max({std::abs(a.r - qRed(b)), std::abs(a.g - qGreen(b)), std::abs(a.b - qBlue(b))});
       d.largest = std::max(d.largest, m);
       if (m > 2) ++d.pixelsOver2;
     }
@@ -35,7 +36,8 @@ TEST(ArtRenderer, LooksLikeDrawingEachCellWithAPainter) {
   // A few rows and columns in several colours, on a coloured background; the boxes overlap
   // at the small step of size 8, and the bold italic font overhangs its boxes.
   RgbImage img(6, 4);
-  const Rgb colours[] = {{0, 0, 0}, {255, 0, 0}, {0, 160, 0}, {20, 40, 250}, {200, 200, 30}, {255, 255, 255}};
+  const Rgb colours[] = {{0, 0, 0},     {255, 0, 0},    {0, 160, 0},
+                         {20, 40, 250}, {200, 200, 30}, {255, 255, 255}};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) img.at(x, y) = colours[(x + y) % 6];
   ConvertOptions options;
@@ -43,12 +45,14 @@ TEST(ArtRenderer, LooksLikeDrawingEachCellWithAPainter) {
   options.customText = "#W@gjMy";
   options.bgColor = 0x30A0F0;
   ConvertResult r = ConvertImage(img, options);
-  for (const FontSpec& font : {FontSpec{}, FontSpec{"Courier New", 12, true, true, false, false, 0}}) {
+  for (const FontSpec& font :
+       {FontSpec{}, FontSpec{"Courier New", 12, true, true, false, false, 0}}) {
     options.fontSize = font.pointSize;
     r = ConvertImage(img, options);
     RenderedArt art = RenderArt(r.cells, font, options.bgColor, 50, 40);
     EXPECT_FALSE(art.clipped);
-    QImage painted = DrawArtWithPainter(r.cells, font, options.bgColor, art.picture.width(), art.picture.height());
+    QImage painted = DrawArtWithPainter(r.cells, font, options.bgColor, art.picture.width(),
+                                        art.picture.height());
     Difference d = Compare(art.picture, painted);
     EXPECT_LE(d.largest, 8) << font.pointSize;
     EXPECT_LE(d.pixelsOver2, art.picture.width() * art.picture.height() / 200) << font.pointSize;
@@ -60,13 +64,15 @@ TEST(ArtRenderer, CellsInAnyOrderStillLookLikeThePainter) {
   // drawing them in that order.
   RgbImage img(5, 60);
   for (int y = 0; y < 60; ++y)
-    for (int x = 0; x < 5; ++x) img.at(x, y) = Rgb{uint8_t(x * 50), uint8_t(y * 4), uint8_t(255 - y * 4)};
+    for (int x = 0; x < 5; ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 50), uint8_t(y * 4), uint8_t(255 - y * 4)};
   ConvertOptions options;
   options.bgColor = 0x102030;
   std::vector<ArtCell> cells = ConvertImage(img, options).cells;
   std::reverse(cells.begin(), cells.end());
   RenderedArt art = RenderArt(cells, FontSpec{}, options.bgColor, 0, 0);
-  QImage painted = DrawArtWithPainter(cells, FontSpec{}, options.bgColor, art.picture.width(), art.picture.height());
+  QImage painted = DrawArtWithPainter(cells, FontSpec{}, options.bgColor, art.picture.width(),
+                                      art.picture.height());
   Difference d = Compare(art.picture, painted);
   EXPECT_LE(d.largest, 8);
   EXPECT_LE(d.pixelsOver2, art.picture.width() * art.picture.height() / 200);
@@ -75,7 +81,8 @@ TEST(ArtRenderer, CellsInAnyOrderStillLookLikeThePainter) {
 TEST(ArtRenderer, BandsPaintedAtOnceGiveTheSamePicture) {
   RgbImage img(40, 50);
   for (int y = 0; y < 50; ++y)
-    for (int x = 0; x < 40; ++x) img.at(x, y) = Rgb{uint8_t(x * 6), uint8_t(y * 5), uint8_t((x * y) % 256)};
+    for (int x = 0; x < 40; ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 6), uint8_t(y * 5), uint8_t((x * y) % 256)};
   ConvertOptions options;
   options.custom = true;
   options.customText = "#W@gjMy,_|";
@@ -95,6 +102,27 @@ TEST(ArtRenderer, BandsPaintedAtOnceGiveTheSamePicture) {
   }
 }
 
+TEST(ArtRenderer, PlainLoopsPaintTheSamePictureAsTheVectorPath) {
+  RgbImage img(30, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 8), uint8_t(255 - y * 12), uint8_t(x * y)};
+  ConvertOptions options;
+  options.custom = true;
+  options.customText = "#W@gjMy,_|";
+  options.bgColor = 0x10A0F0;
+  const FontSpec big{"Courier New", 20, true, true, false, false, 0};
+  for (const FontSpec& font : {FontSpec{}, big}) {
+    options.fontSize = font.pointSize;
+    const std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+    const RgbImage fastest = RenderArt(cells, font, options.bgColor, 0, 0, 1).picture;
+    UseArtComposition(ArtComposition::kPlain);
+    const RgbImage plain = RenderArt(cells, font, options.bgColor, 0, 0, 1).picture;
+    UseArtComposition(ArtComposition::kFastest);
+    EXPECT_EQ(plain, fastest) << font.pointSize;
+  }
+}
+
 TEST(ArtRenderer, PictureHoldsEveryCellAndAtLeastTheView) {
   ConvertOptions options;
   RgbImage wide(300, 2, kBlack);
@@ -108,13 +136,15 @@ TEST(ArtRenderer, PictureHoldsEveryCellAndAtLeastTheView) {
   };
   RenderedArt art = RenderArt(r.cells, FontSpec{}, options.bgColor, 800, 600);
   EXPECT_TRUE(sizeAgrees(ArtPictureSize(r.cells, FontSpec{}, 800, 600), art));
-  EXPECT_EQ(art.picture.width(), std::max(CellPosition(8, 299) + m.boxWidth, CellPosition(8, 299) + m.maskX + m.width));
+  EXPECT_EQ(art.picture.width(),
+            std::max(CellPosition(8, 299) + m.boxWidth, CellPosition(8, 299) + m.maskX + m.width));
   EXPECT_EQ(art.picture.height(), 600);
   EXPECT_FALSE(art.clipped);
   // The last column is drawn: its glyph pixels are dark.
   bool dark = false;
   for (int y = 0; y < 14; ++y)
-    for (int x = CellPosition(8, 299); x < art.picture.width(); ++x) dark |= art.picture.at(x, y).r < 100;
+    for (int x = CellPosition(8, 299); x < art.picture.width(); ++x)
+      dark |= art.picture.at(x, y).r < 100;
   EXPECT_TRUE(dark);
 
   // No cells: only the background, at the view size.
