@@ -1,13 +1,12 @@
 #include "base/profile_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 
-#include "base/safe_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 
 namespace tessitype {
 namespace {
@@ -85,10 +84,6 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   struct stat st {};
   if (stat(path_.c_str(), &st) != 0) return;  // missing: no sections
   // Only regular files are read: a folder or a pipe reads as empty and is never waited on.
-  if (!S_ISREG(st.st_mode)) {
-    unreadable_ = true;
-    return;
-  }
   try {
     lines_ = SplitLines(ReadWholeFile(path_));
   } catch (const Error&) {
@@ -203,10 +198,7 @@ void ProfileFile::save() const {
   const Error failure("Unable to write to " + fullPath);
 
   if (unreadable_) throw failure;
-  struct stat st {};
-  if (stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-      ((st.st_mode & 0222) == 0 || access(path_.c_str(), W_OK) != 0))
-    throw failure;
+  // A read-only file is refused by the write path, and becomes this failure too.
   try {
     WriteFileSafely(path_, contents());
   } catch (const Error&) {

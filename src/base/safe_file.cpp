@@ -22,7 +22,7 @@ namespace {
 }
 
 [[noreturn]] void FailWrite(const std::string& path, int err) {
-  Fail("Cannot write", path, std::strerror(err));
+  RefuseWrite(path, std::strerror(err));
 }
 
 std::string FolderOf(const std::string& path) {
@@ -90,11 +90,7 @@ class FdSink : public ByteSink {
   static constexpr size_t kSize = 1 << 18;
 
   void put(std::string_view bytes) {
-    if (int err = WriteAll(fd_, bytes)) {
-      if (name_ == "standard output")
-        throw Error(std::string("Cannot write to standard output: ") + std::strerror(err));
-      FailWrite(name_, err);
-    }
+    if (int err = WriteAll(fd_, bytes)) FailWrite(name_, err);
   }
 
   int fd_;
@@ -115,8 +111,9 @@ std::string FollowLinks(const std::string& path) {
     struct stat dir {};
     if (stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH) &&
         link.st_uid != geteuid() && link.st_uid != dir.st_uid)
-      Fail("Cannot write", path,
-           "it is a link in a shared folder that belongs to another user, and is not followed");
+      RefuseWrite(
+          path,
+          "it is a link in a shared folder that belongs to another user, and is not followed");
     std::vector<char> target(static_cast<size_t>(PATH_MAX) + 1);
     const ssize_t n = readlink(current.c_str(), target.data(), target.size() - 1);
     if (n < 0) FailWrite(path, errno);
@@ -207,6 +204,11 @@ void ReplaceRegularFile(const std::string& path, const std::string& target, cons
 
 }  // namespace
 
+void RefuseWrite(const std::string& name, const std::string& reason) {
+  if (name == "standard output") throw Error("Cannot write to standard output: " + reason);
+  throw Error("Cannot write \"" + name + "\": " + reason);
+}
+
 int WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -245,7 +247,7 @@ void WriteFileSafely(const std::string& path, const std::function<void(ByteSink&
     ReplaceRegularFile(path, end, nullptr, produce);  // missing, or a dangling link's target
     return;
   }
-  if (S_ISDIR(st.st_mode)) Fail("Cannot write", path, KindReason(st.st_mode));
+  if (S_ISDIR(st.st_mode)) RefuseWrite(path, KindReason(st.st_mode));
   if (!S_ISREG(st.st_mode)) {
     // Devices, pipes and sockets are written to, never replaced. A pipe waits for its reader.
     const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -259,7 +261,7 @@ void WriteFileSafely(const std::string& path, const std::function<void(ByteSink&
     if (close(fd) != 0 && errno != EINTR) FailWrite(path, errno);
     return;
   }
-  if (IsReadOnly(path, st)) Fail("Cannot write", path, "the file is read-only");
+  if (IsReadOnly(path, st)) RefuseWrite(path, "the file is read-only");
   ReplaceRegularFile(path, end, &st, produce);
 }
 

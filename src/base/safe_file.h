@@ -38,6 +38,10 @@ void WriteFileSafely(const std::string& path, std::string_view bytes);
 void WriteToDescriptor(int fd, const std::string& name,
                        const std::function<void(ByteSink&)>& produce);
 
+// Throws Error("Cannot write \"name\": reason"), or "Cannot write to standard output: reason"
+// when `name` is "standard output": the wording of every write failure.
+[[noreturn]] void RefuseWrite(const std::string& name, const std::string& reason);
+
 // Writes all of `bytes` to an open file descriptor, going on after interrupted or partial
 // writes. Returns 0, or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);

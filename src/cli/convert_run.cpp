@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 
 #include "base/code_page.h"
@@ -50,11 +49,6 @@ PictureFormat PictureFormatOf(OutputFormat format) {
 void AppendColor(std::string& out, const char* lead, Rgb c) {
   out += lead;
   out += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b) + 'm';
-}
-
-void WriteStandardOutput(const std::string& bytes) {
-  if (int err = WriteAll(STDOUT_FILENO, bytes))
-    throw Error(std::string("Cannot write to standard output: ") + std::strerror(err));
 }
 
 }  // namespace
@@ -209,14 +203,14 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   // A read-only output is known before any work is spent on it.
   if (!target.output.empty()) {
     const std::string refusal = WriteRefusal(target.output);
-    if (!refusal.empty()) throw Error("Cannot write \"" + target.output + "\": " + refusal);
+    if (!refusal.empty()) RefuseWrite(target.output, refusal);
   }
   // The picture read is let go before any art picture is drawn.
   const Art art = MakeArt(LoadPictureAsTheWindow(target.input), cl);
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
   const std::string bytes = BuildOutput(art, target, cl);
   if (target.output.empty())
-    WriteStandardOutput(bytes);
+    WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(bytes); });
   else
     WriteFileSafely(target.output, bytes);
 }

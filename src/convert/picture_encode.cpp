@@ -279,11 +279,6 @@ std::string MiB(MagickSize bytes) {
 
 }  // namespace
 
-void RefuseWrite(const std::string& name, const std::string& reason) {
-  if (name == "standard output") throw Error("Cannot write to standard output: " + reason);
-  throw Error("Cannot write \"" + name + "\": " + reason);
-}
-
 std::string PictureSizeLimit(PictureFormat format, long long width, long long height) {
   if (format != PictureFormat::kGif || width <= 0 || height <= 0) return "";
   InitMagick();

@@ -19,10 +19,6 @@ namespace tessitype {
 // picture is drawn.
 std::string PictureSizeLimit(PictureFormat format, long long width, long long height);
 
-// Throws Error("Cannot write \"name\": reason"), or "Cannot write to standard output: reason"
-// when `name` is "standard output", as the write path words its own failures.
-[[noreturn]] void RefuseWrite(const std::string& name, const std::string& reason);
-
 // Encodes `image` as `format` into `sink`; `name` is the destination as messages call it
 // (see RefuseWrite). Throws Error through RefuseWrite when the picture is empty, exceeds
 // PictureSizeLimit, or cannot be encoded; the sink's own errors pass on unchanged.
