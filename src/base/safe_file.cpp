@@ -290,8 +290,6 @@ RegularFile::RegularFile(const std::string& path, std::string leadText)
     Fail(lead, path, reason);
   }
   size_ = static_cast<long long>(st.st_size);
-  device_ = st.st_dev;
-  inode_ = st.st_ino;
 }
 
 RegularFile::~RegularFile() {
@@ -342,11 +340,10 @@ std::string ReadWholeFile(const std::string& path, long long maxBytes) {
   return RegularFile(path).readAll(maxBytes);
 }
 
-bool IsSameFile(const std::string& a, const std::string& b) {
-  struct stat sa {};
-  struct stat sb {};
-  return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return std::make_pair(st.st_dev, st.st_ino);
 }
 
 }  // namespace tessitype

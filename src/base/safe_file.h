@@ -11,8 +11,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tessitype {
 
@@ -65,8 +67,6 @@ class RegularFile {
 
   const std::string& path() const { return path_; }
   long long size() const { return size_; }  // in bytes, as the file system reports it
-  dev_t device() const { return device_; }
-  ino_t inode() const { return inode_; }
 
   // Up to `count` bytes from the start of the file (fewer when it is shorter).
   std::string head(size_t count);
@@ -79,8 +79,6 @@ class RegularFile {
   std::string lead_;
   int fd_ = -1;
   long long size_ = 0;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
 };
 
 // Largest file ReadWholeFile reads unless told otherwise: 1 GiB.
@@ -89,7 +87,8 @@ constexpr long long kMaxReadBytes = 1LL << 30;
 // RegularFile(path).readAll(maxBytes).
 std::string ReadWholeFile(const std::string& path, long long maxBytes = kMaxReadBytes);
 
-// True when both paths name the same existing file (same device and inode; links followed).
-bool IsSameFile(const std::string& a, const std::string& b);
+// The device and inode of the file `path` names (links followed), or nullopt when it names
+// none: two names with the same identity are the same file.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path);
 
 }  // namespace tessitype

@@ -1,6 +1,5 @@
 #include "cli/convert_run.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,11 +80,8 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
 
 void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTerminal) {
   std::map<std::pair<dev_t, ino_t>, std::string> inputs;  // the same file under any name
-  for (const Target& t : targets) {
-    struct stat st {};
-    if (stat(t.input.c_str(), &st) == 0)
-      inputs.emplace(std::make_pair(st.st_dev, st.st_ino), t.input);
-  }
+  for (const Target& t : targets)
+    if (const auto identity = FileIdentity(t.input)) inputs.emplace(*identity, t.input);
   for (const Target& t : targets) {
     if (t.output.empty()) {
       if (IsPicture(t.format) && standardOutputIsTerminal)
@@ -94,9 +90,8 @@ void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTermi
             "standard output");
       continue;
     }
-    struct stat st {};
-    if (stat(t.output.c_str(), &st) != 0) continue;
-    auto same = inputs.find(std::make_pair(st.st_dev, st.st_ino));
+    const auto identity = FileIdentity(t.output);
+    const auto same = identity ? inputs.find(*identity) : inputs.end();
     if (same != inputs.end())
       throw UsageError("the output \"" + t.output + "\" is the input \"" + same->second +
                        "\"; it would be replaced by its own art");

@@ -228,8 +228,8 @@ TEST_F(SafeFile, ReadsTakeRegularFilesOnlyAndCheckTheSizeFirst) {
   EXPECT_THAT(ErrorOf([&] { file.readAll(4096); }),
               HasSubstr("the file has 5000 bytes, more than the limit of 4096"));
   EXPECT_EQ(file.readAll(5000).size(), 5000u);
-  EXPECT_TRUE(IsSameFile(big, big));
-  EXPECT_FALSE(IsSameFile(big, fifo));
+  EXPECT_EQ(FileIdentity(big), FileIdentity(big));
+  EXPECT_NE(FileIdentity(big), FileIdentity(fifo));
 }
 
 }  // namespace
