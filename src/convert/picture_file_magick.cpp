@@ -32,8 +32,21 @@ std::string MagickReason(const std::exception& e) {
   return what;
 }
 
+namespace {
+
+std::string RefusalText(const std::string& path, const std::string& reason) {
+  return "Cannot open the picture \"" + path + "\": " + reason;
+}
+
+// Refused by ImageMagick's resource policy, which Qt's readers do not share.
+[[noreturn]] void RefuseByPolicy(const std::string& path, const std::string& reason) {
+  throw MagickPolicyRefusal(RefusalText(path, reason));
+}
+
+}  // namespace
+
 void Refuse(const std::string& path, const std::string& reason) {
-  throw Error("Cannot open the picture \"" + path + "\": " + reason);
+  throw Error(RefusalText(path, reason));
 }
 
 void CheckDimensions(const std::string& path, unsigned long long w, unsigned long long h) {
@@ -149,10 +162,9 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
     const unsigned long long side =
         std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height());
     if (w > side || h > side)
-      throw MagickPolicyRefusal("Cannot open the picture \"" + path + "\": the picture has " +
-                                std::to_string(w) + " x " + std::to_string(h) +
-                                " pixels; pictures of this format are read up to " +
-                                std::to_string(side) + " pixels a side");
+      RefuseByPolicy(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels; pictures of this format are read up to " +
+                               std::to_string(side) + " pixels a side");
     img.quiet(false);
     try {
       img.read(blob);
@@ -162,11 +174,8 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
       // Harmless remarks (unknown tags, colour profiles): the picture is whole.
     }
     if (img.columns() == 0 || img.rows() == 0)
-      throw MagickPolicyRefusal("Cannot open the picture \"" + path +
-                                "\": the picture library decoded no pixels from it (its limit is " +
-                                std::to_string(std::min(Magick::ResourceLimits::width(),
-                                                        Magick::ResourceLimits::height())) +
-                                " pixels a side)");
+      RefuseByPolicy(path, "the picture library decoded no pixels from it (its limit is " +
+                               std::to_string(side) + " pixels a side)");
     CheckDimensions(path, img.columns(), img.rows());
     if (img.colorSpace() != MagickCore::sRGBColorspace &&
         img.colorSpace() != MagickCore::GRAYColorspace &&
