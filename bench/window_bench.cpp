@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "app/desktop.h"
 #include "app/dialogs.h"
+#include "app/image_page.h"
 #include "app/image_view.h"
 #include "app/main_window.h"
 #include "bench_pictures.h"
@@ -60,14 +61,15 @@ void BM_WindowReconvert(benchmark::State& state) {
   form.show();
   QCoreApplication::processEvents();
   form.StDropFiles1DropFiles({QString::fromStdString(exeDir + "photo.png")});
-  if (form.TrackBarSize->value() != 300 || form.artLines.size() != 225 || form.fontSize != 8) {
+  ImagePage& page = form.Image();
+  if (page.TrackBarSize->value() != 300 || page.ArtLines().size() != 225 || page.FontSize() != 8) {
     state.SkipWithError("the picture did not load at size 300");
     return;
   }
   for (auto _ : state) {
-    form.ConvertImage();
-    form.ImageASCII->viewport()->repaint();
-    benchmark::DoNotOptimize(form.artLines.data());
+    page.ConvertImage();
+    page.ImageASCII->viewport()->repaint();
+    benchmark::DoNotOptimize(page.ArtLines().data());
   }
   state.counters["cells"] = 300 * 225;
 }

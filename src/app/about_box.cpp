@@ -5,11 +5,11 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QFontDatabase>
 #include <QStyle>
 #include <QUrl>
 
 #include "app/desktop.h"
+#include "app/layout_helpers.h"
 #include "base/version.h"
 #include "i18n/language_keys.h"
 
@@ -48,11 +48,7 @@ TFormAbout::TFormAbout(Desktop& desktop, QWidget* parent) : QDialog(parent), des
   setWindowTitle("About Program");
   setFixedSize(304, 198);
   setModal(true);
-  // The design font is SimSun, 12 pixels; where it is missing, the desktop's own at that size.
-  QFont font = this->font();
-  if (QFontDatabase::families().contains("SimSun")) font.setFamily("SimSun");
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(layout::DesignFont(font()));
 
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
@@ -75,8 +71,8 @@ TFormAbout::TFormAbout(Desktop& desktop, QWidget* parent) : QDialog(parent), des
   LabelAbout->setWordWrap(true);
   LabelAbout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   LabelAuthor = Label(Panel1, "LabelAuthor", kAboutAuthorText, "navy", true, {8, 88, 272, 16});
-  LabelEmail = Label(Panel1, "LabelEmail", "Contact: through the web page", "teal",
-                     true, {8, 104, 272, 16});
+  LabelEmail =
+      Label(Panel1, "LabelEmail", "Contact: through the web page", "teal", true, {8, 104, 272, 16});
   LabelEmail->setWordWrap(true);
   LabelSite = Label(Panel1, "LabelSite", kAboutSiteText, "blue", false, {8, 120, 272, 16});
   QFont link = LabelSite->font();

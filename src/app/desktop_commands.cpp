@@ -1,19 +1,15 @@
-// The menu commands that are neither conversion nor saving: Exit, Set Font, Set On Desktop,
-// Print, Contents and About.
+#include "app/desktop_commands.h"
 
-#include <QAction>
 #include <QFileInfo>
 #include <QFontInfo>
-#include <QTableView>
-#include <QTextEdit>
+#include <QWidget>
 
-#include "app/about_box.h"
-#include "app/application.h"
-#include "app/canvas_grid.h"
-#include "app/canvas_model.h"
 #include "app/desktop.h"
-#include "app/image_view.h"
-#include "app/main_window.h"
+#include "app/dialogs.h"
+#include "app/editor_page.h"
+#include "app/image_page.h"
+#include "app/page_context.h"
+#include "app/text_page.h"
 #include "convert/qt_font.h"
 #include "export/picture_save.h"
 #include "export/save_types.h"
@@ -38,65 +34,57 @@ FontSpec FromQFont(const QFont& font, uint32_t color) {
 
 }  // namespace
 
-void TForm1::ConnectDesktopCommands() {
-  connect(MExit, &QAction::triggered, this, Guarded(this, &TForm1::MExitClick));
-  connect(MSetFont, &QAction::triggered, this, Guarded(this, &TForm1::MSetFontClick));
-  connect(MWallpaper, &QAction::triggered, this, Guarded(this, &TForm1::MWallpaperClick));
-  connect(MPrint, &QAction::triggered, this, Guarded(this, &TForm1::MPrintClick));
-  connect(MContents, &QAction::triggered, this, Guarded(this, &TForm1::MContentsClick));
-  connect(MAbout, &QAction::triggered, this, Guarded(this, &TForm1::MAboutClick));
+DesktopCommands::DesktopCommands(PageContext& context, ImagePage& image, TextPage& text,
+                                 EditorPage& editor, QObject* parent)
+    : QObject(parent),
+      context_(context),
+      image_(image),
+      text_(text),
+      editor_(editor),
+      helpFileEn_(context.exeDir + "Help - EN.chm"),
+      helpFileRu_(context.exeDir + "Help - RU.chm") {}
+
+void DesktopCommands::Exit() {
+  context_.window->close();
 }
 
-void TForm1::MExitClick() {
-  close();
-}
-
-void TForm1::MSetFontClick() {
+void DesktopCommands::SetFont() {
   // The dialog lists installed families and sizes in points: it is shown the family the art
   // font resolves to ("Courier New" is Liberation Mono here) and the size in points.
-  QFont initial = ArtFont();
+  FontSpec& art = context_.artFont;
+  QFont initial = context_.ArtFont();
   const QString shownFamily = QFontInfo(initial).family();
   initial.setFamily(shownFamily);
-  initial.setPointSize(FontDialog1.pointSize > 0 ? FontDialog1.pointSize : 8);
-  const std::optional<QFont> chosen = dialogs_.ChooseFont(this, initial);
+  initial.setPointSize(art.pointSize > 0 ? art.pointSize : 8);
+  const std::optional<QFont> chosen = context_.dialogs.ChooseFont(context_.window, initial);
   if (!chosen) return;
-  const std::string family = FontDialog1.family;
-  FontDialog1 = FromQFont(*chosen, FontDialog1.color);
+  const std::string family = art.family;
+  art = FromQFont(*chosen, art.color);
   // The same family keeps its name, so documents go on naming the font as before.
-  if (chosen->family() == shownFamily) FontDialog1.family = family;
-  const QFont font = ArtFont();
-  StringGrid1->setFont(font);
-  gridModel->SetFont(font);
-  RichEdit1->setFont(font);
-  fontSize = FontDialog1.pointSize;
-  PlaceKeyboard();
-  ConvertImage();
-  BuildTextBanner();
+  if (chosen->family() == shownFamily) art.family = family;
+  editor_.ArtFontChanged();
+  image_.ArtFontChanged();
+  text_.BuildTextBanner();
 }
 
-void TForm1::MWallpaperClick() {
-  const std::string path = exeDir + "wallpaper.bmp";
-  SaveArtPicture(ArtPicture(), path, kSaveTypeBmp);
-  desktop_.SetWallpaper(QString::fromStdString(path));
+void DesktopCommands::SetWallpaper() {
+  const std::string path = context_.exeDir + "wallpaper.bmp";
+  SaveArtPicture(image_.ArtPicture(), path, kSaveTypeBmp);
+  context_.desktop.SetWallpaper(QString::fromStdString(path));
 }
 
-void TForm1::MPrintClick() {
-  desktop_.PrintPreview(this, ImageASCII->ToQImage(), "Print Images");
+void DesktopCommands::Print() {
+  context_.desktop.PrintPreview(context_.window, image_.ArtPictureImage(), "Print Images");
 }
 
-void TForm1::MContentsClick() {
+void DesktopCommands::OpenContents(const std::string& languageName) {
   // There is a help file for English and Russian only; a missing one opens nothing.
   auto open = [this](const std::string& file) {
     if (QFileInfo(QString::fromStdString(file)).isFile())
-      desktop_.OpenDocument(QString::fromStdString(file));
+      context_.desktop.OpenDocument(QString::fromStdString(file));
   };
-  if (languageName == "English") open(helpFileEn);
-  if (languageName == "Russian") open(helpFileRu);
-}
-
-void TForm1::MAboutClick() {
-  ApplyLanguage(languageName);
-  dialogs_.ShowModal(FormAbout);
+  if (languageName == "English") open(helpFileEn_);
+  if (languageName == "Russian") open(helpFileRu_);
 }
 
 }  // namespace tessitype

@@ -1,10 +1,14 @@
 // The Image page's picture: open, drop, size, adjustments, flips and rotations.
 
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -13,11 +17,12 @@
 #include "app/controls.h"
 #include "app/image_page.h"
 #include "app/image_view.h"
-#include "app/main_window.h"
+#include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "base/error.h"
 #include "convert/image_ops.h"
 #include "convert/picture_file.h"
+#include "export/save_types.h"
 
 namespace tessitype {
 
@@ -96,156 +101,176 @@ int ParseWholeNumber(const std::string& text) {
   return static_cast<int>(signedValue);
 }
 
-void TForm1::ConnectImagePage() {
+ImagePage::ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* parent)
+    : QWidget(parent), context_(context), statusBar_(statusBar) {
+  setObjectName("TabSheetImage");
   OpenImageEnDialog1.filters = PictureOpenFilter();
-  connect(ButtonOpenImage, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonOpenImageClick));
-  connect(TrackBarSize, &QSlider::valueChanged, this, Guarded(this, &TForm1::TrackBarSizeChange));
-  connect(TrackBarBrightness, &QSlider::valueChanged, this,
-          Guarded(this, &TForm1::TrackBarBrightnessChange));
-  connect(TrackBarContrast, &QSlider::valueChanged, this,
-          Guarded(this, &TForm1::TrackBarContrastChange));
-  connect(TrackBarSaturation, &QSlider::valueChanged, this,
-          Guarded(this, &TForm1::TrackBarSaturationChange));
-  connect(ButtonFlipH, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipHClick));
-  connect(ButtonFlipV, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipVClick));
-  connect(ButtonRotate90, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonRotate90Click));
-  connect(Button180, &QPushButton::clicked, this, Guarded(this, &TForm1::Button180Click));
-  connect(ButtonRotate270, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonRotate270Click));
-  connect(ButtonRotateFree, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonRotateFreeClick));
-  ConnectSymbolOptions();
+  SaveDialog1.filters = ParseFilterText(kSaveFilter);
+  BuildControls();
+  BuildRtfSheet();
 }
 
-void TForm1::ButtonOpenImageClick() {
-  OpenSourceImage();
+void ImagePage::Start() {
+  // The open and save dialogs start in the folders beside the program.
+  OpenImageEnDialog1.initialDir = QString::fromStdString(context_.exeDir + "images");
+  SaveDialog1.initialDir = QString::fromStdString(context_.SavesDir());
+  {
+    const QSignalBlocker block(PageControl1);
+    PageControl1->setCurrentIndex(0);
+  }
+  // The converter's start values: no adjustment, white background, 8-point art.
+  imageSize_ = TrackBarSize->value();
+  EditImageSize->setText(QString::number(imageSize_));
+  EditSymbols->setText(ShowBytes(DefaultSymbolAlphabet));
+  brightness_ = 0;
+  contrast_ = 0;
+  saturation_ = 0;
+  bgColor_ = 0xFFFFFF;
+  fontSize_ = 8;
+  // No picture is open yet: the preview is empty.
+  ImageOrg->SetBackground(bgColor_);
+  ImageOrg->SetPicture(nullptr);
+  RichEdit1->setFont(context_.ArtFont());
+  // The art picture starts as plain background, and the swatch shows that colour.
+  PaintArtBackground();
+  ImageColorBG->SetColor(ToQColor(bgColor_));
+  ColorDialog1 = bgColor_;
+  // The first preset symbol set is the active one.
+  const QSignalBlocker block(ComboBoxSet);
+  ComboBoxSet->setCurrentIndex(0);
 }
 
-void TForm1::OpenSourceImage() {
-  OpenImageEnDialog1.initialDir = QString::fromStdString(exeDir + "images");
-  const std::optional<FileChoice> choice = dialogs_.OpenFile(this, OpenImageEnDialog1);
+void ImagePage::PaintArtBackground() {
+  ImageASCII->SetBackground(bgColor_);
+  const QSize view = ImageASCII->viewport()->size();
+  artPicture_ = std::make_shared<RgbImage>(qMax(1, view.width()), qMax(1, view.height()),
+                                           FromTColor(bgColor_));
+  ImageASCII->SetPicture(artPicture_);
+}
+
+const RgbImage& ImagePage::ArtPicture() const {
+  return ImageASCII->Picture();
+}
+
+QImage ImagePage::ArtPictureImage() const {
+  return ImageASCII->ToQImage();
+}
+
+void ImagePage::OpenSourceImage() {
+  OpenImageEnDialog1.initialDir = QString::fromStdString(context_.exeDir + "images");
+  const std::optional<FileChoice> choice =
+      context_.dialogs.OpenFile(context_.window, OpenImageEnDialog1);
   if (!choice) return;
   LoadSourcePicture(choice->path);
 }
 
-void TForm1::StDropFiles1DropFiles(const QStringList& files) {
+void ImagePage::DropFiles(const QStringList& files) {
   if (files.isEmpty()) return;
   LoadSourcePicture(files.first());
 }
 
-void TForm1::LoadSourcePicture(const QString& path) {
+void ImagePage::LoadSourcePicture(const QString& path) {
   // Read and measured first: a file that cannot be read or made into art changes nothing.
   RgbImage picture = LoadPicture(path.toStdString());
   int width = std::clamp(picture.width(), kMinSize, kMaxSize);
   // A tall picture gets the widest art that stays within the row limit.
   width = std::max(WidestFittingWidth(picture.width(), picture.height(), width), kMinSize);
   CheckWorkingSize(picture.width(), picture.height(), width, kMaxSize);
-  imageFileName = QFileInfo(path).fileName().toStdString();
-  preview.setPicture(picture);
-  workView.setPicture(std::move(picture));
-  imageSize = width;
+  imageFileName_ = QFileInfo(path).fileName().toStdString();
+  preview_.setPicture(picture);
+  workView_.setPicture(std::move(picture));
+  imageSize_ = width;
   const QSignalBlocker quiet(TrackBarSize);
   TrackBarSize->setValue(width);
-  if (width != preview.width()) ResampleWorkingImage();
+  if (width != preview_.width()) ResampleWorkingImage();
   ShowImageSize();
-  PanelSize->setText(QString("%1x%2").arg(preview.width()).arg(preview.height()));
+  PanelSize->setText(QString("%1x%2").arg(preview_.width()).arg(preview_.height()));
   ShowPreview();
   ConvertImage();
 }
 
-void TForm1::ShowImageSize() {
-  EditImageSize->setText(QString::number(imageSize));
+void ImagePage::ShowImageSize() {
+  EditImageSize->setText(QString::number(imageSize_));
 }
 
-void TForm1::ShowPreview() {
-  ImageOrg->SetPicture(std::make_shared<RgbImage>(preview.picture()));
+void ImagePage::ShowPreview() {
+  ImageOrg->SetPicture(std::make_shared<RgbImage>(preview_.picture()));
 }
 
-void TForm1::ResampleWorkingImage() {
-  workView.resampleFrom(preview, imageSize);
+void ImagePage::ResampleWorkingImage() {
+  workView_.resampleFrom(preview_, imageSize_);
 }
 
-void TForm1::TrackBarSizeChange() {
+void ImagePage::SizeChanged() {
   try {
-    CheckWorkingSize(preview.width(), preview.height(), TrackBarSize->value(), kMaxSize);
+    CheckWorkingSize(preview_.width(), preview_.height(), TrackBarSize->value(), kMaxSize);
   } catch (const Error&) {
     // The slider goes back to the width the art has.
     const QSignalBlocker quiet(TrackBarSize);
-    TrackBarSize->setValue(imageSize);
+    TrackBarSize->setValue(imageSize_);
     throw;
   }
-  imageSize = TrackBarSize->value();
+  imageSize_ = TrackBarSize->value();
   ShowImageSize();
   ResampleWorkingImage();
   ConvertImage();
 }
 
-void TForm1::ApplyAdjustment() {
+void ImagePage::ApplyAdjustment() {
   Adjustment adjustment;
-  adjustment.brightness = brightness;
-  adjustment.contrast = contrast;
-  adjustment.saturation = saturation;
-  preview.setAdjustment(adjustment);
-  workView.setAdjustment(adjustment);
+  adjustment.brightness = brightness_;
+  adjustment.contrast = contrast_;
+  adjustment.saturation = saturation_;
+  preview_.setAdjustment(adjustment);
+  workView_.setAdjustment(adjustment);
   ShowPreview();
   ConvertImage();
 }
 
-void TForm1::TrackBarBrightnessChange() {
-  brightness = TrackBarBrightness->value();
+void ImagePage::BrightnessChanged() {
+  brightness_ = TrackBarBrightness->value();
   ApplyAdjustment();
 }
 
-void TForm1::TrackBarContrastChange() {
-  contrast = TrackBarContrast->value();
+void ImagePage::ContrastChanged() {
+  contrast_ = TrackBarContrast->value();
   ApplyAdjustment();
 }
 
-void TForm1::TrackBarSaturationChange() {
-  saturation = TrackBarSaturation->value();
+void ImagePage::SaturationChanged() {
+  saturation_ = TrackBarSaturation->value();
   ApplyAdjustment();
 }
 
-void TForm1::ButtonFlipHClick() {
-  preview.flipHorizontal();
-  workView.flipHorizontal();
+void ImagePage::FlipHorizontal() {
+  preview_.flipHorizontal();
+  workView_.flipHorizontal();
   ShowPreview();
   ConvertImage();
 }
 
-void TForm1::ButtonFlipVClick() {
-  preview.flipVertical();
-  workView.flipVertical();
+void ImagePage::FlipVertical() {
+  preview_.flipVertical();
+  workView_.flipVertical();
   ShowPreview();
   ConvertImage();
 }
 
-void TForm1::RotateBoth(double degrees) {
-  preview.rotate(degrees);
-  workView.rotate(degrees);
+void ImagePage::Rotate(double degrees) {
+  preview_.rotate(degrees);
+  workView_.rotate(degrees);
   ShowPreview();
   ConvertImage();
 }
 
-void TForm1::ButtonRotate90Click() {
-  RotateBoth(90);
-}
-void TForm1::Button180Click() {
-  RotateBoth(180);
-}
-void TForm1::ButtonRotate270Click() {
-  RotateBoth(270);
-}
-
-void TForm1::ButtonRotateFreeClick() {
-  const std::optional<QString> text =
-      dialogs_.InputText(this, "Free Rotation", "Enter Angle", ShowBytes(rotationText));
+void ImagePage::RotateFree() {
+  const std::optional<QString> text = context_.dialogs.InputText(
+      context_.window, "Free Rotation", "Enter Angle", ShowBytes(rotationText_));
   if (!text) return;
-  rotationText = TakeBytes(*text);
+  rotationText_ = TakeBytes(*text);
   // A typed positive number turns the picture clockwise.
-  const int angle = -ParseWholeNumber(rotationText);
-  RotateBoth(angle);
+  const int angle = -ParseWholeNumber(rotationText_);
+  Rotate(angle);
 }
 
 }  // namespace tessitype

@@ -1,12 +1,38 @@
 #pragma once
-// Helpers of the Image page that tests and other tools share.
+// The Image page: the picture and its preview, the adjustments, flips and rotations, the
+// symbol options, the art view and saving the art; and the hidden RTF page, whose rich text
+// copy of the art goes with the RTF save.
 
+#include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/dialogs.h"
+#include "convert/adjusted_picture.h"
+#include "convert/converter.h"
+#include "convert/rgb_image.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSlider;
+class QStatusBar;
+class QTabWidget;
+class QTextEdit;
 
 namespace tessitype {
+
+class ColorSwatch;
+class ImageView;
+class LimitedEdit;
+class RadioGroup;
+class TextPanel;
+struct PageContext;
 
 // The picture open dialog's type list: the common graphic files, all files, then one entry
 // per format.
@@ -16,5 +42,149 @@ std::vector<FileFilter> PictureOpenFilter();
 // decimal digits (or hexadecimal after "$" or "0x"), nothing after. Throws Error
 // "'<text>' is not a valid integer value" for anything else or a value outside int.
 int ParseWholeNumber(const std::string& text);
+
+class ImagePage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The page is "TabSheetImage"; the RTF page ("TabSheetRTF") is made beside it.
+  ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* parent = nullptr);
+
+  QWidget* RtfSheet() const { return TabSheetRTF; }
+  // The start values: no picture, no adjustment, white background, the first preset set.
+  void Start();
+
+  // The picture.
+  void OpenSourceImage();
+  // Loads the first file; the others are ignored.
+  void DropFiles(const QStringList& files);
+  void SizeChanged();
+  void BrightnessChanged();
+  void ContrastChanged();
+  void SaturationChanged();
+  void FlipHorizontal();
+  void FlipVertical();
+  void Rotate(double degrees);
+  void RotateFree();
+
+  // The symbol options.
+  void RandomClicked();
+  void CustomClicked();
+  void CustomModeClicked();
+  void CustomSymbolsChanged();
+  void BackgroundSwatchHovered();
+  void ChooseBackground();
+
+  // Converts the working image with the options of the controls and shows the art.
+  void ConvertImage();
+  // Fills the RTF page with the art lines in the art font, when it does not hold them yet.
+  void UpdateRichEdit1();
+  // After the art font changed: the views in the new font, the art converted again.
+  void ArtFontChanged();
+  // The options of the symbol controls, the background colour and the art font's size.
+  ConvertOptions GatherConvertOptions() const;
+
+  // Saving: the save dialog, then the art in the chosen type. `caption` and `webAddress` are
+  // the documents' footer.
+  void Save(const std::string& caption, const std::string& webAddress);
+  // While the save dialog is open: the name box's text with the extension of type
+  // `filterIndex` (1-based), to be written back into the box.
+  QString SaveTypeChange(int filterIndex, const QString& nameText) const;
+  // Writes the art to `path` in the output of save type `typeIndex` (1 to 7; others do
+  // nothing). `caption` and `webAddress` are the documents' footer. Throws Error naming the
+  // file when it cannot be written.
+  void SaveArt(const std::string& path, int typeIndex, const std::string& caption,
+               const std::string& webAddress);
+
+  // What the page shows and holds.
+  // The art picture (what the art view shows; picture saves, printing and the wallpaper use it).
+  const RgbImage& ArtPicture() const;
+  QImage ArtPictureImage() const;
+  const std::vector<std::string>& ArtLines() const { return artLines_; }
+  // The working image the art is made from.
+  const AdjustedPicture& WorkingImage() const { return workView_; }
+  const std::string& ImageFileName() const { return imageFileName_; }
+  const std::string& ArtTitle() const { return artTitle_; }
+  const std::string& RotationText() const { return rotationText_; }
+  TColor BackgroundColor() const { return bgColor_; }
+  int ImageSize() const { return imageSize_; }
+  int FontSize() const { return fontSize_; }
+  int Brightness() const { return brightness_; }
+
+  // The controls, under their object names.
+  QFrame* PanelOptions = nullptr;
+  QFrame* PanelPreview = nullptr;
+  ImageView* ImageOrg = nullptr;
+  TextPanel* PanelSize = nullptr;
+  QPushButton* ButtonOpenImage = nullptr;
+  QPushButton* ButtonSave = nullptr;
+  QTabWidget* PageControl1 = nullptr;
+  QWidget* TabSheetColor = nullptr;
+  QWidget* TabSheetRotation = nullptr;
+  QLabel* LabelBrightness = nullptr;
+  QLabel* LabelContrast = nullptr;
+  QLabel* LabelSaturation = nullptr;
+  QSlider* TrackBarBrightness = nullptr;
+  QSlider* TrackBarContrast = nullptr;
+  QSlider* TrackBarSaturation = nullptr;
+  QPushButton* ButtonFlipH = nullptr;
+  QPushButton* ButtonRotate90 = nullptr;
+  QPushButton* ButtonFlipV = nullptr;
+  QPushButton* Button180 = nullptr;
+  QPushButton* ButtonRotateFree = nullptr;
+  QPushButton* ButtonRotate270 = nullptr;
+  QLabel* LabelSet = nullptr;
+  QComboBox* ComboBoxSet = nullptr;
+  QGroupBox* GroupBoxOptions = nullptr;
+  QLabel* LabelSymbol = nullptr;
+  LimitedEdit* EditSymbol = nullptr;
+  QCheckBox* CheckBoxRandom = nullptr;
+  QLabel* LabelBG = nullptr;
+  ColorSwatch* ImageColorBG = nullptr;
+  QLabel* LabelFontSize = nullptr;
+  QSlider* TrackBarSize = nullptr;
+  LimitedEdit* EditImageSize = nullptr;
+  QFrame* PanelSymbols = nullptr;
+  QCheckBox* CheckBoxCustom = nullptr;
+  RadioGroup* RadioGroupCustom = nullptr;
+  QLineEdit* EditSymbols = nullptr;
+  ImageView* ImageASCII = nullptr;
+  QWidget* TabSheetRTF = nullptr;
+  QTextEdit* RichEdit1 = nullptr;
+
+ private:
+  void BuildControls();
+  void BuildRtfSheet();
+  // Loads `path` into the preview and the working image and converts. Throws Error naming
+  // the file when it cannot be read; nothing changes then.
+  void LoadSourcePicture(const QString& path);
+  void ResampleWorkingImage();
+  void ShowPreview();
+  void ShowImageSize();
+  void ApplyAdjustment();
+  void PaintArtBackground();
+
+  PageContext& context_;
+  QStatusBar* statusBar_;
+  // What each dialog keeps between uses.
+  FileDialogSettings OpenImageEnDialog1;
+  FileDialogSettings SaveDialog1;
+  TColor ColorDialog1 = 0;  // the colour the colour dialog showed last
+
+  int imageSize_ = 0;
+  int brightness_ = 0;
+  int contrast_ = 0;
+  int saturation_ = 0;
+  TColor bgColor_ = 0xFFFFFF;
+  int fontSize_ = 8;          // points
+  AdjustedPicture preview_;   // the picture ImageOrg shows
+  AdjustedPicture workView_;  // the working image, never shown
+  std::vector<std::string> artLines_;
+  std::string artTitle_;
+  std::string imageFileName_;  // the name as the file system gives it (UTF-8)
+  std::string rotationText_;
+  std::shared_ptr<const RgbImage> artPicture_;
+  bool richEditCurrent_ = false;  // RichEdit1 holds the current art lines
+};
 
 }  // namespace tessitype

@@ -15,9 +15,9 @@
 #include <utility>
 
 #include "app/controls.h"
+#include "app/image_page.h"
 #include "app/image_view.h"
 #include "app/layout_helpers.h"
-#include "app/main_window.h"
 #include "convert/converter.h"
 #include "i18n/widget_texts.h"
 
@@ -55,8 +55,8 @@ QFrame* Panel(QWidget* parent, const char* name, bool bevel) {
 
 }  // namespace
 
-void TForm1::BuildImagePage() {
-  auto* page = TabSheetImage;
+void ImagePage::BuildControls() {
+  auto* page = this;
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
@@ -205,7 +205,9 @@ void TForm1::BuildImagePage() {
   grid->setRowStretch(0, 1);
 }
 
-void TForm1::BuildRtfPage() {
+void ImagePage::BuildRtfSheet() {
+  // The RTF page is a tab of the window that is never shown; it belongs to this page's save.
+  TabSheetRTF = Named(new QWidget, "TabSheetRTF");
   auto* layout = new QGridLayout(TabSheetRTF);
   layout->setContentsMargins(0, 0, 0, 0);
   RichEdit1 = Named(new QTextEdit(TabSheetRTF), "RichEdit1");

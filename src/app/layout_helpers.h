@@ -1,6 +1,8 @@
 #pragma once
 // Helpers the page layouts share: controls under their object names, placed as designed.
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QString>
 #include <QWidget>
@@ -12,6 +14,14 @@ template <typename W>
 W* Named(W* widget, const char* name) {
   widget->setObjectName(QString::fromLatin1(name));
   return widget;
+}
+
+// The interface's design font, SimSun at 12 pixels. Where SimSun is missing, `fallback`'s
+// family at that size: fontconfig would otherwise substitute a serif face for the name.
+inline QFont DesignFont(QFont fallback) {
+  if (QFontDatabase::families().contains("SimSun")) fallback.setFamily("SimSun");
+  fallback.setPixelSize(12);
+  return fallback;
 }
 
 // A label at (x, y), as wide as its text, which it shows as plain text.

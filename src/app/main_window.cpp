@@ -1,31 +1,36 @@
 #include "app/main_window.h"
-#include "app/application.h"
-#include "app/canvas_grid.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextEdit>
+#include <QToolButton>
 #include <QUrl>
 
 #include "app/about_box.h"
+#include "app/application.h"
+#include "app/canvas_grid.h"
 #include "app/controls.h"
-#include "app/image_view.h"
+#include "app/desktop_commands.h"
+#include "app/editor_page.h"
+#include "app/image_page.h"
+#include "app/layout_helpers.h"
 #include "app/settings.h"
 #include "app/text_bytes.h"
+#include "app/text_page.h"
 #include "base/version.h"
-#include "convert/converter.h"
 #include "convert/qt_font.h"
 #include "i18n/apply_language.h"
 #include "i18n/language_dialog.h"
@@ -33,44 +38,38 @@
 
 namespace tessitype {
 
+QFont PageContext::ArtFont() const {
+  return ToQFont(artFont);
+}
+
 TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* parent)
-    : QMainWindow(parent), paths_(std::move(paths)), dialogs_(dialogs), desktop_(desktop) {
+    : QMainWindow(parent),
+      paths_(std::move(paths)),
+      dialogs_(dialogs),
+      context_(this, dialogs, desktop, paths_.exeDir) {
   setObjectName("Form1");
   setWindowTitle(kProgramCaption);
-  // The design font is SimSun, 12 pixels; where it is missing, the desktop's own font at that
-  // size (fontconfig would otherwise substitute a serif face).
-  QFont font = this->font();
-  if (QFontDatabase::families().contains("SimSun")) font.setFamily("SimSun");
-  font.setPixelSize(12);
-  setFont(font);
+  setFont(layout::DesignFont(font()));
   setAcceptDrops(true);
 
   BuildMenu();
-  PageControl2 = new QTabWidget(this);
-  PageControl2->setObjectName("PageControl2");
-  setCentralWidget(PageControl2);
-  TabSheetImage = new QWidget;
-  TabSheetRTF = new QWidget;
-  TabSheetText = new QWidget;
-  TabSheetEditor = new QWidget;
-  TabSheetImage->setObjectName("TabSheetImage");
-  TabSheetRTF->setObjectName("TabSheetRTF");
-  TabSheetText->setObjectName("TabSheetText");
-  TabSheetEditor->setObjectName("TabSheetEditor");
-  PageControl2->addTab(TabSheetImage, "Image");
-  PageControl2->addTab(TabSheetRTF, "RTF");
-  PageControl2->addTab(TabSheetText, "Text");
-  PageControl2->addTab(TabSheetEditor, "Editor");
-  PageControl2->setTabVisible(1, false);
-  BuildImagePage();
-  BuildRtfPage();
-  BuildTextPage();
-  BuildEditorPage();
-
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
   StatusBar1->setFixedHeight(19);
   setStatusBar(StatusBar1);
+
+  PageControl2 = new QTabWidget(this);
+  PageControl2->setObjectName("PageControl2");
+  setCentralWidget(PageControl2);
+  image_ = new ImagePage(context_, StatusBar1);
+  text_ = new TextPage(context_);
+  editor_ = new EditorPage(context_);
+  PageControl2->addTab(image_, "Image");
+  PageControl2->addTab(image_->RtfSheet(), "RTF");
+  PageControl2->addTab(text_, "Text");
+  PageControl2->addTab(editor_, "Editor");
+  PageControl2->setTabVisible(1, false);
+  commands_ = new DesktopCommands(context_, *image_, *text_, *editor_, this);
 
   // Client area 875 × 618 below the menu, centred on the desktop.
   resize(875, 618 + menuBar()->sizeHint().height());
@@ -81,10 +80,9 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
 
   ConnectWindow();
   ConnectImagePage();
-  ConnectSave();
   ConnectTextPage();
   ConnectEditorPage();
-  ConnectDesktopCommands();
+  ConnectMenuCommands();
   FormCreate();
 }
 
@@ -101,7 +99,7 @@ void TForm1::BuildMenu() {
     m->setObjectName(name);
     return m;
   };
-  auto item = [this](QMenu* m, const char* name, const char* text, const char* shortcut) {
+  auto item = [](QMenu* m, const char* name, const char* text, const char* shortcut) {
     QAction* a = m->addAction(text);
     a->setObjectName(name);
     if (shortcut) a->setShortcut(QKeySequence(shortcut));
@@ -131,7 +129,7 @@ void TForm1::BuildMenu() {
 void TForm1::ConnectWindow() {
   connect(PageControl2, &QTabWidget::currentChanged, this,
           Guarded(this, &TForm1::PageControl2Change));
-  PanelKeyboard->installEventFilter(this);
+  editor_->PanelKeyboard->installEventFilter(this);
   // Text boxes take drops of their own; files go to the window all the same.
   for (QWidget* child : findChildren<QWidget*>())
     if (child->acceptDrops()) child->installEventFilter(this);
@@ -141,107 +139,127 @@ void TForm1::ConnectWindow() {
   connect(MLangFrench, &QAction::triggered, this, Guarded(this, &TForm1::MLangFrenchClick));
 }
 
-void TForm1::FormCreate() {
-  // Dialogs and message boxes carry the window's title; the help files sit beside the program.
-  QGuiApplication::setApplicationDisplayName(windowTitle());
-  exeDir = paths_.exeDir;
-  helpFileEn = exeDir + "Help - EN.chm";
-  helpFileRu = exeDir + "Help - RU.chm";
-  // The language dialog and the About box exist from the start, hidden until shown modally.
-  FormLanguage = new TFormLanguage([this](const std::string& name) {
-    languageName = name;
-    ApplyLanguage(languageName);
+void TForm1::ConnectImagePage() {
+  ImagePage& p = *image_;
+  connect(p.ButtonOpenImage, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonOpenImageClick));
+  connect(p.TrackBarSize, &QSlider::valueChanged, this, Guarded(this, &TForm1::TrackBarSizeChange));
+  connect(p.TrackBarBrightness, &QSlider::valueChanged, this,
+          Guarded(this, &TForm1::TrackBarBrightnessChange));
+  connect(p.TrackBarContrast, &QSlider::valueChanged, this,
+          Guarded(this, &TForm1::TrackBarContrastChange));
+  connect(p.TrackBarSaturation, &QSlider::valueChanged, this,
+          Guarded(this, &TForm1::TrackBarSaturationChange));
+  connect(p.ButtonFlipH, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipHClick));
+  connect(p.ButtonFlipV, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipVClick));
+  connect(p.ButtonRotate90, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonRotate90Click));
+  connect(p.Button180, &QPushButton::clicked, this, Guarded(this, &TForm1::Button180Click));
+  connect(p.ButtonRotate270, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonRotate270Click));
+  connect(p.ButtonRotateFree, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonRotateFreeClick));
+  connect(p.ComboBoxSet, &QComboBox::editTextChanged, this,
+          Guarded(this, &TForm1::ComboBoxSetChange));
+  connect(p.EditSymbol, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolChange));
+  connect(p.CheckBoxRandom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxRandomClick));
+  connect(p.CheckBoxCustom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxCustomClick));
+  connect(p.RadioGroupCustom, &RadioGroup::itemClicked, this,
+          Guarded(this, &TForm1::RadioGroupCustomClick));
+  connect(p.EditSymbols, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolsChange));
+  connect(p.ImageColorBG, &ColorSwatch::mouseMoved, this,
+          Guarded(this, &TForm1::ImageColorBGMouseMove));
+  connect(p.ImageColorBG, &ColorSwatch::clicked, this, Guarded(this, &TForm1::ImageColorBGClick));
+  connect(p.ButtonSave, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonSaveClick));
+}
+
+void TForm1::ConnectTextPage() {
+  TextPage& p = *text_;
+  connect(p.EditText, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditTextChange));
+  connect(p.EditChar, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditCharChange));
+  connect(p.EditCharBG, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditCharBGChange));
+  connect(p.cmbTextType, &QComboBox::currentIndexChanged, this,
+          Guarded(this, &TForm1::cmbTextTypeChange));
+  connect(p.ButtonSaveText, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonSaveTextClick));
+}
+
+void TForm1::ConnectEditorPage() {
+  EditorPage& p = *editor_;
+  connect(p.SpeedButtonDraw, &QToolButton::clicked, this,
+          Guarded(this, &TForm1::SpeedButtonDrawClick));
+  connect(p.SpeedButtonErase, &QToolButton::clicked, this,
+          Guarded(this, &TForm1::SpeedButtonEraseClick));
+  connect(p.ButtonEditorClear, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonEditorClearClick));
+  connect(p.ButtonEditorLoad, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonEditorLoadClick));
+  connect(p.ButtonEditorSave, &QPushButton::clicked, this,
+          Guarded(this, &TForm1::ButtonEditorSaveClick));
+  connect(p.CSpinEditCanvasWidth, &QSpinBox::valueChanged, this,
+          Guarded(this, &TForm1::CSpinEditCanvasWidthChange));
+  connect(p.CSpinEditCanvasHeight, &QSpinBox::valueChanged, this,
+          Guarded(this, &TForm1::CSpinEditCanvasHeightChange));
+  connect(p.CSpinEditCellWidth, &QSpinBox::valueChanged, this,
+          Guarded(this, &TForm1::CSpinEditCellWidthChange));
+  connect(p.CSpinEditCellHeight, &QSpinBox::valueChanged, this,
+          Guarded(this, &TForm1::CSpinEditCellHeightChange));
+  connect(p.StringGrid1, &CanvasGrid::cellSelected, this, [this](int col, int row) {
+    try {
+      StringGrid1SelectCell(col, row);
+    } catch (...) {
+      ReportEscapedException();
+    }
   });
-  CreateAboutBox();
-  // The open and save dialogs start in the folders beside the program.
-  OpenImageEnDialog1.initialDir = QString::fromStdString(exeDir + "images");
-  SaveDialog1.initialDir = QString::fromStdString(exeDir + "saves");
+  connect(p.StringGrid1, &CanvasGrid::pointerMoved, this,
+          [this](int x, int y) { StringGrid1MouseMove(x, y); });
+  connect(p.keyGroup, &QButtonGroup::idClicked, this, [this](int key) {
+    try {
+      KeyButtonClick(key);
+    } catch (...) {
+      ReportEscapedException();
+    }
+  });
+}
+
+void TForm1::ConnectMenuCommands() {
+  connect(MExit, &QAction::triggered, this, Guarded(this, &TForm1::MExitClick));
+  connect(MSetFont, &QAction::triggered, this, Guarded(this, &TForm1::MSetFontClick));
+  connect(MWallpaper, &QAction::triggered, this, Guarded(this, &TForm1::MWallpaperClick));
+  connect(MPrint, &QAction::triggered, this, Guarded(this, &TForm1::MPrintClick));
+  connect(MContents, &QAction::triggered, this, Guarded(this, &TForm1::MContentsClick));
+  connect(MAbout, &QAction::triggered, this, Guarded(this, &TForm1::MAboutClick));
+}
+
+void TForm1::FormCreate() {
+  // Dialogs and message boxes carry the window's title.
+  QGuiApplication::setApplicationDisplayName(windowTitle());
+  // The language dialog and the About box exist from the start, hidden until shown modally.
+  FormLanguage = new TFormLanguage([this](const std::string& name) { SetLanguage(name); });
+  FormAbout = new TFormAbout(context_.desktop);
   // What the last run stored; missing or odd values have already become their defaults.
   const Settings settings = ReadSettings(paths_.settingsFile);
   languageName = settings.languageName;
-  canvasWidth = settings.canvasWidth;
-  canvasHeight = settings.canvasHeight;
-  cellWidth = settings.cellWidth;
-  cellHeight = settings.cellHeight;
   firstStart = settings.firstStart;
-  TextChar = settings.TextChar;
-  TextCharBG = settings.TextCharBG;
-  textType = settings.textType;
   // The texts of the stored language, before any control shows them.
   ApplyLanguage(languageName);
-  // The banner's characters and fill mode (the text change handlers store the same values back).
-  EditChar->setText(ShowBytes(TextChar));
-  EditCharBG->setText(ShowBytes(TextCharBG));
+  text_->Start(settings);
+  editor_->Start(settings);
+  // Every run starts on the Image page, whatever page was open when the window was built.
   {
-    const QSignalBlocker block(cmbTextType);
-    cmbTextType->setCurrentIndex(textType >= 0 && textType < cmbTextType->count() ? textType : -1);
-  }
-  // The canvas and cell sizes of the editor.
-  CSpinEditCanvasWidth->setValue(canvasWidth);
-  CSpinEditCanvasHeight->setValue(canvasHeight);
-  CSpinEditCellWidth->setValue(cellWidth);
-  CSpinEditCellHeight->setValue(cellHeight);
-  ShowCanvasSize();
-  // Every run starts on the Image page, whatever page the designer left open.
-  {
-    const QSignalBlocker block1(PageControl1);
-    const QSignalBlocker block2(PageControl2);
-    PageControl1->setCurrentIndex(0);
+    const QSignalBlocker block(PageControl2);
     PageControl2->setCurrentIndex(0);
   }
   // The on-screen keyboard's 224 keys are made once.
-  CreateKeyboard();
-  // The converter's start values: no adjustment, white background, 8-point art.
-  curSymbol = TakeBytes(EditSymbol->text());
-  imageSize = TrackBarSize->value();
-  EditImageSize->setText(QString::number(imageSize));
-  EditSymbols->setText(ShowBytes(DefaultSymbolAlphabet));
-  brightness = 0;
-  contrast = 0;
-  saturation = 0;
-  bgColor = 0xFFFFFF;
-  fontSize = 8;
-  // No picture is open yet: the preview is empty.
-  ImageOrg->SetBackground(bgColor);
-  ImageOrg->SetPicture(nullptr);
+  editor_->CreateKeyboard();
   // The art font is "Courier New" 8 points at every start; it is never stored.
-  FontDialog1 = FontSpec{};
-  FontDialog1.family = "Courier New";
-  FontDialog1.pointSize = 8;
-  RichEdit1->setFont(ArtFont());
-  StringGrid1->setFont(ArtFont());
-  // The art picture starts as plain background, and the swatch shows that colour.
-  PaintArtBackground();
-  ImageColorBG->SetColor(ToQColor(bgColor));
-  ColorDialog1 = bgColor;
-  // The first preset symbol set is the active one.
-  {
-    const QSignalBlocker block(ComboBoxSet);
-    ComboBoxSet->setCurrentIndex(0);
-  }
-  // The banner is drawn once so its page is not blank; the editor's grid starts in draw mode.
-  BuildTextBanner();
-  drawMode = true;
-}
-
-void TForm1::CreateAboutBox() {
-  FormAbout = new TFormAbout(desktop_);
-}
-
-void TForm1::PaintArtBackground() {
-  ImageASCII->SetBackground(bgColor);
-  const QSize view = ImageASCII->viewport()->size();
-  artPicture_ = std::make_shared<RgbImage>(qMax(1, view.width()), qMax(1, view.height()),
-                                           FromTColor(bgColor));
-  ImageASCII->SetPicture(artPicture_);
-}
-
-const RgbImage& TForm1::ArtPicture() const {
-  return ImageASCII->Picture();
-}
-
-QFont TForm1::ArtFont() const {
-  return ToQFont(FontDialog1);
+  context_.artFont = FontSpec{};
+  context_.artFont.family = "Courier New";
+  context_.artFont.pointSize = 8;
+  image_->Start();
+  editor_->ArtFontChanged();
+  // The banner is drawn once so its page is not blank.
+  text_->BuildTextBanner();
 }
 
 void TForm1::FormShow() {
@@ -254,14 +272,9 @@ void TForm1::FormShow() {
 void TForm1::FormClose() {
   Settings settings;
   settings.languageName = languageName;
-  settings.canvasWidth = canvasWidth;
-  settings.canvasHeight = canvasHeight;
-  settings.cellWidth = cellWidth;
-  settings.cellHeight = cellHeight;
   settings.firstStart = firstStart;
-  settings.TextChar = TextChar;
-  settings.TextCharBG = TextCharBG;
-  settings.textType = textType;
+  text_->StoreSettings(settings);
+  editor_->StoreSettings(settings);
   try {
     WriteSettings(paths_.settingsFile, settings);
   } catch (const std::exception& e) {
@@ -275,44 +288,206 @@ void TForm1::FormClose() {
 }
 
 void TForm1::FormCanResize() {
-  PlaceKeyboard();
+  editor_->PlaceKeyboard();
 }
 
 void TForm1::PageControl2Change() {
   QWidget* page = PageControl2->currentWidget();
-  if (page == TabSheetText) EditText->setFocus();
-  if (page == TabSheetEditor) StringGrid1->setFocus();
+  if (page == text_) text_->EditText->setFocus();
+  if (page == editor_) editor_->StringGrid1->setFocus();
 }
 
 void TForm1::MLangEnglishClick() {
-  languageName = "English";
-  ApplyLanguage(languageName);
+  SetLanguage("English");
 }
 
 void TForm1::MLangRussianClick() {
-  languageName = "Russian";
-  ApplyLanguage(languageName);
+  SetLanguage("Russian");
 }
 
 void TForm1::MLangArabicClick() {
-  languageName = "Arabic";
-  ApplyLanguage(languageName);
+  SetLanguage("Arabic");
 }
 
 void TForm1::MLangFrenchClick() {
-  languageName = "French";
+  SetLanguage("French");
+}
+
+void TForm1::SetLanguage(const std::string& name) {
+  languageName = name;
   ApplyLanguage(languageName);
 }
 
 void TForm1::ApplyLanguage(const std::string& name) {
   WidgetTextTargets targets(this, FormAbout);
-  const AppliedLanguage applied = tessitype::ApplyLanguage(exeDir, name, targets);
+  const AppliedLanguage applied = tessitype::ApplyLanguage(context_.exeDir, name, targets);
   QAction* items[] = {MLangEnglish, MLangRussian, MLangArabic, MLangFrench};
   for (int i = 0; i < 4; ++i) items[i]->setChecked(i == applied.checkedMenuItem);
   // The fill-mode list shows the mode in use under its new text.
-  const QSignalBlocker block(cmbTextType);
-  cmbTextType->setCurrentIndex(textType >= 0 && textType < cmbTextType->count() ? textType : -1);
+  text_->ShowTextType();
 }
+
+// Image page
+
+void TForm1::ButtonOpenImageClick() {
+  image_->OpenSourceImage();
+}
+void TForm1::OpenSourceImage() {
+  image_->OpenSourceImage();
+}
+void TForm1::StDropFiles1DropFiles(const QStringList& files) {
+  image_->DropFiles(files);
+}
+void TForm1::TrackBarSizeChange() {
+  image_->SizeChanged();
+}
+void TForm1::TrackBarBrightnessChange() {
+  image_->BrightnessChanged();
+}
+void TForm1::TrackBarContrastChange() {
+  image_->ContrastChanged();
+}
+void TForm1::TrackBarSaturationChange() {
+  image_->SaturationChanged();
+}
+void TForm1::ButtonFlipHClick() {
+  image_->FlipHorizontal();
+}
+void TForm1::ButtonFlipVClick() {
+  image_->FlipVertical();
+}
+void TForm1::ButtonRotate90Click() {
+  image_->Rotate(90);
+}
+void TForm1::Button180Click() {
+  image_->Rotate(180);
+}
+void TForm1::ButtonRotate270Click() {
+  image_->Rotate(270);
+}
+void TForm1::ButtonRotateFreeClick() {
+  image_->RotateFree();
+}
+void TForm1::ComboBoxSetChange() {
+  image_->ConvertImage();
+}
+void TForm1::EditSymbolChange() {
+  image_->ConvertImage();
+}
+void TForm1::CheckBoxRandomClick() {
+  image_->RandomClicked();
+}
+void TForm1::CheckBoxCustomClick() {
+  image_->CustomClicked();
+}
+void TForm1::RadioGroupCustomClick() {
+  image_->CustomModeClicked();
+}
+void TForm1::EditSymbolsChange() {
+  image_->CustomSymbolsChanged();
+}
+void TForm1::ImageColorBGMouseMove() {
+  image_->BackgroundSwatchHovered();
+}
+void TForm1::ImageColorBGClick() {
+  image_->ChooseBackground();
+}
+
+void TForm1::ButtonSaveClick() {
+  image_->Save(TakeBytes(windowTitle()), WebAddress());
+}
+
+void TForm1::SaveArt(const std::string& path, int typeIndex) {
+  image_->SaveArt(path, typeIndex, TakeBytes(windowTitle()), WebAddress());
+}
+
+std::string TForm1::WebAddress() const {
+  if (FormAbout) return TakeBytes(FormAbout->LabelSite->text());
+  return kProgramWebAddress;
+}
+
+// Text page
+
+void TForm1::EditTextChange() {
+  text_->TextChanged();
+}
+void TForm1::EditCharChange() {
+  text_->CharChanged();
+}
+void TForm1::EditCharBGChange() {
+  text_->CharBGChanged();
+}
+void TForm1::cmbTextTypeChange() {
+  text_->ModeChanged();
+}
+void TForm1::ButtonSaveTextClick() {
+  text_->Save();
+}
+
+// Editor page
+
+void TForm1::KeyButtonClick(int key) {
+  editor_->KeyClicked(key);
+}
+void TForm1::SpeedButtonDrawClick() {
+  editor_->SetDrawMode(true);
+}
+void TForm1::SpeedButtonEraseClick() {
+  editor_->SetDrawMode(false);
+}
+void TForm1::StringGrid1SelectCell(int col, int row) {
+  editor_->SelectCell(col, row);
+}
+void TForm1::ButtonEditorClearClick() {
+  editor_->Clear();
+}
+void TForm1::CSpinEditCanvasWidthChange() {
+  editor_->CanvasWidthChanged();
+}
+void TForm1::CSpinEditCanvasHeightChange() {
+  editor_->CanvasHeightChanged();
+}
+void TForm1::CSpinEditCellWidthChange() {
+  editor_->CellWidthChanged();
+}
+void TForm1::CSpinEditCellHeightChange() {
+  editor_->CellHeightChanged();
+}
+void TForm1::StringGrid1MouseMove(int x, int y) {
+  editor_->PointerMoved(x, y);
+}
+void TForm1::ButtonEditorLoadClick() {
+  editor_->Load();
+}
+void TForm1::ButtonEditorSaveClick() {
+  editor_->Save();
+}
+
+// Menu commands
+
+void TForm1::MExitClick() {
+  commands_->Exit();
+}
+void TForm1::MSetFontClick() {
+  commands_->SetFont();
+}
+void TForm1::MWallpaperClick() {
+  commands_->SetWallpaper();
+}
+void TForm1::MPrintClick() {
+  commands_->Print();
+}
+void TForm1::MContentsClick() {
+  commands_->OpenContents(languageName);
+}
+
+void TForm1::MAboutClick() {
+  // The box shows the texts of the language in use, also after a language file changed.
+  ApplyLanguage(languageName);
+  dialogs_.ShowModal(FormAbout);
+}
+
+// Events of the window as a whole
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -359,7 +534,7 @@ bool TForm1::HandleFileDrag(QDropEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   // The keyboard panel takes its size from the window's, also while its page is hidden.
-  if (watched == PanelKeyboard && event->type() == QEvent::Resize) FormCanResize();
+  if (watched == editor_->PanelKeyboard && event->type() == QEvent::Resize) FormCanResize();
   // Files dropped anywhere on the window are the window's, also over a text box.
   switch (event->type()) {
     case QEvent::DragEnter:

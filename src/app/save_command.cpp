@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/about_box.h"
 #include "app/application.h"
-#include "app/main_window.h"
+#include "app/image_page.h"
+#include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "base/code_page.h"
 #include "export/html_writer.h"
@@ -17,62 +17,51 @@
 
 namespace tessitype {
 
-void TForm1::ConnectSave() {
-  SaveDialog1.filters = ParseFilterText(kSaveFilter);
-  connect(ButtonSave, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonSaveClick));
-}
-
-void TForm1::ButtonSaveClick() {
-  docLines.clear();
-  SaveDialog1.initialDir = QString::fromStdString(exeDir + "saves");
+void ImagePage::Save(const std::string& caption, const std::string& webAddress) {
+  SaveDialog1.initialDir = QString::fromStdString(context_.SavesDir());
   // The picture's name with the extension of the type chosen last time (".htm" at first).
-  std::string proposed = imageFileName;
+  std::string proposed = imageFileName_;
   if (const SaveType* type = SaveTypeAt(SaveDialog1.filterIndex))
     proposed = ChangeExtension(proposed, type->extension);
   SaveDialog1.fileName = QString::fromStdString(proposed);
-  const std::optional<FileChoice> choice =
-      dialogs_.SaveFile(this, SaveDialog1, [this](int filterIndex, const QString& nameText) {
-        return SaveDialog1TypeChange(filterIndex, nameText);
+  const std::optional<FileChoice> choice = context_.dialogs.SaveFile(
+      context_.window, SaveDialog1, [this](int filterIndex, const QString& nameText) {
+        return SaveTypeChange(filterIndex, nameText);
       });
   if (!choice) return;
   SaveDialog1.filterIndex = choice->filterIndex;
   SaveDialog1.fileName = choice->path;
   const std::string path = choice->path.toStdString();
-  artTitle = TakeBytes(QString::fromStdString(TitleFromFileName(path)));
-  SaveArt(path, choice->filterIndex);
+  artTitle_ = TakeBytes(QString::fromStdString(TitleFromFileName(path)));
+  SaveArt(path, choice->filterIndex, caption, webAddress);
 }
 
-QString TForm1::SaveDialog1TypeChange(int filterIndex, const QString& nameText) {
+QString ImagePage::SaveTypeChange(int filterIndex, const QString& nameText) const {
   const SaveType* type = SaveTypeAt(filterIndex);
   if (!type) return nameText;
   return QString::fromStdString(ChangeExtension(nameText.toStdString(), type->extension));
 }
 
-std::string TForm1::WebAddress() const {
-  if (FormAbout) return TakeBytes(FormAbout->LabelSite->text());
-  return kProgramWebAddress;
-}
-
-void TForm1::SaveArt(const std::string& path, int typeIndex) {
-  const std::string caption = TakeBytes(windowTitle());
+void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::string& caption,
+                        const std::string& webAddress) {
   switch (typeIndex) {
     case kSaveTypeHtml: {
       HtmlPageTexts texts;
-      texts.title = artTitle;
-      texts.bgColor = bgColor;
-      texts.fontSize = fontSize;
+      texts.title = artTitle_;
+      texts.bgColor = bgColor_;
+      texts.fontSize = fontSize_;
       texts.caption = caption;
-      texts.address = WebAddress();
-      SaveHtml(path, workView.picture(), artLines, texts);
+      texts.address = webAddress;
+      SaveHtml(path, workView_.picture(), artLines_, texts);
       break;
     }
     case kSaveTypeText:
-      SavePlainText(path, artLines, caption, WebAddress());
+      SavePlainText(path, artLines_, caption, webAddress);
       break;
     case kSaveTypeRtf:
       // RichEdit1 holds the art lines in the art font; the file is made from the same lines.
       UpdateRichEdit1();
-      SaveRtf(path, artLines, FontDialog1, CodePage::System().number());
+      SaveRtf(path, artLines_, context_.artFont, CodePage::System().number());
       break;
     case kSaveTypeBmp:
     case kSaveTypeJpeg:

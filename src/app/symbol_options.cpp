@@ -9,76 +9,56 @@
 
 #include "app/application.h"
 #include "app/controls.h"
+#include "app/image_page.h"
 #include "app/image_view.h"
-#include "app/main_window.h"
+#include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "convert/art_renderer.h"
 #include "convert/converter.h"
 
 namespace tessitype {
 
-void TForm1::ConnectSymbolOptions() {
-  connect(ComboBoxSet, &QComboBox::editTextChanged, this,
-          Guarded(this, &TForm1::ComboBoxSetChange));
-  connect(EditSymbol, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolChange));
-  connect(CheckBoxRandom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxRandomClick));
-  connect(CheckBoxCustom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxCustomClick));
-  connect(RadioGroupCustom, &RadioGroup::itemClicked, this,
-          Guarded(this, &TForm1::RadioGroupCustomClick));
-  connect(EditSymbols, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolsChange));
-  connect(ImageColorBG, &ColorSwatch::mouseMoved, this,
-          Guarded(this, &TForm1::ImageColorBGMouseMove));
-  connect(ImageColorBG, &ColorSwatch::clicked, this, Guarded(this, &TForm1::ImageColorBGClick));
-}
-
-void TForm1::ComboBoxSetChange() {
-  ConvertImage();
-}
-
-void TForm1::EditSymbolChange() {
-  ConvertImage();
-}
-
-void TForm1::CheckBoxRandomClick() {
+void ImagePage::RandomClicked() {
   ConvertImage();
   const bool preset = CheckBoxRandom->isChecked();
   ComboBoxSet->setEnabled(preset);
   EditSymbol->setEnabled(!preset);
 }
 
-void TForm1::CheckBoxCustomClick() {
+void ImagePage::CustomClicked() {
   const bool custom = CheckBoxCustom->isChecked();
   RadioGroupCustom->setEnabled(custom);
   EditSymbols->setEnabled(custom);
   ConvertImage();
 }
 
-void TForm1::RadioGroupCustomClick() {
+void ImagePage::CustomModeClicked() {
   const std::string& text =
       RadioGroupCustom->ItemIndex() == kCustomSentence ? kDefaultSentence : DefaultSymbolAlphabet;
   EditSymbols->setText(ShowBytes(text));
   ConvertImage();
 }
 
-void TForm1::EditSymbolsChange() {
+void ImagePage::CustomSymbolsChanged() {
   // Only typing converts; emptying the box keeps the last art.
   if (EditSymbols->hasFocus() && !EditSymbols->text().isEmpty()) ConvertImage();
 }
 
-void TForm1::ImageColorBGMouseMove() {
+void ImagePage::BackgroundSwatchHovered() {
   ImageColorBG->setCursor(Qt::PointingHandCursor);
 }
 
-void TForm1::ImageColorBGClick() {
-  const std::optional<QColor> color = dialogs_.ChooseColor(this, ToQColor(ColorDialog1));
+void ImagePage::ChooseBackground() {
+  const std::optional<QColor> color =
+      context_.dialogs.ChooseColor(context_.window, ToQColor(ColorDialog1));
   if (!color) return;
   ColorDialog1 = ToTColorValue(*color);
-  bgColor = ColorDialog1;
-  ImageColorBG->SetColor(ToQColor(bgColor));
+  bgColor_ = ColorDialog1;
+  ImageColorBG->SetColor(ToQColor(bgColor_));
   ConvertImage();
 }
 
-ConvertOptions TForm1::GatherConvertOptions() const {
+ConvertOptions ImagePage::GatherConvertOptions() const {
   ConvertOptions options;
   options.custom = CheckBoxCustom->isChecked();
   options.customMode = RadioGroupCustom->ItemIndex() == 1 ? kCustomSentence : kCustomSymbols;
@@ -86,43 +66,49 @@ ConvertOptions TForm1::GatherConvertOptions() const {
   options.preset = CheckBoxRandom->isChecked();
   options.presetText = TakeBytes(ComboBoxSet->currentText());
   options.fixedSymbol = TakeBytes(EditSymbol->text());
-  options.bgColor = bgColor;
-  options.fontSize = fontSize;
+  options.bgColor = bgColor_;
+  options.fontSize = fontSize_;
   return options;
 }
 
-void TForm1::ConvertImage() {
-  ConvertResult result = tessitype::ConvertImage(workView.picture(), GatherConvertOptions());
-  artLines = std::move(result.artLines);
-  symbolSet = std::move(result.symbolSet);
+void ImagePage::ConvertImage() {
+  ConvertResult result = tessitype::ConvertImage(workView_.picture(), GatherConvertOptions());
+  artLines_ = std::move(result.artLines);
   // The rich text copy is filled when it is needed, never on the way of a slider.
   richEditCurrent_ = false;
 
-  ImageOrg->SetBackground(bgColor);
+  ImageOrg->SetBackground(bgColor_);
   const QSize view = ImageASCII->viewport()->size();
-  RenderedArt art = RenderArt(result.cells, FontDialog1, bgColor, view.width(), view.height());
+  RenderedArt art =
+      RenderArt(result.cells, context_.artFont, bgColor_, view.width(), view.height());
   artPicture_ = std::make_shared<const RgbImage>(std::move(art.picture));
-  ImageASCII->SetBackground(bgColor);
+  ImageASCII->SetBackground(bgColor_);
   ImageASCII->SetPicture(artPicture_);
   if (art.clipped) {
-    StatusBar1->showMessage(
+    statusBar_->showMessage(
         QString("The art picture is cut at %1 pixels on a side; the saved text holds it all.")
             .arg(kMaxArtSide));
   } else {
-    StatusBar1->clearMessage();
+    statusBar_->clearMessage();
   }
 }
 
-void TForm1::UpdateRichEdit1() {
+void ImagePage::ArtFontChanged() {
+  RichEdit1->setFont(context_.ArtFont());
+  fontSize_ = context_.artFont.pointSize;
+  ConvertImage();
+}
+
+void ImagePage::UpdateRichEdit1() {
   if (richEditCurrent_) return;
   std::string text;
-  for (size_t i = 0; i < artLines.size(); ++i) {
+  for (size_t i = 0; i < artLines_.size(); ++i) {
     if (i) text += '\n';
-    text += artLines[i];
+    text += artLines_[i];
   }
   RichEdit1->clear();
-  RichEdit1->setCurrentFont(ArtFont());
-  RichEdit1->document()->setDefaultFont(ArtFont());
+  RichEdit1->setCurrentFont(context_.ArtFont());
+  RichEdit1->document()->setDefaultFont(context_.ArtFont());
   RichEdit1->setPlainText(ShowBytes(text));
   richEditCurrent_ = true;
 }

@@ -7,7 +7,6 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/about_box.h
   ${CMAKE_CURRENT_LIST_DIR}/application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/application.h
-  ${CMAKE_CURRENT_LIST_DIR}/banner_view.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas_grid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/canvas_grid.h
   ${CMAKE_CURRENT_LIST_DIR}/canvas_model.cpp
@@ -17,9 +16,12 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/desktop.h
   ${CMAKE_CURRENT_LIST_DIR}/desktop_commands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/desktop_commands.h
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
-  ${CMAKE_CURRENT_LIST_DIR}/editor_view.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_page.h
+  ${CMAKE_CURRENT_LIST_DIR}/editor_page_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_page.h
   ${CMAKE_CURRENT_LIST_DIR}/image_page_layout.cpp
@@ -27,9 +29,11 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/image_view.h
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.h
+  ${CMAKE_CURRENT_LIST_DIR}/page_context.h
   ${CMAKE_CURRENT_LIST_DIR}/save_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/text_editor_layout.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_page.h
   ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.cpp
   ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.h
   ${CMAKE_SOURCE_DIR}/src/i18n/widget_texts.cpp

@@ -21,6 +21,7 @@
 #include "banner/banner_raster.h"
 #include "banner/text_banner.h"
 #include "convert/picture_file.h"
+#include "convert/qt_font.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -35,7 +36,7 @@ class WindowDesktop : public ::testing::Test {
   TForm1& f() { return h.form(); }
   void Open(int width = 30, int height = 20) {
     h.dialogs.openAnswers.push_back(h.WritePicture("pic.png", TestPicture(width, height)));
-    f().ButtonOpenImage->click();
+    Find<QPushButton>(f(), "ButtonOpenImage")->click();
   }
   void WriteHelpFile(const char* name) {
     QFile file(QString::fromStdString(h.Dir() + name));
@@ -47,110 +48,112 @@ class WindowDesktop : public ::testing::Test {
 
 TEST_F(WindowDesktop, ExitClosesTheWindowAndWritesTheSettings) {
   QFile::remove(QString::fromStdString(h.SettingsPath()));
-  f().CSpinEditCanvasWidth->setValue(42);
-  f().MExit->trigger();
+  Find<QSpinBox>(f(), "CSpinEditCanvasWidth")->setValue(42);
+  Find<QAction>(f(), "MExit")->trigger();
   QCoreApplication::processEvents();
   EXPECT_FALSE(f().isVisible());
-  EXPECT_EQ(f().FormAbout, nullptr);
+  EXPECT_EQ(f().AboutBox(), nullptr);
   EXPECT_NE(h.ReadSettingsText().find("canvasWidth=42"), std::string::npos);
 }
 
 TEST_F(WindowDesktop, SetFontReachesTheArtTheBannerTheGridAndTheKeysAtOnce) {
   Open();
-  const int artWidth = f().ArtPicture().width();
-  const QString banner = f().RichEditText->toPlainText();
-  const QPoint keyPlace = f().keyButtons[40]->pos();
-  const int pitch = f().StringGrid1->horizontalHeader()->defaultSectionSize();
+  const int artWidth = f().Image().ArtPicture().width();
+  const QString banner = Find<QTextEdit>(f(), "RichEditText")->toPlainText();
+  const QPoint keyPlace = KeyButtons(f())[40]->pos();
+  const int pitch = Find<CanvasGrid>(f(), "StringGrid1")->horizontalHeader()->defaultSectionSize();
 
   h.dialogs.fontAnswers.push_back(std::nullopt);  // cancelled: nothing changes
-  f().MSetFont->trigger();
+  Find<QAction>(f(), "MSetFont")->trigger();
   ASSERT_EQ(h.dialogs.fontRequests.size(), 1u);
   // Shown as the installed family the art font resolves to, in points.
-  EXPECT_EQ(h.dialogs.fontRequests[0].family(), QFontInfo(f().ArtFont()).family());
+  EXPECT_EQ(h.dialogs.fontRequests[0].family(), QFontInfo(ToQFont(f().ArtFontSpec())).family());
   EXPECT_EQ(h.dialogs.fontRequests[0].pointSize(), 8);
-  EXPECT_EQ(f().fontSize, 8);
-  EXPECT_EQ(f().RichEditText->toPlainText(), banner);
+  EXPECT_EQ(f().Image().FontSize(), 8);
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), banner);
 
   // Taken as shown: the same font under its own name.
   h.dialogs.fontAnswers.push_back(h.dialogs.fontRequests[0]);
-  f().MSetFont->trigger();
-  EXPECT_EQ(f().FontDialog1.family, "Courier New");
-  EXPECT_EQ(f().FontDialog1.pointSize, 8);
-  EXPECT_EQ(f().ArtPicture().width(), artWidth);
+  Find<QAction>(f(), "MSetFont")->trigger();
+  EXPECT_EQ(f().ArtFontSpec().family, "Courier New");
+  EXPECT_EQ(f().ArtFontSpec().pointSize, 8);
+  EXPECT_EQ(f().Image().ArtPicture().width(), artWidth);
 
   QFont chosen("DejaVu Sans Mono", 14);
   chosen.setBold(true);
   h.dialogs.fontAnswers.push_back(chosen);
-  BannerRandom random = f().bannerRandom;
-  f().MSetFont->trigger();
-  EXPECT_EQ(f().FontDialog1.family, "DejaVu Sans Mono");
-  EXPECT_EQ(f().FontDialog1.pointSize, 14);
-  EXPECT_TRUE(f().FontDialog1.bold);
-  EXPECT_EQ(f().fontSize, 14);
-  const QFont art = f().ArtFont();
-  EXPECT_EQ(f().StringGrid1->font(), art);
-  EXPECT_EQ(f().gridModel->data(f().gridModel->index(0, 0), Qt::FontRole).value<QFont>(), art);
-  EXPECT_EQ(f().keyButtons[40]->font(), art);
-  EXPECT_EQ(f().keyButtons[40]->pos(), keyPlace);  // places and cell sizes stay
-  EXPECT_EQ(f().StringGrid1->horizontalHeader()->defaultSectionSize(), pitch);
-  f().UpdateRichEdit1();
-  EXPECT_EQ(QFontInfo(f().RichEdit1->document()->defaultFont()).family(), QFontInfo(art).family());
-  EXPECT_GT(f().ArtPicture().width(), artWidth);  // larger cells, same art
+  BannerRandom random = f().Text().Random();
+  Find<QAction>(f(), "MSetFont")->trigger();
+  EXPECT_EQ(f().ArtFontSpec().family, "DejaVu Sans Mono");
+  EXPECT_EQ(f().ArtFontSpec().pointSize, 14);
+  EXPECT_TRUE(f().ArtFontSpec().bold);
+  EXPECT_EQ(f().Image().FontSize(), 14);
+  const QFont art = ToQFont(f().ArtFontSpec());
+  EXPECT_EQ(Find<CanvasGrid>(f(), "StringGrid1")->font(), art);
+  EXPECT_EQ(GridModel(f())->data(GridModel(f())->index(0, 0), Qt::FontRole).value<QFont>(), art);
+  EXPECT_EQ(KeyButtons(f())[40]->font(), art);
+  EXPECT_EQ(KeyButtons(f())[40]->pos(), keyPlace);  // places and cell sizes stay
+  EXPECT_EQ(Find<CanvasGrid>(f(), "StringGrid1")->horizontalHeader()->defaultSectionSize(), pitch);
+  f().Image().UpdateRichEdit1();
+  EXPECT_EQ(QFontInfo(Find<QTextEdit>(f(), "RichEdit1")->document()->defaultFont()).family(),
+            QFontInfo(art).family());
+  EXPECT_GT(f().Image().ArtPicture().width(), artWidth);  // larger cells, same art
   BannerOptions options;
   const std::vector<std::string> lines =
-      BuildTextBanner(RasterizeBannerText("ASCII", f().FontDialog1), options, random);
-  EXPECT_EQ(f().RichEditText->toPlainText().split('\n').size(),
+      BuildTextBanner(RasterizeBannerText("ASCII", f().ArtFontSpec()), options, random);
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEditText")->toPlainText().split('\n').size(),
             static_cast<qsizetype>(lines.size()));
-  EXPECT_NE(f().RichEditText->toPlainText(), banner);
+  EXPECT_NE(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), banner);
 
   // Not kept: the next run starts with Courier New, 8 points.
   h.Close();
   TForm1& next = h.Start();
-  EXPECT_EQ(next.FontDialog1.family, "Courier New");
-  EXPECT_EQ(next.fontSize, 8);
+  EXPECT_EQ(next.ArtFontSpec().family, "Courier New");
+  EXPECT_EQ(next.Image().FontSize(), 8);
 }
 
 TEST_F(WindowDesktop, SetOnDesktopWritesTheArtAsWallpaperBesideTheProgramFromAnyPage) {
   const std::string path = h.Dir() + "wallpaper.bmp";
-  f().PageControl2->setCurrentWidget(f().TabSheetEditor);
-  f().MWallpaper->trigger();  // before any picture: the empty art in the background colour
+  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetEditor"));
+  Find<QAction>(f(), "MWallpaper")
+      ->trigger();  // before any picture: the empty art in the background colour
   ASSERT_EQ(h.desktop.wallpapers.size(), 1u);
   EXPECT_EQ(h.desktop.wallpapers[0].toStdString(), path);
   EXPECT_EQ(FileBytes(path).substr(0, 2), "BM");
   EXPECT_EQ(LoadPicture(path).at(0, 0), kWhite);
 
   Open();
-  f().PageControl2->setCurrentWidget(f().TabSheetText);
-  f().MWallpaper->trigger();  // overwritten in place
+  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetText"));
+  Find<QAction>(f(), "MWallpaper")->trigger();  // overwritten in place
   ASSERT_EQ(h.desktop.wallpapers.size(), 2u);
   const RgbImage saved = LoadPicture(path);
-  EXPECT_EQ(saved.width(), f().ArtPicture().width());
-  EXPECT_TRUE(saved.pixels() == f().ArtPicture().pixels());
+  EXPECT_EQ(saved.width(), f().Image().ArtPicture().width());
+  EXPECT_TRUE(saved.pixels() == f().Image().ArtPicture().pixels());
   EXPECT_TRUE(TestErrors().empty());
 }
 
 TEST_F(WindowDesktop, AWallpaperThatCannotBeWrittenIsReportedAndNotSet) {
   ASSERT_TRUE(QDir(QString::fromStdString(h.Dir())).mkdir("wallpaper.bmp"));
-  f().MWallpaper->trigger();
+  Find<QAction>(f(), "MWallpaper")->trigger();
   EXPECT_EQ(TestErrors().size(), 1u);
   EXPECT_TRUE(h.desktop.wallpapers.empty());
 }
 
 TEST_F(WindowDesktop, PrintPreviewsTheArtPicture) {
   Open();
-  f().PageControl2->setCurrentWidget(f().TabSheetEditor);
-  f().MPrint->trigger();
+  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetEditor"));
+  Find<QAction>(f(), "MPrint")->trigger();
   ASSERT_EQ(h.desktop.printed.size(), 1u);
   EXPECT_EQ(h.desktop.printed[0], "Print Images");
   const QImage& printed = h.desktop.printedPictures[0];
-  ASSERT_EQ(printed.width(), f().ArtPicture().width());
-  ASSERT_EQ(printed.height(), f().ArtPicture().height());
-  const Rgb corner = f().ArtPicture().at(5, 5);
+  ASSERT_EQ(printed.width(), f().Image().ArtPicture().width());
+  ASSERT_EQ(printed.height(), f().Image().ArtPicture().height());
+  const Rgb corner = f().Image().ArtPicture().at(5, 5);
   EXPECT_EQ(printed.pixelColor(5, 5), QColor(corner.r, corner.g, corner.b));
 }
 
 TEST_F(WindowDesktop, ContentsOpensTheHelpFileOfEnglishOrRussianOnly) {
-  f().MContents->trigger();  // no help file beside the program: nothing
+  Find<QAction>(f(), "MContents")->trigger();  // no help file beside the program: nothing
   EXPECT_TRUE(h.desktop.opened.empty());
   WriteHelpFile("Help - EN.chm");
   WriteHelpFile("Help - RU.chm");
@@ -164,8 +167,8 @@ TEST_F(WindowDesktop, ContentsOpensTheHelpFileOfEnglishOrRussianOnly) {
                {"english", nullptr}};
   for (const Case& c : cases) {
     h.desktop.opened.clear();
-    f().languageName = c.language;
-    f().MContents->trigger();
+    f().SetLanguage(c.language);
+    Find<QAction>(f(), "MContents")->trigger();
     if (c.file) {
       ASSERT_EQ(h.desktop.opened.size(), 1u) << c.language;
       EXPECT_EQ(h.desktop.opened[0].toStdString(), h.Dir() + c.file);
@@ -200,7 +203,7 @@ TEST(WindowAboutLink, OnlyHttpAndHttpsAddressesWithAHostAreOpened) {
 }
 
 TEST_F(WindowDesktop, AboutShowsTheLanguagesTextsAndTheLinkTurnsRedAndBlue) {
-  f().FormAbout->LabelSite->setText("changed since");
+  f().AboutBox()->LabelSite->setText("changed since");
   std::vector<QColor> colors;
   h.dialogs.modalScript = [&](QDialog* dialog) {
     auto* about = static_cast<TFormAbout*>(dialog);
@@ -215,11 +218,11 @@ TEST_F(WindowDesktop, AboutShowsTheLanguagesTextsAndTheLinkTurnsRedAndBlue) {
     MouseOn(about->LabelSite, QEvent::MouseButtonPress, Qt::RightButton);  // any button
     about->OKButton->click();
   };
-  f().MAbout->trigger();
+  Find<QAction>(f(), "MAbout")->trigger();
   ASSERT_EQ(h.dialogs.modalShown, std::vector<QString>{"FormAbout"});
-  EXPECT_FALSE(f().FormAbout->isVisible());
-  EXPECT_EQ(f().FormAbout->LabelSite->text(), "https://tessitype.example.org/");
-  EXPECT_EQ(f().FormAbout->LabelAuthor->text(), "Made by the Tessitype developers");
+  EXPECT_FALSE(f().AboutBox()->isVisible());
+  EXPECT_EQ(f().AboutBox()->LabelSite->text(), "https://tessitype.example.org/");
+  EXPECT_EQ(f().AboutBox()->LabelAuthor->text(), "Made by the Tessitype developers");
   EXPECT_EQ(colors, (std::vector<QColor>{Qt::blue, Qt::red, Qt::red, Qt::blue}));
   EXPECT_EQ(h.desktop.opened, std::vector<QString>{"https://tessitype.example.org/"});
 }
@@ -229,13 +232,13 @@ TEST_F(WindowDesktop, TheLinkOpensTheLanguageFilesAddressButNothingElse) {
   auto useLink = [&](const std::string& address) {
     std::ofstream(h.Dir() + "language/Test.ini", std::ios::binary)
         << "[Interface]\r\nFormAbout->LabelSite->Caption=" << address << "\r\n";
-    f().languageName = "Test";
+    f().SetLanguage("Test");
     h.dialogs.modalScript = [](QDialog* dialog) {
       MouseOn(static_cast<TFormAbout*>(dialog)->LabelSite, QEvent::MouseButtonPress,
               Qt::LeftButton);
     };
-    f().MAbout->trigger();
-    EXPECT_EQ(f().FormAbout->LabelSite->text().toStdString(), address);
+    Find<QAction>(f(), "MAbout")->trigger();
+    EXPECT_EQ(f().AboutBox()->LabelSite->text().toStdString(), address);
   };
   useLink("http://mirror.example.net/tessitype");
   EXPECT_EQ(h.desktop.opened, std::vector<QString>{"http://mirror.example.net/tessitype"});

@@ -77,7 +77,7 @@ TEST(WindowDialogs, TheErrorBoxShowsAMessageNamingAMarkupFileLiterally) {
   broken.write("this is no picture");
   broken.close();
   h.dialogs.openAnswers.push_back(broken.fileName());
-  f.ButtonOpenImage->click();
+  Find<QPushButton>(f, "ButtonOpenImage")->click();
   ASSERT_EQ(TestErrors().size(), 1u);
   const QString message = TestErrors()[0];
   ASSERT_TRUE(message.contains(QString::fromStdString(name))) << message.toStdString();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,6 +18,7 @@
 
 #include "app/canvas_model.h"
 #include "editor/canvas.h"
+#include "editor/keyboard.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -28,15 +31,17 @@ class WindowEditor : public ::testing::Test {
     h.Start(true);
     f().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
-    f().PageControl2->setCurrentWidget(f().TabSheetEditor);
+    Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetEditor"));
     QCoreApplication::processEvents();
     saves = h.MakeFolder("saves");
   }
   TForm1& f() { return h.form(); }
-  QWidget* viewport() { return f().StringGrid1->viewport(); }
+  QWidget* viewport() { return Find<CanvasGrid>(f(), "StringGrid1")->viewport(); }
 
   QPoint CellCenter(int col, int row) {
-    return f().StringGrid1->visualRect(f().gridModel->index(row, col)).center();
+    return Find<CanvasGrid>(f(), "StringGrid1")
+        ->visualRect(GridModel(f())->index(row, col))
+        .center();
   }
   void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent event(type, QPointF(pos), QPointF(viewport()->mapToGlobal(pos)), button, held,
@@ -48,7 +53,7 @@ class WindowEditor : public ::testing::Test {
     Mouse(QEvent::MouseButtonRelease, CellCenter(col, row), button, Qt::NoButton);
   }
   void Hover(QPoint pos) { Mouse(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
-  std::string Cell(int col, int row) { return f().canvas.cell(col, row); }
+  std::string Cell(int col, int row) { return f().Editor().CanvasInUse().cell(col, row); }
   // The shown text of a row's first `n` cells, "_" for an empty cell.
   std::string Row(int row, int n) {
     std::string text;
@@ -59,8 +64,8 @@ class WindowEditor : public ::testing::Test {
     return text;
   }
   void SetSize(int columns, int rows) {
-    f().CSpinEditCanvasWidth->setValue(columns);
-    f().CSpinEditCanvasHeight->setValue(rows);
+    Find<QSpinBox>(f(), "CSpinEditCanvasWidth")->setValue(columns);
+    Find<QSpinBox>(f(), "CSpinEditCanvasHeight")->setValue(rows);
   }
   void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
@@ -71,36 +76,35 @@ class WindowEditor : public ::testing::Test {
 };
 
 TEST_F(WindowEditor, ClicksWriteTheChosenCharacterAlsoOnTheCurrentCell) {
-  ASSERT_TRUE(f().StringGrid1->hasFocus());
+  ASSERT_TRUE(Find<CanvasGrid>(f(), "StringGrid1")->hasFocus());
   EXPECT_TRUE(Cell(0, 0).empty());  // the focus made no stroke
   Click(2, 1);
-  EXPECT_EQ(Cell(2, 1), "#");  // the first click after start-up
-  EXPECT_EQ(f().cellText, "#");
-  f().keyButtons[33]->click();  // "A"
-  EXPECT_EQ(f().drawChar, "A");
-  EXPECT_TRUE(f().keyButtons[33]->isChecked());
-  EXPECT_FALSE(f().keyButtons[3]->isChecked());
+  EXPECT_EQ(Cell(2, 1), "#");    // the first click after start-up
+  KeyButtons(f())[33]->click();  // "A"
+  EXPECT_EQ(f().Editor().DrawChar(), "A");
+  EXPECT_TRUE(KeyButtons(f())[33]->isChecked());
+  EXPECT_FALSE(KeyButtons(f())[3]->isChecked());
   Click(2, 1);  // already current
   EXPECT_EQ(Cell(2, 1), "A");
-  f().keyButtons[33]->click();  // the key that is down stays down
-  EXPECT_TRUE(f().keyButtons[33]->isChecked());
+  KeyButtons(f())[33]->click();  // the key that is down stays down
+  EXPECT_TRUE(KeyButtons(f())[33]->isChecked());
 
-  f().SpeedButtonErase->click();
-  EXPECT_FALSE(f().drawMode);
+  Find<QToolButton>(f(), "SpeedButtonErase")->click();
+  EXPECT_FALSE(f().Editor().DrawMode());
   Click(2, 1);
   EXPECT_EQ(Cell(2, 1), " ");  // a blank, not an empty cell
-  f().SpeedButtonDraw->click();
-  EXPECT_TRUE(f().drawMode);
-  f().keyButtons[0]->click();  // the blank key
+  Find<QToolButton>(f(), "SpeedButtonDraw")->click();
+  EXPECT_TRUE(f().Editor().DrawMode());
+  KeyButtons(f())[0]->click();  // the blank key
   Click(3, 1);
   EXPECT_EQ(Cell(3, 1), " ");
 
-  f().keyButtons[6]->click();  // "&", shown as itself
-  EXPECT_EQ(f().drawChar, "&");
-  EXPECT_EQ(f().keyButtons[6]->text(), "&&");
+  KeyButtons(f())[6]->click();  // "&", shown as itself
+  EXPECT_EQ(f().Editor().DrawChar(), "&");
+  EXPECT_EQ(KeyButtons(f())[6]->text(), "&&");
   Click(4, 4, Qt::RightButton);  // only the left button selects
   EXPECT_TRUE(Cell(4, 4).empty());
-  EXPECT_EQ(f().gridModel->data(f().gridModel->index(1, 2), Qt::DisplayRole).toString(), " ");
+  EXPECT_EQ(GridModel(f())->data(GridModel(f())->index(1, 2), Qt::DisplayRole).toString(), " ");
 }
 
 TEST_F(WindowEditor, ADragWritesEveryCellThePointerEntersAndKeysWriteWhatTheyPass) {
@@ -114,16 +118,16 @@ TEST_F(WindowEditor, ADragWritesEveryCellThePointerEntersAndKeysWriteWhatTheyPas
   EXPECT_EQ(Row(2, 4), "__#_");
   EXPECT_TRUE(Cell(5, 5).empty());
 
-  f().keyButtons[34]->click();  // "B"
-  QTest::keyClick(f().StringGrid1, Qt::Key_Right);
-  QTest::keyClick(f().StringGrid1, Qt::Key_Right);
-  QTest::keyClick(f().StringGrid1, Qt::Key_Down);
+  KeyButtons(f())[34]->click();  // "B"
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_Right);
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_Right);
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_Down);
   EXPECT_EQ(Row(2, 5), "__#BB");
   EXPECT_EQ(Cell(4, 3), "B");
   // Typed characters neither write nor move the current cell.
-  const QModelIndex current = f().StringGrid1->currentIndex();
-  QTest::keyClicks(f().StringGrid1, "#B x");
-  EXPECT_EQ(f().StringGrid1->currentIndex(), current);
+  const QModelIndex current = Find<CanvasGrid>(f(), "StringGrid1")->currentIndex();
+  QTest::keyClicks(Find<CanvasGrid>(f(), "StringGrid1"), "#B x");
+  EXPECT_EQ(Find<CanvasGrid>(f(), "StringGrid1")->currentIndex(), current);
   EXPECT_EQ(Row(3, 6), "____B_");
 }
 
@@ -136,17 +140,25 @@ int CountColor(const QImage& picture, QRect rect, QColor color) {
 }
 
 TEST_F(WindowEditor, TheGridShowsEachCellWhereTheViewPlacesIt) {
-  const QColor base = f().StringGrid1->palette().color(QPalette::Base);
-  const QColor highlight = f().StringGrid1->palette().color(QPalette::Highlight);
-  f().canvas.setCell(14, 3, "M");
-  f().canvas.setCell(15, 3, " ");
-  f().gridModel->AllCellsChanged();
-  f().StringGrid1->horizontalScrollBar()->setValue(10);
+  const QColor base = Find<CanvasGrid>(f(), "StringGrid1")->palette().color(QPalette::Base);
+  const QColor highlight =
+      Find<CanvasGrid>(f(), "StringGrid1")->palette().color(QPalette::Highlight);
+  const std::vector<KeyboardKey>& keys = KeyboardKeys();
+  const auto m =
+      std::find_if(keys.begin(), keys.end(), [](const KeyboardKey& k) { return k.label == "M"; });
+  ASSERT_NE(m, keys.end());
+  KeyButtons(f())[static_cast<size_t>(m - keys.begin())]->click();
+  Click(14, 3);
+  Find<QToolButton>(f(), "SpeedButtonErase")->click();
+  Click(15, 3);
+  Find<QToolButton>(f(), "SpeedButtonDraw")->click();
+  Find<CanvasGrid>(f(), "StringGrid1")->horizontalScrollBar()->setValue(10);
   Click(16, 2);  // current: highlighted
   QCoreApplication::processEvents();
   const QImage shown = viewport()->grab().toImage();
   auto inside = [&](int col, int row) {
-    return f().StringGrid1->visualRect(f().gridModel->index(row, col));  // without its lines
+    return Find<CanvasGrid>(f(), "StringGrid1")
+        ->visualRect(GridModel(f())->index(row, col));  // without its lines
   };
   const QRect written = inside(14, 3);
   ASSERT_GE(written.left(), 0);
@@ -157,7 +169,7 @@ TEST_F(WindowEditor, TheGridShowsEachCellWhereTheViewPlacesIt) {
   const QRect current = inside(16, 2);
   EXPECT_GT(CountColor(shown, current, highlight), current.width() * current.height() / 2);
   // The grid lines lie right of and below every cell.
-  const QRect cell = f().StringGrid1->visualRect(f().gridModel->index(3, 14));
+  const QRect cell = Find<CanvasGrid>(f(), "StringGrid1")->visualRect(GridModel(f())->index(3, 14));
   EXPECT_NE(shown.pixelColor(cell.right() + 1, cell.center().y()), base);
   EXPECT_NE(shown.pixelColor(cell.center().x(), cell.bottom() + 1), base);
 }
@@ -165,38 +177,38 @@ TEST_F(WindowEditor, TheGridShowsEachCellWhereTheViewPlacesIt) {
 TEST_F(WindowEditor, ClearEmptiesEveryCellAndGivesTheGridTheFocus) {
   Click(1, 1);
   Click(99, 99);
-  f().ButtonEditorClear->setFocus();
-  f().ButtonEditorClear->click();
+  Find<QPushButton>(f(), "ButtonEditorClear")->setFocus();
+  Find<QPushButton>(f(), "ButtonEditorClear")->click();
   EXPECT_TRUE(Cell(1, 1).empty());
   EXPECT_TRUE(Cell(99, 99).empty());
-  EXPECT_EQ(f().gridModel->columnCount(), 100);
-  EXPECT_TRUE(f().StringGrid1->hasFocus());
+  EXPECT_EQ(GridModel(f())->columnCount(), 100);
+  EXPECT_TRUE(Find<CanvasGrid>(f(), "StringGrid1")->hasFocus());
 }
 
 TEST_F(WindowEditor, TheSizeFieldsSetTheCanvasAndTheCellsAtEveryChange) {
-  QHeaderView* columns = f().StringGrid1->horizontalHeader();
-  QHeaderView* rows = f().StringGrid1->verticalHeader();
+  QHeaderView* columns = Find<CanvasGrid>(f(), "StringGrid1")->horizontalHeader();
+  QHeaderView* rows = Find<CanvasGrid>(f(), "StringGrid1")->verticalHeader();
   EXPECT_EQ(columns->defaultSectionSize(), 11);  // 10 pixels and the grid line
   EXPECT_EQ(rows->defaultSectionSize(), 17);
-  f().CSpinEditCanvasWidth->setFocus();
-  QTest::keyClick(f().CSpinEditCanvasWidth, Qt::Key_Up);
-  EXPECT_EQ(f().canvasWidth, 101);
-  EXPECT_EQ(f().gridModel->columnCount(), 101);
+  Find<QSpinBox>(f(), "CSpinEditCanvasWidth")->setFocus();
+  QTest::keyClick(Find<QSpinBox>(f(), "CSpinEditCanvasWidth"), Qt::Key_Up);
+  EXPECT_EQ(f().Editor().CanvasWidth(), 101);
+  EXPECT_EQ(GridModel(f())->columnCount(), 101);
   struct Case {
     int entered, shown;
   } sizes[] = {{0, 1}, {-7, 1}, {3, 3}, {1000, 1000}, {INT_MAX, kMaxShownCells}};
   for (const Case& c : sizes) {
     SetSize(c.entered, c.entered);
-    EXPECT_EQ(f().canvasWidth, c.entered);
-    EXPECT_EQ(f().canvasHeight, c.entered);
-    EXPECT_EQ(f().gridModel->columnCount(), c.shown) << c.entered;
-    EXPECT_EQ(f().gridModel->rowCount(), c.shown) << c.entered;
+    EXPECT_EQ(f().Editor().CanvasWidth(), c.entered);
+    EXPECT_EQ(f().Editor().CanvasHeight(), c.entered);
+    EXPECT_EQ(GridModel(f())->columnCount(), c.shown) << c.entered;
+    EXPECT_EQ(GridModel(f())->rowCount(), c.shown) << c.entered;
   }
   for (int entered : {25, 0, -4, INT_MAX}) {
-    f().CSpinEditCellWidth->setValue(entered);
-    f().CSpinEditCellHeight->setValue(entered);
-    EXPECT_EQ(f().cellWidth, entered);
-    EXPECT_EQ(f().cellHeight, entered);
+    Find<QSpinBox>(f(), "CSpinEditCellWidth")->setValue(entered);
+    Find<QSpinBox>(f(), "CSpinEditCellHeight")->setValue(entered);
+    EXPECT_EQ(f().Editor().CellWidth(), entered);
+    EXPECT_EQ(f().Editor().CellHeight(), entered);
     EXPECT_EQ(columns->defaultSectionSize(), GridPitch(entered));
     EXPECT_EQ(rows->sectionSize(0), GridPitch(entered));
   }
@@ -206,8 +218,8 @@ TEST_F(WindowEditor, TheSizeFieldsSetTheCanvasAndTheCellsAtEveryChange) {
 
   // Text beyond a smaller canvas shows again when it grows back.
   SetSize(10, 10);
-  f().CSpinEditCellWidth->setValue(10);
-  f().CSpinEditCellHeight->setValue(16);
+  Find<QSpinBox>(f(), "CSpinEditCellWidth")->setValue(10);
+  Find<QSpinBox>(f(), "CSpinEditCellHeight")->setValue(16);
   Click(8, 8);
   SetSize(5, 5);
   EXPECT_TRUE(Cell(8, 8).empty());
@@ -218,31 +230,31 @@ TEST_F(WindowEditor, TheSizeFieldsSetTheCanvasAndTheCellsAtEveryChange) {
 TEST_F(WindowEditor, ThePositionLabelsFollowThePointerAndShowMinusOneOffTheCells) {
   SetSize(5, 4);
   Hover(CellCenter(3, 2));
-  EXPECT_EQ(f().LabelPosCol->text(), "3");
-  EXPECT_EQ(f().LabelPosRow->text(), "2");
-  const QRect last = f().StringGrid1->visualRect(f().gridModel->index(3, 4));
+  EXPECT_EQ(Find<QLabel>(f(), "LabelPosCol")->text(), "3");
+  EXPECT_EQ(Find<QLabel>(f(), "LabelPosRow")->text(), "2");
+  const QRect last = Find<CanvasGrid>(f(), "StringGrid1")->visualRect(GridModel(f())->index(3, 4));
   Hover(QPoint(last.right() + 5, last.center().y()));  // right of the last column
-  EXPECT_EQ(f().LabelPosCol->text(), "-1");
-  EXPECT_EQ(f().LabelPosRow->text(), "-1");
+  EXPECT_EQ(Find<QLabel>(f(), "LabelPosCol")->text(), "-1");
+  EXPECT_EQ(Find<QLabel>(f(), "LabelPosRow")->text(), "-1");
 
   // Scrolled: the labels name the cell under the pointer, as the view finds it.
   SetSize(300, 300);
-  f().StringGrid1->horizontalScrollBar()->setValue(40);
-  f().StringGrid1->verticalScrollBar()->setValue(25);
+  Find<CanvasGrid>(f(), "StringGrid1")->horizontalScrollBar()->setValue(40);
+  Find<CanvasGrid>(f(), "StringGrid1")->verticalScrollBar()->setValue(25);
   QCoreApplication::processEvents();
   for (QPoint p : {QPoint(3, 3), QPoint(57, 40), QPoint(200, 150)}) {
     Hover(p);
-    const QModelIndex under = f().StringGrid1->indexAt(p);
+    const QModelIndex under = Find<CanvasGrid>(f(), "StringGrid1")->indexAt(p);
     ASSERT_TRUE(under.isValid());
-    EXPECT_EQ(f().hoverCol, under.column());
-    EXPECT_EQ(f().hoverRow, under.row());
-    EXPECT_GE(f().hoverCol, 40);
+    EXPECT_EQ(f().Editor().HoverCol(), under.column());
+    EXPECT_EQ(f().Editor().HoverRow(), under.row());
+    EXPECT_GE(f().Editor().HoverCol(), 40);
   }
 }
 
 TEST_F(WindowEditor, SaveWritesTheWholeCanvasWithBlanksAndProposesTheLoadedName) {
   h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "start.txt"), 1});
-  f().ButtonEditorSave->click();
+  Find<QPushButton>(f(), "ButtonEditorSave")->click();
   ASSERT_EQ(h.dialogs.saveRequests.size(), 1u);
   EXPECT_EQ(h.dialogs.saveRequests[0].fileName, "ascii.txt");
   EXPECT_EQ(h.dialogs.saveRequests[0].initialDir.toStdString(), h.Dir() + "saves");
@@ -253,28 +265,28 @@ TEST_F(WindowEditor, SaveWritesTheWholeCanvasWithBlanksAndProposesTheLoadedName)
   EXPECT_EQ(Cell(50, 50), " ");  // empty cells became blanks
 
   SetSize(3, 2);
-  f().ButtonEditorClear->click();
+  Find<QPushButton>(f(), "ButtonEditorClear")->click();
   Click(1, 0);
   h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "small"), 1});
-  f().ButtonEditorSave->click();
+  Find<QPushButton>(f(), "ButtonEditorSave")->click();
   EXPECT_EQ(h.dialogs.saveRequests.back().fileName, "ascii.txt");  // still: no Load yet
   EXPECT_EQ(FileBytes(saves + "small"), " # \r\n   \r\n");
 
   // Loaded into a canvas of two columns; saved again, two columns.
   SetSize(2, 2);
   h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "small"));
-  f().ButtonEditorLoad->click();
+  Find<QPushButton>(f(), "ButtonEditorLoad")->click();
   EXPECT_EQ(h.dialogs.openRequests.back().initialDir.toStdString(), h.Dir() + "saves");
   EXPECT_TRUE(h.dialogs.openRequests.back().fileName.isEmpty());
   EXPECT_EQ(Row(0, 2), " #");
-  EXPECT_EQ(f().editorFileName, "small");
+  EXPECT_EQ(f().Editor().EditorFileName(), "small");
   h.dialogs.saveAnswers.push_back(std::nullopt);
-  f().ButtonEditorSave->click();
+  Find<QPushButton>(f(), "ButtonEditorSave")->click();
   EXPECT_EQ(h.dialogs.saveRequests.back().fileName, "small");
   h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "again.txt"), 1});
-  f().ButtonEditorSave->click();
+  Find<QPushButton>(f(), "ButtonEditorSave")->click();
   EXPECT_EQ(FileBytes(saves + "again.txt"), " #\r\n  \r\n");
-  EXPECT_EQ(f().editorFileName, "small");  // saving keeps the name
+  EXPECT_EQ(f().Editor().EditorFileName(), "small");  // saving keeps the name
 }
 
 TEST_F(WindowEditor, LoadReadsAnyLineEndsFromTheTopLeftAndKeepsTheSize) {
@@ -296,37 +308,37 @@ TEST_F(WindowEditor, LoadReadsAnyLineEndsFromTheTopLeftAndKeepsTheSize) {
     Click(3, 2);  // something the load clears
     WriteFile(saves + c.name, c.bytes);
     h.dialogs.openAnswers.push_back(QString::fromStdString(saves + c.name));
-    f().ButtonEditorLoad->click();
+    Find<QPushButton>(f(), "ButtonEditorLoad")->click();
     for (int row = 0; row < 3; ++row) EXPECT_EQ(Row(row, 4), c.rows[row]) << c.name << row;
-    EXPECT_EQ(f().canvasWidth, 4);
-    EXPECT_TRUE(f().StringGrid1->hasFocus());
+    EXPECT_EQ(f().Editor().CanvasWidth(), 4);
+    EXPECT_TRUE(Find<CanvasGrid>(f(), "StringGrid1")->hasFocus());
   }
   EXPECT_TRUE(TestErrors().empty());
 
   // A file that cannot be read: reported, the canvas as it was, the name already taken.
   Click(0, 0);
   h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "missing.txt"));
-  f().ButtonEditorLoad->click();
+  Find<QPushButton>(f(), "ButtonEditorLoad")->click();
   ASSERT_EQ(TestErrors().size(), 1u);
   EXPECT_TRUE(TestErrors()[0].contains("missing.txt"));
   EXPECT_EQ(Cell(0, 0), "#");
-  EXPECT_EQ(f().editorFileName, "missing.txt");
+  EXPECT_EQ(f().Editor().EditorFileName(), "missing.txt");
 }
 
 TEST_F(WindowEditor, ALargeCanvasSavesAndLoadsWhole) {
   SetSize(1000, 1000);
-  f().StringGrid1->scrollTo(f().gridModel->index(999, 999));
+  Find<CanvasGrid>(f(), "StringGrid1")->scrollTo(GridModel(f())->index(999, 999));
   QCoreApplication::processEvents();
   Click(999, 999);
   EXPECT_EQ(Cell(999, 999), "#");
   h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "big.txt"), 1});
-  f().ButtonEditorSave->click();
+  Find<QPushButton>(f(), "ButtonEditorSave")->click();
   const std::string bytes = FileBytes(saves + "big.txt");
   ASSERT_EQ(bytes.size(), 1000u * 1002u);
   EXPECT_EQ(bytes.substr(bytes.size() - 3), "#\r\n");
-  f().ButtonEditorClear->click();
+  Find<QPushButton>(f(), "ButtonEditorClear")->click();
   h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "big.txt"));
-  f().ButtonEditorLoad->click();
+  Find<QPushButton>(f(), "ButtonEditorLoad")->click();
   EXPECT_EQ(Cell(999, 999), "#");
   EXPECT_EQ(Cell(0, 0), " ");
 }

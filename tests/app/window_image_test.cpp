@@ -39,12 +39,12 @@ class WindowImage : public ::testing::Test {
   // Opens `picture` (saved as a PNG) through the scripted dialog.
   void Open(const RgbImage& picture, const std::string& name = "pic.png") {
     h.dialogs.openAnswers.push_back(h.WritePicture(name, picture));
-    f().ButtonOpenImage->click();
+    Find<QPushButton>(f(), "ButtonOpenImage")->click();
   }
 
   // The engine's rows for the working image with the window's options.
   std::vector<std::string> EngineRows(const RgbImage& working) {
-    return ConvertImage(working, f().GatherConvertOptions()).artLines;
+    return ConvertImage(working, f().Image().GatherConvertOptions()).artLines;
   }
 
   WindowHarness h;
@@ -55,38 +55,38 @@ TEST_F(WindowImage, OpeningAPictureMovesTheSliderResamplesAndConverts) {
   Open(picture);
   ASSERT_EQ(h.dialogs.openRequests.size(), 1u);
   EXPECT_EQ(h.dialogs.openRequests[0].initialDir.toStdString(), h.Dir() + "images");
-  EXPECT_EQ(f().TrackBarSize->value(), 300);
-  EXPECT_EQ(f().imageSize, 300);
-  EXPECT_EQ(f().EditImageSize->text(), "300");
-  EXPECT_EQ(f().PanelSize->text(), "640x480");
-  EXPECT_EQ(f().imageFileName, "pic.png");
-  EXPECT_EQ(f().workView.width(), 300);
-  EXPECT_EQ(f().workView.height(), 225);
-  EXPECT_EQ(f().ImageOrg->Picture(), picture);
+  EXPECT_EQ(Find<QSlider>(f(), "TrackBarSize")->value(), 300);
+  EXPECT_EQ(f().Image().ImageSize(), 300);
+  EXPECT_EQ(Find<LimitedEdit>(f(), "EditImageSize")->text(), "300");
+  EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "640x480");
+  EXPECT_EQ(f().Image().ImageFileName(), "pic.png");
+  EXPECT_EQ(f().Image().WorkingImage().width(), 300);
+  EXPECT_EQ(f().Image().WorkingImage().height(), 225);
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(), picture);
   // The preview is larger than its view: it scrolls over the whole picture.
-  EXPECT_EQ(f().ImageOrg->horizontalScrollBar()->maximum(),
-            640 - f().ImageOrg->viewport()->width());
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->horizontalScrollBar()->maximum(),
+            640 - Find<ImageView>(f(), "ImageOrg")->viewport()->width());
   const RgbImage working = Resample(picture, 300);
-  EXPECT_EQ(f().workView.picture(), working);
-  EXPECT_EQ(f().artLines, EngineRows(working));
-  ASSERT_EQ(f().artLines.size(), 225u);
-  EXPECT_EQ(f().artLines[0].size(), 600u);
+  EXPECT_EQ(f().Image().WorkingImage().picture(), working);
+  EXPECT_EQ(f().Image().ArtLines(), EngineRows(working));
+  ASSERT_EQ(f().Image().ArtLines().size(), 225u);
+  EXPECT_EQ(f().Image().ArtLines()[0].size(), 600u);
   // The art picture holds every cell (300 columns at 12.8 pixels), and the view shows it.
-  EXPECT_GE(f().ArtPicture().width(), CellPosition(8, 299));
-  EXPECT_EQ(&f().ArtPicture(), &f().ImageASCII->Picture());
+  EXPECT_GE(f().Image().ArtPicture().width(), CellPosition(8, 299));
+  EXPECT_EQ(&f().Image().ArtPicture(), &Find<ImageView>(f(), "ImageASCII")->Picture());
 
   // The rich text copy is made when it is needed, in the art font.
-  f().UpdateRichEdit1();
-  const QStringList lines = f().RichEdit1->toPlainText().split('\n');
+  f().Image().UpdateRichEdit1();
+  const QStringList lines = Find<QTextEdit>(f(), "RichEdit1")->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 225);
-  EXPECT_EQ(lines[7].toStdString(), f().artLines[7]);
-  EXPECT_EQ(f().RichEdit1->document()->defaultFont().family(), "Courier New");
+  EXPECT_EQ(lines[7].toStdString(), f().Image().ArtLines()[7]);
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEdit1")->document()->defaultFont().family(), "Courier New");
 
   // Cancelling the dialog changes nothing.
-  const std::vector<std::string> before = f().artLines;
-  f().ButtonOpenImage->click();
-  EXPECT_EQ(f().artLines, before);
-  EXPECT_EQ(f().PanelSize->text(), "640x480");
+  const std::vector<std::string> before = f().Image().ArtLines();
+  Find<QPushButton>(f(), "ButtonOpenImage")->click();
+  EXPECT_EQ(f().Image().ArtLines(), before);
+  EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "640x480");
 }
 
 TEST_F(WindowImage, TheSizeRuleFollowsTheSlider) {
@@ -102,18 +102,18 @@ TEST_F(WindowImage, TheSizeRuleFollowsTheSlider) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.sliderBefore);
-    f().TrackBarSize->setValue(c.sliderBefore);
+    Find<QSlider>(f(), "TrackBarSize")->setValue(c.sliderBefore);
     const RgbImage picture = TestPicture(c.width, c.height);
     Open(picture);
-    EXPECT_EQ(f().TrackBarSize->value(), c.slider);
-    EXPECT_EQ(f().imageSize, c.slider);
-    EXPECT_EQ(f().EditImageSize->text(), QString::number(c.slider));
-    EXPECT_EQ(f().workView.width(), c.workWidth);
-    EXPECT_EQ(f().workView.height(), c.workHeight);
-    EXPECT_EQ(f().artLines.size(), static_cast<size_t>(c.workHeight));
-    EXPECT_EQ(f().artLines, EngineRows(f().workView.picture()));
+    EXPECT_EQ(Find<QSlider>(f(), "TrackBarSize")->value(), c.slider);
+    EXPECT_EQ(f().Image().ImageSize(), c.slider);
+    EXPECT_EQ(Find<LimitedEdit>(f(), "EditImageSize")->text(), QString::number(c.slider));
+    EXPECT_EQ(f().Image().WorkingImage().width(), c.workWidth);
+    EXPECT_EQ(f().Image().WorkingImage().height(), c.workHeight);
+    EXPECT_EQ(f().Image().ArtLines().size(), static_cast<size_t>(c.workHeight));
+    EXPECT_EQ(f().Image().ArtLines(), EngineRows(f().Image().WorkingImage().picture()));
     if (c.width == c.workWidth) {
-      EXPECT_EQ(f().workView.picture(), picture);
+      EXPECT_EQ(f().Image().WorkingImage().picture(), picture);
     }
   }
 }
@@ -122,9 +122,9 @@ TEST_F(WindowImage, ADropLoadsTheFirstFileOnly) {
   const QString first = h.WritePicture("first.png", TestPicture(100, 50));
   const QString second = h.WritePicture("second.png", TestPicture(30, 30));
   f().StDropFiles1DropFiles({first, second, "/nonexistent.png"});
-  EXPECT_EQ(f().imageFileName, "first.png");
-  EXPECT_EQ(f().PanelSize->text(), "100x50");
-  EXPECT_EQ(f().artLines.size(), 50u);
+  EXPECT_EQ(f().Image().ImageFileName(), "first.png");
+  EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "100x50");
+  EXPECT_EQ(f().Image().ArtLines().size(), 50u);
   EXPECT_TRUE(h.dialogs.openRequests.empty());
 }
 
@@ -145,23 +145,23 @@ void DropOn(QWidget& form, const QStringList& paths) {
 TEST_F(WindowImage, ADroppedBrokenPictureIsReportedAndChangesNothing) {
   const QString good = h.WritePicture("good.png", TestPicture(100, 50));
   // Over a text box, which takes drops of its own, the file still goes to the window.
-  DropOn(*f().EditText, {good});
-  EXPECT_EQ(f().EditText->text(), "ASCII");
-  EXPECT_EQ(f().PanelSize->text(), "100x50");
-  const std::vector<std::string> lines = f().artLines;
+  DropOn(*Find<QLineEdit>(f(), "EditText"), {good});
+  EXPECT_EQ(Find<QLineEdit>(f(), "EditText")->text(), "ASCII");
+  EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "100x50");
+  const std::vector<std::string> lines = f().Image().ArtLines();
   const QString empty = QString::fromStdString(h.Dir() + "empty.png");
   QFile(empty).open(QIODevice::WriteOnly);
   DropOn(f(), {empty, good});
   ASSERT_EQ(TestErrors().size(), 1u);
   EXPECT_TRUE(TestErrors()[0].contains("empty.png")) << TestErrors()[0].toStdString();
-  EXPECT_EQ(f().imageFileName, "good.png");
-  EXPECT_EQ(f().artLines, lines);
+  EXPECT_EQ(f().Image().ImageFileName(), "good.png");
+  EXPECT_EQ(f().Image().ArtLines(), lines);
 }
 
 TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {
   Open(TestPicture(100, 50), "good.png");
-  const std::vector<std::string> lines = f().artLines;
-  const RgbImage art = f().ArtPicture();
+  const std::vector<std::string> lines = f().Image().ArtLines();
+  const RgbImage art = f().Image().ArtPicture();
   const std::string broken = h.Dir() + "broken.png";
   QFile file(QString::fromStdString(broken));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -174,17 +174,17 @@ TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(f().imageFileName, "good.png");
-  EXPECT_EQ(f().PanelSize->text(), "100x50");
-  EXPECT_EQ(f().artLines, lines);
-  EXPECT_EQ(f().ArtPicture(), art);
-  EXPECT_EQ(f().workView.width(), 100);
-  EXPECT_EQ(f().ImageOrg->Picture(), TestPicture(100, 50));
+  EXPECT_EQ(f().Image().ImageFileName(), "good.png");
+  EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "100x50");
+  EXPECT_EQ(f().Image().ArtLines(), lines);
+  EXPECT_EQ(f().Image().ArtPicture(), art);
+  EXPECT_EQ(f().Image().WorkingImage().width(), 100);
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(), TestPicture(100, 50));
 }
 
 TEST_F(WindowImage, TallPicturesGetArtWithinTheRowLimitOrAreRefused) {
   Open(TestPicture(100, 50), "good.png");
-  const std::vector<std::string> lines = f().artLines;
+  const std::vector<std::string> lines = f().Image().ArtLines();
   // Even at the narrowest size its art would have 20000 rows.
   h.dialogs.openAnswers.push_back(h.WritePicture("tower.png", TestPicture(20, 40000)));
   try {
@@ -195,88 +195,90 @@ TEST_F(WindowImage, TallPicturesGetArtWithinTheRowLimitOrAreRefused) {
                  "The art would have 20000 rows at 10 cells wide, more than the limit of "
                  "16384 rows");
   }
-  EXPECT_EQ(f().imageFileName, "good.png");
-  EXPECT_EQ(f().artLines, lines);
+  EXPECT_EQ(f().Image().ImageFileName(), "good.png");
+  EXPECT_EQ(f().Image().ArtLines(), lines);
 
   // Opened at the widest size within the limit; a step past it is refused and undone.
   Open(TestPicture(40, 30000), "tall.png");
-  EXPECT_EQ(f().TrackBarSize->value(), 21);
-  EXPECT_EQ(f().artLines.size(), 15750u);
+  EXPECT_EQ(Find<QSlider>(f(), "TrackBarSize")->value(), 21);
+  EXPECT_EQ(f().Image().ArtLines().size(), 15750u);
   const size_t errors = TestErrors().size();
-  f().TrackBarSize->setValue(22);
+  Find<QSlider>(f(), "TrackBarSize")->setValue(22);
   ASSERT_EQ(TestErrors().size(), errors + 1);
   EXPECT_TRUE(TestErrors().back().contains("16500 rows at 22 cells wide"));
-  EXPECT_EQ(f().TrackBarSize->value(), 21);
-  EXPECT_EQ(f().imageSize, 21);
-  EXPECT_EQ(f().workView.width(), 21);
-  f().TrackBarSize->setValue(15);
-  EXPECT_EQ(f().artLines.size(), 11250u);
+  EXPECT_EQ(Find<QSlider>(f(), "TrackBarSize")->value(), 21);
+  EXPECT_EQ(f().Image().ImageSize(), 21);
+  EXPECT_EQ(f().Image().WorkingImage().width(), 21);
+  Find<QSlider>(f(), "TrackBarSize")->setValue(15);
+  EXPECT_EQ(f().Image().ArtLines().size(), 11250u);
 }
 
 TEST_F(WindowImage, AdjustmentsStartFromTheUnadjustedPictureAndKeepRotations) {
   const RgbImage picture = TestPicture(100, 50);
   Open(picture);
-  f().TrackBarBrightness->setValue(50);
-  f().TrackBarBrightness->setValue(20);
-  EXPECT_EQ(f().brightness, 20);
-  EXPECT_EQ(f().workView.picture(), AdjustBrightnessContrastSaturation(picture, 20, 0, 0));
-  EXPECT_EQ(f().ImageOrg->Picture(), AdjustBrightnessContrastSaturation(picture, 20, 0, 0));
+  Find<QSlider>(f(), "TrackBarBrightness")->setValue(50);
+  Find<QSlider>(f(), "TrackBarBrightness")->setValue(20);
+  EXPECT_EQ(f().Image().Brightness(), 20);
+  EXPECT_EQ(f().Image().WorkingImage().picture(),
+            AdjustBrightnessContrastSaturation(picture, 20, 0, 0));
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(),
+            AdjustBrightnessContrastSaturation(picture, 20, 0, 0));
 
-  f().ButtonRotate90->click();
-  f().TrackBarContrast->setValue(30);
+  Find<QPushButton>(f(), "ButtonRotate90")->click();
+  Find<QSlider>(f(), "TrackBarContrast")->setValue(30);
   const RgbImage expected = AdjustBrightnessContrastSaturation(Rotate(picture, 90), 20, 30, 0);
-  EXPECT_EQ(f().workView.picture(), expected);
-  EXPECT_EQ(f().artLines, EngineRows(expected));
+  EXPECT_EQ(f().Image().WorkingImage().picture(), expected);
+  EXPECT_EQ(f().Image().ArtLines(), EngineRows(expected));
 
-  f().TrackBarBrightness->setValue(0);
-  f().TrackBarContrast->setValue(0);
-  EXPECT_EQ(f().workView.picture(), Rotate(picture, 90));
+  Find<QSlider>(f(), "TrackBarBrightness")->setValue(0);
+  Find<QSlider>(f(), "TrackBarContrast")->setValue(0);
+  EXPECT_EQ(f().Image().WorkingImage().picture(), Rotate(picture, 90));
 }
 
 TEST_F(WindowImage, FixedRotationsAndFlipsTurnBothPictures) {
-  f().TrackBarSize->setValue(60);
+  Find<QSlider>(f(), "TrackBarSize")->setValue(60);
   const RgbImage picture = TestPicture(120, 90);
   Open(picture);  // slider moves to 120; bring it back to 60
-  f().TrackBarSize->setValue(60);
-  ASSERT_EQ(f().workView.width(), 60);
-  ASSERT_EQ(f().workView.height(), 45);
-  f().ButtonRotate90->click();
-  EXPECT_EQ(f().workView.width(), 45);
-  EXPECT_EQ(f().workView.height(), 60);
-  EXPECT_EQ(f().artLines.size(), 60u);
-  EXPECT_EQ(f().artLines[0].size(), 90u);
-  EXPECT_EQ(f().TrackBarSize->value(), 60);
-  EXPECT_EQ(f().ImageOrg->Picture(), Rotate(picture, 90));
+  Find<QSlider>(f(), "TrackBarSize")->setValue(60);
+  ASSERT_EQ(f().Image().WorkingImage().width(), 60);
+  ASSERT_EQ(f().Image().WorkingImage().height(), 45);
+  Find<QPushButton>(f(), "ButtonRotate90")->click();
+  EXPECT_EQ(f().Image().WorkingImage().width(), 45);
+  EXPECT_EQ(f().Image().WorkingImage().height(), 60);
+  EXPECT_EQ(f().Image().ArtLines().size(), 60u);
+  EXPECT_EQ(f().Image().ArtLines()[0].size(), 90u);
+  EXPECT_EQ(Find<QSlider>(f(), "TrackBarSize")->value(), 60);
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(), Rotate(picture, 90));
 
-  f().Button180->click();
-  f().ButtonRotate270->click();
-  f().ButtonFlipH->click();
-  f().ButtonFlipV->click();
+  Find<QPushButton>(f(), "Button180")->click();
+  Find<QPushButton>(f(), "ButtonRotate270")->click();
+  Find<QPushButton>(f(), "ButtonFlipH")->click();
+  Find<QPushButton>(f(), "ButtonFlipV")->click();
   const RgbImage expected = FlipVertical(FlipHorizontal(Rotate(picture, 180)));
-  EXPECT_EQ(f().ImageOrg->Picture(), expected);
-  EXPECT_EQ(f().artLines, EngineRows(f().workView.picture()));
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(), expected);
+  EXPECT_EQ(f().Image().ArtLines(), EngineRows(f().Image().WorkingImage().picture()));
 }
 
 TEST_F(WindowImage, FreeRotationTurnsClockwiseForPositiveNumbersAndRefusesOtherTexts) {
   const RgbImage picture = TestPicture(60, 40);
   Open(picture);
   h.dialogs.inputAnswers.push_back(QString("30"));
-  f().ButtonRotateFree->click();
-  EXPECT_EQ(f().rotationText, "30");
-  EXPECT_EQ(f().ImageOrg->Picture(), Rotate(picture, -30));
-  EXPECT_GT(f().workView.width(), 60);
-  EXPECT_EQ(f().artLines, EngineRows(f().workView.picture()));
+  Find<QPushButton>(f(), "ButtonRotateFree")->click();
+  EXPECT_EQ(f().Image().RotationText(), "30");
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(), Rotate(picture, -30));
+  EXPECT_GT(f().Image().WorkingImage().width(), 60);
+  EXPECT_EQ(f().Image().ArtLines(), EngineRows(f().Image().WorkingImage().picture()));
 
-  const RgbImage turned = f().workView.picture();
+  const RgbImage turned = f().Image().WorkingImage().picture();
   h.dialogs.inputAnswers.push_back(QString("abc"));
   EXPECT_THROW(f().ButtonRotateFreeClick(), Error);
-  EXPECT_EQ(f().workView.picture(), turned);
+  EXPECT_EQ(f().Image().WorkingImage().picture(), turned);
   // The refused text is the next proposal; cancelling changes nothing.
   f().ButtonRotateFreeClick();
   ASSERT_EQ(h.dialogs.inputRequests.size(), 3u);
   EXPECT_EQ(h.dialogs.inputRequests[0], "");
   EXPECT_EQ(h.dialogs.inputRequests[2], "abc");
-  EXPECT_EQ(f().workView.picture(), turned);
+  EXPECT_EQ(f().Image().WorkingImage().picture(), turned);
 }
 
 TEST(WindowWholeNumber, ReadsWhatTheRotationBoxAccepts) {
@@ -305,94 +307,94 @@ TEST(WindowWholeNumber, ReadsWhatTheRotationBoxAccepts) {
 TEST_F(WindowImage, SymbolOptionsEnableTheirPartnersAndConvertAgain) {
   const RgbImage picture = TestPicture(40, 30);
   Open(picture);
-  const RgbImage& working = f().workView.picture();
+  const RgbImage& working = f().Image().WorkingImage().picture();
   ConvertOptions options;
 
   // Fixed symbol: "@" and a space; EditSymbol enabled after the conversion.
-  f().CheckBoxRandom->click();
-  EXPECT_FALSE(f().ComboBoxSet->isEnabled());
-  EXPECT_TRUE(f().EditSymbol->isEnabled());
+  Find<QCheckBox>(f(), "CheckBoxRandom")->click();
+  EXPECT_FALSE(Find<QComboBox>(f(), "ComboBoxSet")->isEnabled());
+  EXPECT_TRUE(Find<LimitedEdit>(f(), "EditSymbol")->isEnabled());
   options.preset = false;
-  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
-  f().EditSymbol->setText("x");
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+  Find<LimitedEdit>(f(), "EditSymbol")->setText("x");
   options.fixedSymbol = "x";
-  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
 
   // Custom symbols, then the sentence, then symbols again.
-  f().CheckBoxCustom->click();
-  EXPECT_TRUE(f().RadioGroupCustom->isEnabled());
-  EXPECT_TRUE(f().EditSymbols->isEnabled());
+  Find<QCheckBox>(f(), "CheckBoxCustom")->click();
+  EXPECT_TRUE(Find<RadioGroup>(f(), "RadioGroupCustom")->isEnabled());
+  EXPECT_TRUE(Find<QLineEdit>(f(), "EditSymbols")->isEnabled());
   options.custom = true;
-  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
-  f().RadioGroupCustom->Button(1)->click();
-  EXPECT_EQ(f().EditSymbols->text(), "ASCII ");
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+  Find<RadioGroup>(f(), "RadioGroupCustom")->Button(1)->click();
+  EXPECT_EQ(Find<QLineEdit>(f(), "EditSymbols")->text(), "ASCII ");
   options.customMode = kCustomSentence;
   options.customText = "ASCII ";
-  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
-  f().RadioGroupCustom->Button(0)->click();
-  EXPECT_EQ(f().EditSymbols->text().toStdString(), DefaultSymbolAlphabet);
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+  Find<RadioGroup>(f(), "RadioGroupCustom")->Button(0)->click();
+  EXPECT_EQ(Find<QLineEdit>(f(), "EditSymbols")->text().toStdString(), DefaultSymbolAlphabet);
 
   // A text set without the focus does not convert.
-  const std::vector<std::string> before = f().artLines;
-  f().EditSymbols->setText("AB");
-  EXPECT_EQ(f().artLines, before);
+  const std::vector<std::string> before = f().Image().ArtLines();
+  Find<QLineEdit>(f(), "EditSymbols")->setText("AB");
+  EXPECT_EQ(f().Image().ArtLines(), before);
 
-  f().CheckBoxCustom->click();
-  EXPECT_FALSE(f().RadioGroupCustom->isEnabled());
-  EXPECT_FALSE(f().EditSymbols->isEnabled());
-  f().CheckBoxRandom->click();
-  EXPECT_TRUE(f().ComboBoxSet->isEnabled());
-  EXPECT_FALSE(f().EditSymbol->isEnabled());
+  Find<QCheckBox>(f(), "CheckBoxCustom")->click();
+  EXPECT_FALSE(Find<RadioGroup>(f(), "RadioGroupCustom")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>(f(), "EditSymbols")->isEnabled());
+  Find<QCheckBox>(f(), "CheckBoxRandom")->click();
+  EXPECT_TRUE(Find<QComboBox>(f(), "ComboBoxSet")->isEnabled());
+  EXPECT_FALSE(Find<LimitedEdit>(f(), "EditSymbol")->isEnabled());
 }
 
 TEST_F(WindowImage, TypingConvertsWithTheTypedSet) {
   Open(TestPicture(40, 30));
   f().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
-  const RgbImage& working = f().workView.picture();
+  const RgbImage& working = f().Image().WorkingImage().picture();
 
   // A set typed into the preset box is the set.
-  f().ComboBoxSet->lineEdit()->clear();
-  f().ComboBoxSet->setFocus();
-  QTest::keyClicks(f().ComboBoxSet, "ab");
-  EXPECT_EQ(f().ComboBoxSet->currentText(), "ab");
+  Find<QComboBox>(f(), "ComboBoxSet")->lineEdit()->clear();
+  Find<QComboBox>(f(), "ComboBoxSet")->setFocus();
+  QTest::keyClicks(Find<QComboBox>(f(), "ComboBoxSet"), "ab");
+  EXPECT_EQ(Find<QComboBox>(f(), "ComboBoxSet")->currentText(), "ab");
   ConvertOptions options;
   options.presetText = "ab";
-  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
 
   // Custom symbols typed into their box convert at every key, but an empty box keeps the art.
-  f().CheckBoxCustom->click();
-  f().EditSymbols->setFocus();
-  f().EditSymbols->selectAll();
-  QTest::keyClicks(f().EditSymbols, "Xo");
+  Find<QCheckBox>(f(), "CheckBoxCustom")->click();
+  Find<QLineEdit>(f(), "EditSymbols")->setFocus();
+  Find<QLineEdit>(f(), "EditSymbols")->selectAll();
+  QTest::keyClicks(Find<QLineEdit>(f(), "EditSymbols"), "Xo");
   options.custom = true;
   options.customText = "Xo";
-  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
-  QTest::keyClick(f().EditSymbols, Qt::Key_Backspace);
-  QTest::keyClick(f().EditSymbols, Qt::Key_Backspace);
-  EXPECT_EQ(f().EditSymbols->text(), "");
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+  QTest::keyClick(Find<QLineEdit>(f(), "EditSymbols"), Qt::Key_Backspace);
+  QTest::keyClick(Find<QLineEdit>(f(), "EditSymbols"), Qt::Key_Backspace);
+  EXPECT_EQ(Find<QLineEdit>(f(), "EditSymbols")->text(), "");
   options.customText = "X";
-  EXPECT_EQ(f().artLines, ConvertImage(working, options).artLines);
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
 }
 
 TEST_F(WindowImage, TheBackgroundColourReachesSwatchArtAndPreview) {
   Open(TestPicture(40, 30));
   h.dialogs.colorAnswers.push_back(QColor(10, 20, 200));
-  f().ImageColorBG->clicked();
+  Find<ColorSwatch>(f(), "ImageColorBG")->clicked();
   const TColor blue = 10 + 256 * 20 + 65536 * 200;
-  EXPECT_EQ(f().bgColor, static_cast<TColor>(blue));
-  EXPECT_EQ(f().ImageColorBG->Color(), QColor(10, 20, 200));
-  EXPECT_EQ(f().ImageASCII->Background(), static_cast<TColor>(blue));
-  EXPECT_EQ(f().ImageOrg->Background(), static_cast<TColor>(blue));
-  const RgbImage& art = f().ArtPicture();
+  EXPECT_EQ(f().Image().BackgroundColor(), static_cast<TColor>(blue));
+  EXPECT_EQ(Find<ColorSwatch>(f(), "ImageColorBG")->Color(), QColor(10, 20, 200));
+  EXPECT_EQ(Find<ImageView>(f(), "ImageASCII")->Background(), static_cast<TColor>(blue));
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Background(), static_cast<TColor>(blue));
+  const RgbImage& art = f().Image().ArtPicture();
   EXPECT_EQ(art.at(art.width() - 1, art.height() - 1), (Rgb{10, 20, 200}));
 
   // Cancelled: nothing changes, and the dialog opened on the current colour.
-  const std::vector<std::string> lines = f().artLines;
-  f().ImageColorBG->clicked();
+  const std::vector<std::string> lines = f().Image().ArtLines();
+  Find<ColorSwatch>(f(), "ImageColorBG")->clicked();
   ASSERT_EQ(h.dialogs.colorRequests.size(), 2u);
   EXPECT_EQ(h.dialogs.colorRequests[1], QColor(10, 20, 200));
-  EXPECT_EQ(f().bgColor, static_cast<TColor>(blue));
+  EXPECT_EQ(f().Image().BackgroundColor(), static_cast<TColor>(blue));
 }
 
 }  // namespace

@@ -67,12 +67,12 @@ class WindowSave : public ::testing::Test {
 
   void Open(const std::string& name, int width = 24, int height = 18) {
     h.dialogs.openAnswers.push_back(h.WritePicture(name, TestPicture(width, height)));
-    f().ButtonOpenImage->click();
+    Find<QPushButton>(f(), "ButtonOpenImage")->click();
   }
   // Clicks Save with the given answer; returns what the dialog was asked to show.
   FileDialogSettings Save(std::optional<FileChoice> answer) {
     h.dialogs.saveAnswers.push_back(std::move(answer));
-    f().ButtonSave->click();
+    Find<QPushButton>(f(), "ButtonSave")->click();
     return h.dialogs.saveRequests.back();
   }
 
@@ -98,7 +98,6 @@ TEST_F(WindowSave, TheDialogProposesThePictureNameWithTheLastTypesExtension) {
   asked = Save(std::nullopt);
   EXPECT_EQ(asked.fileName, "dropped.pic.png");
   EXPECT_EQ(asked.filterIndex, 7);
-  EXPECT_TRUE(f().docLines.empty());
 }
 
 TEST_F(WindowSave, ATypeChangeRewritesTheNameBoxExtension) {
@@ -110,35 +109,35 @@ TEST_F(WindowSave, ATypeChangeRewritesTheNameBoxExtension) {
 
 TEST_F(WindowSave, HtmlAndTextFilesHoldTheArtTheTitleAndTheFooter) {
   Open("photo.png");
-  ASSERT_FALSE(f().artLines.empty());
+  ASSERT_FALSE(f().Image().ArtLines().empty());
   Save(Chosen(saves + "my.art.htm", 1));
-  EXPECT_EQ(f().artTitle, "my");
+  EXPECT_EQ(f().Image().ArtTitle(), "my");
   HtmlPageTexts texts;
   texts.title = "my";
   texts.address = "https://tessitype.example.org/";
   const std::string html = FileBytes(saves + "my.art.htm");
-  EXPECT_EQ(html, BuildHtml(f().workView.picture(), f().artLines, texts));
+  EXPECT_EQ(html, BuildHtml(f().Image().WorkingImage().picture(), f().Image().ArtLines(), texts));
   EXPECT_NE(html.find("<TITLE>ASCII Art - my</TITLE>"), std::string::npos);
 
   // No extension: HTML all the same, with an empty title.
   Save(Chosen(saves + "art", 1));
-  EXPECT_EQ(f().artTitle, "");
+  EXPECT_EQ(f().Image().ArtTitle(), "");
   EXPECT_NE(FileBytes(saves + "art").find("<TITLE>ASCII Art - </TITLE>"), std::string::npos);
 
   Save(Chosen(saves + "art.txt", 2));
   const std::string text = FileBytes(saves + "art.txt");
   std::string expected;
-  for (const std::string& line : f().artLines) expected += line + "\r\n";
+  for (const std::string& line : f().Image().ArtLines()) expected += line + "\r\n";
   EXPECT_EQ(text, expected + kFooter);
 }
 
 TEST_F(WindowSave, TheTextFooterNamesTheAboutBoxLinkAsALanguageFileGivesIt) {
   Open("photo.png", 10, 2);
-  ASSERT_EQ(f().artLines.size(), 2u);
-  f().FormAbout->LabelSite->setText("https://example.net/tessitype");
+  ASSERT_EQ(f().Image().ArtLines().size(), 2u);
+  f().AboutBox()->LabelSite->setText("https://example.net/tessitype");
   Save(Chosen(saves + "two.txt", 2));
   const std::string text = FileBytes(saves + "two.txt");
-  EXPECT_EQ(text, f().artLines[0] + "\r\n" + f().artLines[1] +
+  EXPECT_EQ(text, f().Image().ArtLines()[0] + "\r\n" + f().Image().ArtLines()[1] +
                       "\r\n\r\n\r\nCreated with Tessitype 1.71\r\nhttps://example.net/tessitype"
                       "\r\n\r\n");
   // Seven lines, each ended by CR LF.
@@ -149,12 +148,12 @@ TEST_F(WindowSave, TheRichTextFileReadsBackAsTheArtLinesInTheArtFont) {
   Open("photo.png");
   Save(Chosen(saves + "art.rtf", 3));
   const std::string rtf = FileBytes(saves + "art.rtf");
-  EXPECT_EQ(RtfParagraphs(rtf), f().artLines);
+  EXPECT_EQ(RtfParagraphs(rtf), f().Image().ArtLines());
   EXPECT_NE(rtf.find("Courier New;"), std::string::npos);
   EXPECT_NE(rtf.find("\\fs16 "), std::string::npos);  // 8 points
   EXPECT_EQ(rtf.find("\\colortbl"), std::string::npos);
-  EXPECT_EQ(f().RichEdit1->toPlainText().split('\n').size(),
-            static_cast<qsizetype>(f().artLines.size()));
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEdit1")->toPlainText().split('\n').size(),
+            static_cast<qsizetype>(f().Image().ArtLines().size()));
 }
 
 TEST_F(WindowSave, RasterTypesWriteTheArtPictureInTheFormatTheNameOrTypeSays) {
@@ -174,9 +173,9 @@ TEST_F(WindowSave, RasterTypesWriteTheArtPictureInTheFormatTheNameOrTypeSays) {
     EXPECT_EQ(FileBytes(saves + c.name).substr(0, c.magic.size()), c.magic) << c.name;
   }
   const RgbImage saved = LoadPicture(saves + "a.png");
-  EXPECT_EQ(saved.width(), f().ArtPicture().width());
-  EXPECT_EQ(saved.height(), f().ArtPicture().height());
-  EXPECT_TRUE(saved.pixels() == f().ArtPicture().pixels());
+  EXPECT_EQ(saved.width(), f().Image().ArtPicture().width());
+  EXPECT_EQ(saved.height(), f().Image().ArtPicture().height());
+  EXPECT_TRUE(saved.pixels() == f().Image().ArtPicture().pixels());
   EXPECT_TRUE(TestErrors().empty());
 }
 
@@ -204,13 +203,22 @@ TEST(WindowSaveDialog, TheRealDialogRewritesTheNameOnATypeChangeAndSavesThatType
     afterChange = box->text();
     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
   });
-  f.ButtonSave->click();
+  Find<QPushButton>(f, "ButtonSave")->click();
   EXPECT_EQ(proposed, "my.photo.htm");
   EXPECT_EQ(afterChange, "my.photo.txt");
-  EXPECT_EQ(f.artTitle, "my");
-  EXPECT_EQ(f.SaveDialog1.filterIndex, 2);
+  EXPECT_EQ(f.Image().ArtTitle(), "my");
   const std::string text = FileBytes(saves + "my.photo.txt");
-  EXPECT_EQ(text, BuildPlainText(f.artLines, "Tessitype 1.71", "https://tessitype.example.org/"));
+  EXPECT_EQ(text, BuildPlainText(f.Image().ArtLines(), "Tessitype 1.71",
+                                 "https://tessitype.example.org/"));
+  // The next save starts with the type chosen.
+  int nextType = -1;
+  test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+    if (types) nextType = types->currentIndex();
+    QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+  });
+  Find<QPushButton>(f, "ButtonSave")->click();
+  EXPECT_EQ(nextType, 1);
 }
 
 // ---- The Text page ----
@@ -220,76 +228,79 @@ class WindowText : public WindowSave {
   // The banner the engine makes from the window's inputs, drawing from a copy of its sequence.
   QString EngineBanner(int mode, const std::string& text) {
     BannerOptions options;
-    options.fillChar = f().TextChar;
-    options.backgroundChar = f().TextCharBG;
+    options.fillChar = f().Text().FillChar();
+    options.backgroundChar = f().Text().BackgroundChar();
     options.mode = mode;
-    BannerRandom random = f().bannerRandom;
+    BannerRandom random = f().Text().Random();
     const std::vector<std::string> lines =
-        BuildTextBanner(RasterizeBannerText(text, f().FontDialog1), options, random);
+        BuildTextBanner(RasterizeBannerText(text, f().ArtFontSpec()), options, random);
     QStringList shown;
     for (const std::string& line : lines) shown << QString::fromStdString(line);
     return shown.join('\n');
   }
-  QString EngineBanner(int mode) { return EngineBanner(mode, f().EditText->text().toStdString()); }
+  QString EngineBanner(int mode) {
+    return EngineBanner(mode, Find<QLineEdit>(f(), "EditText")->text().toStdString());
+  }
 };
 
 TEST_F(WindowText, TheTextBoxRebuildsOnlyWhileItHasTheFocus) {
-  const QString before = f().RichEditText->toPlainText();
-  f().EditText->setText("Hi");  // by the program, the box without focus
-  EXPECT_EQ(f().RichEditText->toPlainText(), before);
+  const QString before = Find<QTextEdit>(f(), "RichEditText")->toPlainText();
+  Find<QLineEdit>(f(), "EditText")->setText("Hi");  // by the program, the box without focus
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), before);
   f().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
-  f().PageControl2->setCurrentWidget(f().TabSheetText);
-  ASSERT_TRUE(f().EditText->hasFocus());
-  f().EditText->selectAll();
+  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetText"));
+  ASSERT_TRUE(Find<QLineEdit>(f(), "EditText")->hasFocus());
+  Find<QLineEdit>(f(), "EditText")->selectAll();
   const QString expected = EngineBanner(0, "Ok");
-  QTest::keyClicks(f().EditText, "Ok");
-  EXPECT_EQ(f().RichEditText->toPlainText(), expected);
-  QTest::keyClick(f().EditText, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(f().EditText, Qt::Key_Delete);
-  EXPECT_EQ(f().RichEditText->toPlainText(), "");  // an empty text, an empty view
+  QTest::keyClicks(Find<QLineEdit>(f(), "EditText"), "Ok");
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), expected);
+  QTest::keyClick(Find<QLineEdit>(f(), "EditText"), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(Find<QLineEdit>(f(), "EditText"), Qt::Key_Delete);
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEditText")->toPlainText(),
+            "");  // an empty text, an empty view
 }
 
 TEST_F(WindowText, TheCharactersAndTheModeReachTheBanner) {
-  f().EditChar->setText("x");
-  EXPECT_EQ(f().TextChar, "x");
-  f().EditCharBG->setText(".");
-  EXPECT_EQ(f().TextCharBG, ".");
-  EXPECT_EQ(f().RichEditText->toPlainText(), EngineBanner(0));
-  EXPECT_TRUE(f().RichEditText->toPlainText().startsWith(".."));
+  Find<LimitedEdit>(f(), "EditChar")->setText("x");
+  EXPECT_EQ(f().Text().FillChar(), "x");
+  Find<LimitedEdit>(f(), "EditCharBG")->setText(".");
+  EXPECT_EQ(f().Text().BackgroundChar(), ".");
+  EXPECT_EQ(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), EngineBanner(0));
+  EXPECT_TRUE(Find<QTextEdit>(f(), "RichEditText")->toPlainText().startsWith(".."));
   for (int mode : {1, 2, 3, 0}) {
     const QString expected = EngineBanner(mode);
-    f().cmbTextType->setCurrentIndex(mode);
-    EXPECT_EQ(f().textType, mode);
-    EXPECT_EQ(f().RichEditText->toPlainText(), expected) << mode;
+    Find<QComboBox>(f(), "cmbTextType")->setCurrentIndex(mode);
+    EXPECT_EQ(f().Text().TextType(), mode);
+    EXPECT_EQ(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), expected) << mode;
   }
   // The random mode continues one sequence: the same text gives a new pattern.
-  f().cmbTextType->setCurrentIndex(3);
-  const QString first = f().RichEditText->toPlainText();
-  f().EditChar->setText("y");
-  f().EditChar->setText("x");
-  EXPECT_NE(f().RichEditText->toPlainText(), first);
+  Find<QComboBox>(f(), "cmbTextType")->setCurrentIndex(3);
+  const QString first = Find<QTextEdit>(f(), "RichEditText")->toPlainText();
+  Find<LimitedEdit>(f(), "EditChar")->setText("y");
+  Find<LimitedEdit>(f(), "EditChar")->setText("x");
+  EXPECT_NE(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), first);
 }
 
 TEST_F(WindowText, SaveWritesTheViewWithTheUsersEditsAsRichText) {
   h.dialogs.saveAnswers.push_back(std::nullopt);
-  f().ButtonSaveText->click();
+  Find<QPushButton>(f(), "ButtonSaveText")->click();
   ASSERT_EQ(h.dialogs.saveRequests.size(), 1u);
   EXPECT_EQ(h.dialogs.saveRequests[0].fileName, "ascii.rtf");
   EXPECT_EQ(h.dialogs.saveRequests[0].initialDir.toStdString(), h.Dir() + "saves");
   ASSERT_EQ(h.dialogs.saveRequests[0].filters.size(), 1u);
   EXPECT_EQ(h.dialogs.saveRequests[0].filters[0].patterns, "*.rtf");
 
-  QTextCursor cursor(f().RichEditText->document());
+  QTextCursor cursor(Find<QTextEdit>(f(), "RichEditText")->document());
   cursor.movePosition(QTextCursor::End);
   cursor.insertText("\nedited {line} \\ \xC3\xA9");           // é
   h.dialogs.saveAnswers.push_back(Chosen(saves + "banner"));  // no extension added
-  f().ButtonSaveText->click();
+  Find<QPushButton>(f(), "ButtonSaveText")->click();
   EXPECT_EQ(h.dialogs.saveRequests.back().fileName, "ascii.rtf");
   const std::vector<std::string> lines = RtfParagraphs(FileBytes(saves + "banner"));
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines.back(), CodePage::System().fromUtf8("edited {line} \\ \xC3\xA9"));
-  const QStringList shown = f().RichEditText->toPlainText().split('\n');
+  const QStringList shown = Find<QTextEdit>(f(), "RichEditText")->toPlainText().split('\n');
   EXPECT_EQ(lines.size(), static_cast<size_t>(shown.size()));
   EXPECT_EQ(lines.front(), shown.front().toStdString());
 }

@@ -49,57 +49,56 @@ TEST(WindowStartup, WithoutSettingsFileDefaultsApplyAndTheLanguageDialogShowsOnc
   TForm1& f = h.Start();
   EXPECT_EQ(f.objectName(), "Form1");
   EXPECT_EQ(f.windowTitle(), "Tessitype 1.71");
-  EXPECT_EQ(f.languageName, "English");
-  EXPECT_TRUE(f.firstStart);
-  EXPECT_EQ(f.CSpinEditCanvasWidth->value(), 100);
-  EXPECT_EQ(f.CSpinEditCanvasHeight->value(), 100);
-  EXPECT_EQ(f.CSpinEditCellWidth->value(), 10);
-  EXPECT_EQ(f.CSpinEditCellHeight->value(), 16);
-  EXPECT_EQ(f.StringGrid1->model()->columnCount(), 100);
-  EXPECT_EQ(f.StringGrid1->model()->rowCount(), 100);
-  EXPECT_EQ(f.EditChar->text(), "@");
-  EXPECT_EQ(f.EditCharBG->text(), " ");
-  EXPECT_EQ(f.cmbTextType->currentIndex(), 0);
-  EXPECT_EQ(f.EditImageSize->text(), "60");
-  EXPECT_EQ(f.imageSize, 60);
-  EXPECT_EQ(f.EditSymbols->text().toStdString(), DefaultSymbolAlphabet);
-  EXPECT_EQ(f.ComboBoxSet->currentText(), "#MHOKLwaso*,. ");
-  EXPECT_EQ(f.curSymbol, "@");
-  EXPECT_EQ(f.bgColor, 0xFFFFFFu);
-  EXPECT_EQ(f.fontSize, 8);
-  EXPECT_EQ(f.FontDialog1.family, "Courier New");
-  EXPECT_EQ(f.FontDialog1.pointSize, 8);
-  EXPECT_EQ(f.PageControl2->currentWidget(), f.TabSheetImage);
-  EXPECT_EQ(f.PageControl1->currentWidget(), f.TabSheetColor);
-  EXPECT_TRUE(f.MLangEnglish->isChecked());
-  EXPECT_TRUE(AllPixels(f.ArtPicture(), kWhite));
-  EXPECT_TRUE(f.artLines.empty());
-  EXPECT_TRUE(f.PanelSize->text().isEmpty());
-  EXPECT_TRUE(f.imageFileName.empty());
-  EXPECT_EQ(f.OpenImageEnDialog1.initialDir.toStdString(), h.Dir() + "images");
-  EXPECT_EQ(f.SaveDialog1.initialDir.toStdString(), h.Dir() + "saves");
-  EXPECT_EQ(f.helpFileEn, h.Dir() + "Help - EN.chm");
-  EXPECT_TRUE(f.drawMode);
-  EXPECT_EQ(f.drawChar, "#");
-  EXPECT_EQ(f.keyButtons.size(), 224u);
-  EXPECT_TRUE(f.keyButtons[3]->isChecked());
+  EXPECT_EQ(f.LanguageName(), "English");
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCanvasWidth")->value(), 100);
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCanvasHeight")->value(), 100);
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCellWidth")->value(), 10);
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCellHeight")->value(), 16);
+  EXPECT_EQ(Find<CanvasGrid>(f, "StringGrid1")->model()->columnCount(), 100);
+  EXPECT_EQ(Find<CanvasGrid>(f, "StringGrid1")->model()->rowCount(), 100);
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditChar")->text(), "@");
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditCharBG")->text(), " ");
+  EXPECT_EQ(Find<QComboBox>(f, "cmbTextType")->currentIndex(), 0);
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditImageSize")->text(), "60");
+  EXPECT_EQ(f.Image().ImageSize(), 60);
+  EXPECT_EQ(Find<QLineEdit>(f, "EditSymbols")->text().toStdString(), DefaultSymbolAlphabet);
+  EXPECT_EQ(Find<QComboBox>(f, "ComboBoxSet")->currentText(), "#MHOKLwaso*,. ");
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditSymbol")->text(), "@");
+  EXPECT_EQ(f.Image().BackgroundColor(), 0xFFFFFFu);
+  EXPECT_EQ(f.Image().FontSize(), 8);
+  EXPECT_EQ(f.ArtFontSpec().family, "Courier New");
+  EXPECT_EQ(f.ArtFontSpec().pointSize, 8);
+  EXPECT_EQ(Find<QTabWidget>(f, "PageControl2")->currentWidget(),
+            Find<QWidget>(f, "TabSheetImage"));
+  EXPECT_EQ(Find<QTabWidget>(f, "PageControl1")->currentWidget(),
+            Find<QWidget>(f, "TabSheetColor"));
+  EXPECT_TRUE(Find<QAction>(f, "MLangEnglish")->isChecked());
+  EXPECT_TRUE(AllPixels(f.Image().ArtPicture(), kWhite));
+  EXPECT_TRUE(f.Image().ArtLines().empty());
+  EXPECT_TRUE(Find<TextPanel>(f, "PanelSize")->text().isEmpty());
+  EXPECT_TRUE(f.Image().ImageFileName().empty());
+  EXPECT_TRUE(f.Editor().DrawMode());
+  EXPECT_EQ(f.Editor().DrawChar(), "#");
+  EXPECT_EQ(KeyButtons(f).size(), 224u);
+  EXPECT_TRUE(KeyButtons(f)[3]->isChecked());
   // The banner of "ASCII" in the art font, drawn once.
   BannerOptions banner;
   BannerRandom random;
   std::string expected;
   for (const std::string& line :
-       BuildTextBanner(RasterizeBannerText("ASCII", f.FontDialog1), banner, random))
+       BuildTextBanner(RasterizeBannerText("ASCII", f.ArtFontSpec()), banner, random))
     expected += (expected.empty() ? "" : "\n") + line;
   ASSERT_FALSE(expected.empty());
-  EXPECT_EQ(f.RichEditText->toPlainText().toStdString(), expected);
+  EXPECT_EQ(Find<QTextEdit>(f, "RichEditText")->toPlainText().toStdString(), expected);
   EXPECT_TRUE(h.dialogs.modalShown.empty());
 
   h.Show();
   ASSERT_EQ(h.dialogs.modalShown.size(), 1u);
   EXPECT_EQ(h.dialogs.modalShown[0], "FormLanguage");
-  EXPECT_FALSE(f.firstStart);
+  f.FormShow();  // once only
+  EXPECT_EQ(h.dialogs.modalShown.size(), 1u);
   // Closed by its close box with "English" selected: English applies.
-  EXPECT_EQ(f.languageName, "English");
+  EXPECT_EQ(f.LanguageName(), "English");
   f.hide();
   h.Show();
   EXPECT_EQ(h.dialogs.modalShown.size(), 1u);
@@ -112,22 +111,23 @@ TEST(WindowStartup, SettingsFileValuesReachTheControlsAndComeBackUnchangedAtClos
       "firstStart=0\r\nTextChar=abc\r\nTextCharBG= \r\ntextType=7\r\n");
   TForm1& f = h.Start(true);
   EXPECT_TRUE(h.dialogs.modalShown.empty());
-  EXPECT_EQ(f.languageName, "Russian");
-  EXPECT_TRUE(f.MLangRussian->isChecked());
-  EXPECT_FALSE(f.MLangEnglish->isChecked());
-  EXPECT_NE(f.ButtonOpenImage->text(), "Open");  // the Russian text
-  EXPECT_EQ(f.canvasWidth, 32);
-  EXPECT_EQ(f.CSpinEditCanvasWidth->value(), 32);
-  EXPECT_EQ(f.canvasHeight, 100);
-  EXPECT_EQ(f.cellWidth, -3);
-  EXPECT_EQ(f.CSpinEditCellWidth->value(), -3);
-  EXPECT_EQ(f.StringGrid1->model()->columnCount(), 32);
-  EXPECT_EQ(f.EditChar->text(), "abc");  // shown in full: the limit holds for typing only
+  EXPECT_EQ(f.LanguageName(), "Russian");
+  EXPECT_TRUE(Find<QAction>(f, "MLangRussian")->isChecked());
+  EXPECT_FALSE(Find<QAction>(f, "MLangEnglish")->isChecked());
+  EXPECT_NE(Find<QPushButton>(f, "ButtonOpenImage")->text(), "Open");  // the Russian text
+  EXPECT_EQ(f.Editor().CanvasWidth(), 32);
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCanvasWidth")->value(), 32);
+  EXPECT_EQ(f.Editor().CanvasHeight(), 100);
+  EXPECT_EQ(f.Editor().CellWidth(), -3);
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCellWidth")->value(), -3);
+  EXPECT_EQ(Find<CanvasGrid>(f, "StringGrid1")->model()->columnCount(), 32);
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditChar")->text(),
+            "abc");  // shown in full: the limit holds for typing only
   // Showing "abc" redrew the banner, which took the empty background as a blank, before the
   // background box was filled.
-  EXPECT_EQ(f.EditCharBG->text(), " ");
-  EXPECT_EQ(f.cmbTextType->currentIndex(), -1);
-  EXPECT_EQ(f.TextCharBG, " ");
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditCharBG")->text(), " ");
+  EXPECT_EQ(Find<QComboBox>(f, "cmbTextType")->currentIndex(), -1);
+  EXPECT_EQ(f.Text().BackgroundChar(), " ");
   h.Close();
   const std::string text = h.ReadSettingsText();
   // Keys are replaced in place, in the spelling the file has.
@@ -147,8 +147,8 @@ TEST(WindowClose, AFirstRunThatKeepsTheDefaultsWritesTheSettingsFile) {
             "[Options]\r\nLanguage=English\r\ncanvasWidth=100\r\ncanvasHeight=100\r\n"
             "cellWidth=10\r\ncellHeight=16\r\nfirstStart=0\r\nTextChar=@\r\nTextCharBG= \r\n"
             "textType=0\r\n");
-  EXPECT_EQ(h.form().FormLanguage, nullptr);
-  EXPECT_EQ(h.form().FormAbout, nullptr);
+  EXPECT_EQ(h.form().LanguageDialog(), nullptr);
+  EXPECT_EQ(h.form().AboutBox(), nullptr);
   EXPECT_TRUE(h.dialogs.errors.empty());
 }
 
@@ -161,7 +161,7 @@ TEST(WindowClose, AFailedSettingsWriteIsShownAndTheCloseGoesOn) {
   ASSERT_EQ(h.dialogs.errors.size(), 1u);
   EXPECT_EQ(h.dialogs.errors[0].toStdString(), "Unable to write to " + h.SettingsPath());
   EXPECT_FALSE(f.isVisible());
-  EXPECT_EQ(f.FormLanguage, nullptr);
+  EXPECT_EQ(f.LanguageDialog(), nullptr);
 }
 
 TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) {
@@ -174,13 +174,13 @@ TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) 
     language->ButtonOk->click();
   };
   TForm1& f = h.Start(true);
-  EXPECT_EQ(f.languageName, "Russian");
-  EXPECT_TRUE(f.MLangRussian->isChecked());
+  EXPECT_EQ(f.LanguageName(), "Russian");
+  EXPECT_TRUE(Find<QAction>(f, "MLangRussian")->isChecked());
   EXPECT_EQ(f.windowTitle(), "Tessitype 1.71");
 
   // Every key's target shows the Russian file's text.
   ProfileFile russian(h.Dir() + "language/Russian.ini");
-  WidgetTextTargets targets(&f, f.FormAbout);
+  WidgetTextTargets targets(&f, f.AboutBox());
   for (const LanguageKey& key : LanguageKeys()) {
     const std::string expected = russian.readString("Interface", key.key, "(missing)");
     ASSERT_NE(expected, "(missing)") << key.key;
@@ -188,24 +188,23 @@ TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) 
   }
 
   // The fill-mode list keeps showing the mode in use.
-  f.cmbTextType->setCurrentIndex(2);
-  f.textType = 2;
-  f.MLangEnglish->trigger();
-  EXPECT_EQ(f.languageName, "English");
-  EXPECT_EQ(f.ButtonOpenImage->text(), "Open");
-  EXPECT_EQ(f.cmbTextType->currentIndex(), 2);
-  EXPECT_EQ(f.cmbTextType->currentText(), "col step");
-  EXPECT_EQ(f.RadioGroupCustom->ItemIndex(), 0);
+  Find<QComboBox>(f, "cmbTextType")->setCurrentIndex(2);
+  Find<QAction>(f, "MLangEnglish")->trigger();
+  EXPECT_EQ(f.LanguageName(), "English");
+  EXPECT_EQ(Find<QPushButton>(f, "ButtonOpenImage")->text(), "Open");
+  EXPECT_EQ(Find<QComboBox>(f, "cmbTextType")->currentIndex(), 2);
+  EXPECT_EQ(Find<QComboBox>(f, "cmbTextType")->currentText(), "col step");
+  EXPECT_EQ(Find<RadioGroup>(f, "RadioGroupCustom")->ItemIndex(), 0);
 
   // No French file: the texts stay, only the check mark moves.
   QFile::remove(QString::fromStdString(h.Dir() + "language/French.ini"));
-  f.MLangRussian->trigger();
-  const QString russianOpen = f.ButtonOpenImage->text();
-  f.MLangFrench->trigger();
-  EXPECT_EQ(f.languageName, "French");
-  EXPECT_EQ(f.ButtonOpenImage->text(), russianOpen);
-  EXPECT_TRUE(f.MLangFrench->isChecked());
-  EXPECT_FALSE(f.MLangRussian->isChecked());
+  Find<QAction>(f, "MLangRussian")->trigger();
+  const QString russianOpen = Find<QPushButton>(f, "ButtonOpenImage")->text();
+  Find<QAction>(f, "MLangFrench")->trigger();
+  EXPECT_EQ(f.LanguageName(), "French");
+  EXPECT_EQ(Find<QPushButton>(f, "ButtonOpenImage")->text(), russianOpen);
+  EXPECT_TRUE(Find<QAction>(f, "MLangFrench")->isChecked());
+  EXPECT_FALSE(Find<QAction>(f, "MLangRussian")->isChecked());
 }
 
 // What a label or a tool tip puts on the screen, decided as Qt decides it: rich text is
@@ -245,13 +244,14 @@ TEST(WindowLanguage, MarkupInALanguageFileShowsLiterallyInLabelsToolTipsAndTheAb
   h.dialogs.modalScript = [](QDialog* dialog) {
     static_cast<TFormAbout*>(dialog)->LabelSiteMouseDown();
   };
-  f.MAbout->trigger();
+  Find<QAction>(f, "MAbout")->trigger();
   EXPECT_TRUE(h.desktop.opened.empty());
 
   for (const auto& [name, value] : values) {
     const LanguageKey* key = FindLanguageKey(name);
     ASSERT_NE(key, nullptr) << name;
-    QWidget* form = std::string(key->form) == "FormAbout" ? static_cast<QWidget*>(f.FormAbout) : &f;
+    QWidget* form =
+        std::string(key->form) == "FormAbout" ? static_cast<QWidget*>(f.AboutBox()) : &f;
     QObject* target = form->findChild<QObject*>(key->control);
     ASSERT_NE(target, nullptr) << name;
     EXPECT_EQ(ShownText(*key, target).toStdString(), value) << name;
@@ -262,7 +262,7 @@ TEST(WindowLayout, EveryControlHasItsNameAndDesignText) {
   WindowHarness h;
   TForm1& f = h.Start();
   // The design texts are those of the English key table.
-  WidgetTextTargets targets(&f, f.FormAbout);
+  WidgetTextTargets targets(&f, f.AboutBox());
   for (const LanguageKey& key : LanguageKeys())
     EXPECT_EQ(targets.text(key).toStdString(), key.englishText) << key.key;
 
@@ -364,49 +364,58 @@ TEST(WindowLayout, EveryControlHasItsNameAndDesignText) {
                          "sbKey223"};
   for (const char* name : names) EXPECT_EQ(f.findChildren<QObject*>(name).size(), 1) << name;
 
-  EXPECT_EQ(f.PageControl2->count(), 4);
-  EXPECT_FALSE(f.PageControl2->isTabVisible(1));
-  EXPECT_EQ(f.PageControl2->indexOf(f.TabSheetEditor), 3);
-  EXPECT_EQ(f.MPrint->shortcut(), QKeySequence("Ctrl+P"));
-  EXPECT_EQ(f.MExit->shortcut(), QKeySequence("Ctrl+Q"));
-  EXPECT_EQ(f.MSetFont->shortcut(), QKeySequence("Ctrl+F"));
-  EXPECT_EQ(f.MWallpaper->shortcut(), QKeySequence("Ctrl+D"));
-  EXPECT_TRUE(f.N1->isSeparator());
+  EXPECT_EQ(Find<QTabWidget>(f, "PageControl2")->count(), 4);
+  EXPECT_FALSE(Find<QTabWidget>(f, "PageControl2")->isTabVisible(1));
+  EXPECT_EQ(Find<QTabWidget>(f, "PageControl2")->indexOf(Find<QWidget>(f, "TabSheetEditor")), 3);
+  EXPECT_EQ(Find<QAction>(f, "MPrint")->shortcut(), QKeySequence("Ctrl+P"));
+  EXPECT_EQ(Find<QAction>(f, "MExit")->shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_EQ(Find<QAction>(f, "MSetFont")->shortcut(), QKeySequence("Ctrl+F"));
+  EXPECT_EQ(Find<QAction>(f, "MWallpaper")->shortcut(), QKeySequence("Ctrl+D"));
+  EXPECT_TRUE(Find<QAction>(f, "N1")->isSeparator());
 
   struct Range {
     QSlider* slider;
     int min, max, value;
-  } ranges[] = {{f.TrackBarBrightness, -100, 512, 0},
-                {f.TrackBarContrast, -100, 100, 0},
-                {f.TrackBarSaturation, -100, 100, 0},
-                {f.TrackBarSize, 10, 300, 60}};
+  } ranges[] = {{Find<QSlider>(f, "TrackBarBrightness"), -100, 512, 0},
+                {Find<QSlider>(f, "TrackBarContrast"), -100, 100, 0},
+                {Find<QSlider>(f, "TrackBarSaturation"), -100, 100, 0},
+                {Find<QSlider>(f, "TrackBarSize"), 10, 300, 60}};
   for (const Range& r : ranges) {
     EXPECT_EQ(r.slider->minimum(), r.min) << r.slider->objectName().toStdString();
     EXPECT_EQ(r.slider->maximum(), r.max);
     EXPECT_EQ(r.slider->value(), r.value);
   }
-  ASSERT_EQ(f.ComboBoxSet->count(), 5);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(f.ComboBoxSet->itemText(i), kPresetSymbolSets[i]);
-  EXPECT_TRUE(f.ComboBoxSet->isEditable());
-  EXPECT_FALSE(f.cmbTextType->isEditable());
-  EXPECT_FALSE(f.EditSymbol->isEnabled());
-  EXPECT_FALSE(f.EditImageSize->isEnabled());
-  EXPECT_FALSE(f.RadioGroupCustom->isEnabled());
-  EXPECT_FALSE(f.EditSymbols->isEnabled());
-  EXPECT_TRUE(f.CheckBoxRandom->isChecked());
-  EXPECT_FALSE(f.CheckBoxCustom->isChecked());
-  EXPECT_EQ(f.RadioGroupCustom->ItemIndex(), 0);
-  EXPECT_TRUE(f.SpeedButtonDraw->isChecked());
-  EXPECT_EQ(f.CSpinEditCanvasWidth->minimum(), INT_MIN);
-  EXPECT_EQ(f.CSpinEditCanvasWidth->maximum(), INT_MAX);
-  EXPECT_EQ(f.EditText->text(), "ASCII");
-  EXPECT_EQ(f.RichEdit1->lineWrapMode(), QTextEdit::NoWrap);
-  EXPECT_EQ(f.RichEditText->lineWrapMode(), QTextEdit::NoWrap);
-  EXPECT_EQ(f.ImageColorBG->Color(), QColor(Qt::white));
+  ASSERT_EQ(Find<QComboBox>(f, "ComboBoxSet")->count(), 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(Find<QComboBox>(f, "ComboBoxSet")->itemText(i), kPresetSymbolSets[i]);
+  EXPECT_TRUE(Find<QComboBox>(f, "ComboBoxSet")->isEditable());
+  EXPECT_FALSE(Find<QComboBox>(f, "cmbTextType")->isEditable());
+  EXPECT_FALSE(Find<LimitedEdit>(f, "EditSymbol")->isEnabled());
+  EXPECT_FALSE(Find<LimitedEdit>(f, "EditImageSize")->isEnabled());
+  EXPECT_FALSE(Find<RadioGroup>(f, "RadioGroupCustom")->isEnabled());
+  EXPECT_FALSE(Find<QLineEdit>(f, "EditSymbols")->isEnabled());
+  EXPECT_TRUE(Find<QCheckBox>(f, "CheckBoxRandom")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(f, "CheckBoxCustom")->isChecked());
+  EXPECT_EQ(Find<RadioGroup>(f, "RadioGroupCustom")->ItemIndex(), 0);
+  EXPECT_TRUE(Find<QToolButton>(f, "SpeedButtonDraw")->isChecked());
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCanvasWidth")->minimum(), INT_MIN);
+  EXPECT_EQ(Find<QSpinBox>(f, "CSpinEditCanvasWidth")->maximum(), INT_MAX);
+  EXPECT_EQ(Find<QLineEdit>(f, "EditText")->text(), "ASCII");
+  EXPECT_EQ(Find<QTextEdit>(f, "RichEdit1")->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(Find<QTextEdit>(f, "RichEditText")->lineWrapMode(), QTextEdit::NoWrap);
+  EXPECT_EQ(Find<ColorSwatch>(f, "ImageColorBG")->Color(), QColor(Qt::white));
   EXPECT_TRUE(f.acceptDrops());
-  ASSERT_EQ(f.OpenImageEnDialog1.filters.size(), 22u);
-  EXPECT_EQ(f.OpenImageEnDialog1.filters[1].description, "All Files (*.*)");
-  EXPECT_EQ(f.OpenImageEnDialog1.filters[1].patterns, "*.*");
+  // The open and save dialogs start in the folders beside the program.
+  Find<QPushButton>(f, "ButtonOpenImage")->click();
+  Find<QPushButton>(f, "ButtonSave")->click();
+  ASSERT_EQ(h.dialogs.openRequests.size(), 1u);
+  ASSERT_EQ(h.dialogs.saveRequests.size(), 1u);
+  const FileDialogSettings& open = h.dialogs.openRequests[0];
+  EXPECT_EQ(open.initialDir.toStdString(), h.Dir() + "images");
+  EXPECT_EQ(h.dialogs.saveRequests[0].initialDir.toStdString(), h.Dir() + "saves");
+  ASSERT_EQ(open.filters.size(), 22u);
+  EXPECT_EQ(open.filters[1].description, "All Files (*.*)");
+  EXPECT_EQ(open.filters[1].patterns, "*.*");
 }
 
 TEST(WindowPages, SwitchingPagesMovesTheFocusToThePageMainControl) {
@@ -415,34 +424,34 @@ TEST(WindowPages, SwitchingPagesMovesTheFocusToThePageMainControl) {
   TForm1& f = h.Start(true);
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-  f.PageControl2->setCurrentWidget(f.TabSheetText);
-  EXPECT_TRUE(f.EditText->hasFocus());
+  Find<QTabWidget>(f, "PageControl2")->setCurrentWidget(Find<QWidget>(f, "TabSheetText"));
+  EXPECT_TRUE(Find<QLineEdit>(f, "EditText")->hasFocus());
   // One character may be typed into a one-character box.
-  f.EditCharBG->setFocus();
-  f.EditCharBG->selectAll();
-  QTest::keyClicks(f.EditCharBG, "xy");
-  EXPECT_EQ(f.EditCharBG->text(), "x");
+  Find<LimitedEdit>(f, "EditCharBG")->setFocus();
+  Find<LimitedEdit>(f, "EditCharBG")->selectAll();
+  QTest::keyClicks(Find<LimitedEdit>(f, "EditCharBG"), "xy");
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditCharBG")->text(), "x");
   // A longer text from the settings file cannot grow, but may shrink.
-  f.EditChar->setFocus();
-  f.EditChar->end(false);
-  QTest::keyClicks(f.EditChar, "d");
-  EXPECT_EQ(f.EditChar->text(), "abc");
-  QTest::keyClick(f.EditChar, Qt::Key_Backspace);
-  EXPECT_EQ(f.EditChar->text(), "ab");
-  f.PageControl2->setCurrentWidget(f.TabSheetEditor);
-  EXPECT_TRUE(f.StringGrid1->hasFocus());
+  Find<LimitedEdit>(f, "EditChar")->setFocus();
+  Find<LimitedEdit>(f, "EditChar")->end(false);
+  QTest::keyClicks(Find<LimitedEdit>(f, "EditChar"), "d");
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditChar")->text(), "abc");
+  QTest::keyClick(Find<LimitedEdit>(f, "EditChar"), Qt::Key_Backspace);
+  EXPECT_EQ(Find<LimitedEdit>(f, "EditChar")->text(), "ab");
+  Find<QTabWidget>(f, "PageControl2")->setCurrentWidget(Find<QWidget>(f, "TabSheetEditor"));
+  EXPECT_TRUE(Find<CanvasGrid>(f, "StringGrid1")->hasFocus());
 }
 
 TEST(WindowResize, ResizingLaysTheKeyboardOutAgain) {
   WindowHarness h;
   h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
   TForm1& f = h.Start(true);
-  f.PageControl2->setCurrentWidget(f.TabSheetEditor);
+  Find<QTabWidget>(f, "PageControl2")->setCurrentWidget(Find<QWidget>(f, "TabSheetEditor"));
   QCoreApplication::processEvents();
-  const QPoint before = f.keyButtons[0]->pos();
+  const QPoint before = KeyButtons(f)[0]->pos();
   f.resize(f.width() + 200, f.height());
   QCoreApplication::processEvents();
-  EXPECT_EQ(f.keyButtons[0]->pos().x(), before.x() + 100);
+  EXPECT_EQ(KeyButtons(f)[0]->pos().x(), before.x() + 100);
 }
 
 TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {

@@ -7,12 +7,26 @@
 #include <sstream>
 
 #include "convert/picture_encode.h"
+#include "editor/keyboard.h"
 
 namespace tessitype {
 
 std::vector<QString>& TestErrors() {
   static std::vector<QString> errors;
   return errors;
+}
+
+CanvasModel* GridModel(const TForm1& form) {
+  auto* model = qobject_cast<CanvasModel*>(Find<CanvasGrid>(form, "StringGrid1")->model());
+  if (!model) throw std::runtime_error("the editor grid has no canvas model");
+  return model;
+}
+
+std::vector<QToolButton*> KeyButtons(const TForm1& form) {
+  std::vector<QToolButton*> keys;
+  for (const KeyboardKey& key : KeyboardKeys())
+    keys.push_back(Find<QToolButton>(form, key.name.c_str()));
+  return keys;
 }
 
 TApplication& TestApp() {

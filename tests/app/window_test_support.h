@@ -5,19 +5,25 @@
 #include <QDialog>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/about_box.h"
 #include "app/application.h"
 #include "app/canvas_grid.h"
+#include "app/canvas_model.h"
 #include "app/desktop.h"
 #include "app/dialogs.h"
+#include "app/editor_page.h"
+#include "app/image_page.h"
 #include "app/main_window.h"
+#include "app/text_page.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype {
@@ -104,6 +110,19 @@ class WindowHarness {
   QTemporaryDir dir_;
   std::unique_ptr<TForm1> form_;
 };
+
+// The control named `name` under `root` (the window, or a dialog). Throws when there is none,
+// so that the test fails where the control was expected.
+template <typename T = QWidget>
+T* Find(const QObject& root, const char* name) {
+  T* found = root.findChild<T*>(QString::fromLatin1(name));
+  if (!found) throw std::runtime_error(std::string("no control named ") + name);
+  return found;
+}
+
+// The editor grid's model, and the 224 keyboard keys in key order.
+CanvasModel* GridModel(const TForm1& form);
+std::vector<QToolButton*> KeyButtons(const TForm1& form);
 
 // A whole file's bytes ("" when it cannot be read).
 std::string FileBytes(const std::string& path);

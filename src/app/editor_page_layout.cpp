@@ -1,28 +1,20 @@
-// The Text and Editor pages' controls. Their behaviour is connected in the files of the banner
-// and editor tools.
+// The Editor page's controls.
 
-#include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <climits>
 #include <utility>
 
 #include "app/canvas_grid.h"
-#include "app/controls.h"
+#include "app/editor_page.h"
 #include "app/layout_helpers.h"
-#include "app/main_window.h"
 
 namespace tessitype {
 
@@ -81,70 +73,18 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, bool eraser, QRect p
 
 }  // namespace
 
-void TForm1::BuildTextPage() {
-  auto* layout = new QVBoxLayout(TabSheetText);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-
-  PanelTextTop = Named(new QFrame(TabSheetText), "PanelTextTop");
-  PanelTextTop->setFixedHeight(49);
-  layout->addWidget(PanelTextTop);
-  auto* top = new QHBoxLayout(PanelTextTop);
-  top->setContentsMargins(8, 8, 8, 8);
-  top->setSpacing(7);
-  LabelText = Label(PanelTextTop, "LabelText", "Text:", 0, 0);
-  EditText = Named(new QLineEdit("ASCII", PanelTextTop), "EditText");
-  EditText->setMinimumWidth(200);
-  LabelChar = Label(PanelTextTop, "LabelChar", "Char:", 0, 0);
-  EditChar = Named(new LimitedEdit(1, PanelTextTop), "EditChar");
-  EditChar->setText("@");
-  EditChar->setFixedWidth(28);
-  LabelCharBG = Label(PanelTextTop, "LabelCharBG", "BG Char:", 0, 0);
-  EditCharBG = Named(new LimitedEdit(1, PanelTextTop), "EditCharBG");
-  EditCharBG->setFixedWidth(28);
-  cmbTextType = Named(new QComboBox(PanelTextTop), "cmbTextType");
-  cmbTextType->addItems({"one char", "row step", "col step", "random"});
-  cmbTextType->setMinimumWidth(145);
-  ButtonSaveText = Named(new QPushButton("Save", PanelTextTop), "ButtonSaveText");
-  ButtonSaveText->setMinimumWidth(75);
-  top->addWidget(LabelText);
-  top->addWidget(EditText, 1);
-  top->addWidget(LabelChar);
-  top->addWidget(EditChar);
-  top->addWidget(LabelCharBG);
-  top->addWidget(EditCharBG);
-  top->addWidget(cmbTextType);
-  top->addSpacing(6);
-  top->addWidget(ButtonSaveText);
-
-  PanelText = Named(new QFrame(TabSheetText), "PanelText");
-  layout->addWidget(PanelText, 1);
-  auto* textLayout = new QVBoxLayout(PanelText);
-  textLayout->setContentsMargins(0, 0, 0, 0);
-  RichEditText = Named(new QTextEdit(PanelText), "RichEditText");
-  RichEditText->setLineWrapMode(QTextEdit::NoWrap);
-  RichEditText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEditText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  // SimSun's Latin letters are all one width; where it is missing, the system's fixed font.
-  QFont viewFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  if (QFontDatabase::families().contains("SimSun")) viewFont.setFamily("SimSun");
-  viewFont.setPixelSize(12);
-  RichEditText->setFont(viewFont);
-  textLayout->addWidget(RichEditText);
-}
-
-void TForm1::BuildEditorPage() {
-  auto* grid = new QGridLayout(TabSheetEditor);
+void EditorPage::BuildControls() {
+  auto* grid = new QGridLayout(this);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
 
-  PanelEditorLeft = Named(new QFrame(TabSheetEditor), "PanelEditorLeft");
+  PanelEditorLeft = Named(new QFrame(this), "PanelEditorLeft");
   PanelEditorLeft->setFixedWidth(153);
   grid->addWidget(PanelEditorLeft, 0, 0);
-  PanelKeyboard = Named(new QFrame(TabSheetEditor), "PanelKeyboard");
+  PanelKeyboard = Named(new QFrame(this), "PanelKeyboard");
   PanelKeyboard->setFixedHeight(169);
   grid->addWidget(PanelKeyboard, 1, 0, 1, 2);
-  StringGrid1 = Named(new CanvasGrid(TabSheetEditor), "StringGrid1");
+  StringGrid1 = Named(new CanvasGrid(this), "StringGrid1");
   grid->addWidget(StringGrid1, 0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);

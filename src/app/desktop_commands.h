@@ -1,0 +1,39 @@
+#pragma once
+// The menu commands that reach beyond one page: Exit, Set Font, Set On Desktop, Print and
+// Contents.
+
+#include <QObject>
+#include <string>
+
+namespace tessitype {
+
+class EditorPage;
+class ImagePage;
+class TextPage;
+struct PageContext;
+
+class DesktopCommands : public QObject {
+  Q_OBJECT
+
+ public:
+  DesktopCommands(PageContext& context, ImagePage& image, TextPage& text, EditorPage& editor,
+                  QObject* parent = nullptr);
+
+  void Exit();
+  // The font dialog; a chosen font becomes the art font of every page.
+  void SetFont();
+  void SetWallpaper();
+  void Print();
+  // The help file of the language `languageName`, when there is one.
+  void OpenContents(const std::string& languageName);
+
+ private:
+  PageContext& context_;
+  ImagePage& image_;
+  TextPage& text_;
+  EditorPage& editor_;
+  std::string helpFileEn_;
+  std::string helpFileRu_;
+};
+
+}  // namespace tessitype

@@ -1,0 +1,191 @@
+// The Editor page: the grid over the canvas, the on-screen keyboard, the tools, the size
+// fields, the pointer position, and loading and saving the canvas.
+
+#include <QButtonGroup>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "app/canvas_grid.h"
+#include "app/canvas_model.h"
+#include "app/editor_page.h"
+#include "app/page_context.h"
+#include "app/settings.h"
+#include "app/text_bytes.h"
+#include "editor/canvas_file.h"
+#include "editor/keyboard.h"
+
+namespace tessitype {
+
+namespace {
+const char kCanvasFilter[] = "TXT files (*.txt)|*.txt";
+}
+
+EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+  setObjectName("TabSheetEditor");
+  OpenDialog1.filters = ParseFilterText(kCanvasFilter);
+  SaveDialog2.filters = ParseFilterText(kCanvasFilter);
+  BuildControls();
+  keyGroup = new QButtonGroup(this);
+  keyGroup->setExclusive(true);
+}
+
+void EditorPage::Start(const Settings& settings) {
+  canvasWidth_ = settings.canvasWidth;
+  canvasHeight_ = settings.canvasHeight;
+  cellWidth_ = settings.cellWidth;
+  cellHeight_ = settings.cellHeight;
+  CSpinEditCanvasWidth->setValue(canvasWidth_);
+  CSpinEditCanvasHeight->setValue(canvasHeight_);
+  CSpinEditCellWidth->setValue(cellWidth_);
+  CSpinEditCellHeight->setValue(cellHeight_);
+  ShowCanvasSize();
+  drawMode_ = true;
+}
+
+void EditorPage::StoreSettings(Settings& settings) const {
+  settings.canvasWidth = canvasWidth_;
+  settings.canvasHeight = canvasHeight_;
+  settings.cellWidth = cellWidth_;
+  settings.cellHeight = cellHeight_;
+}
+
+void EditorPage::ArtFontChanged() {
+  const QFont font = context_.ArtFont();
+  StringGrid1->setFont(font);
+  gridModel_->SetFont(font);
+  PlaceKeyboard();
+}
+
+void EditorPage::ShowCanvasSize() {
+  if (!gridModel_) {
+    gridModel_ = new CanvasModel(canvas_, this);
+    gridModel_->SetFont(context_.ArtFont());
+    StringGrid1->setModel(gridModel_);
+  }
+  canvas_.setWidth(canvasWidth_);
+  canvas_.setHeight(canvasHeight_);
+  gridModel_->Reset();
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(GridPitch(cellWidth_));
+  StringGrid1->verticalHeader()->setDefaultSectionSize(GridPitch(cellHeight_));
+}
+
+void EditorPage::CreateKeyboard() {
+  const std::vector<KeyboardKey>& keys = KeyboardKeys();
+  for (int i = 0; i < static_cast<int>(keys.size()); ++i) {
+    auto* button = new QToolButton(PanelKeyboard);
+    button->setObjectName(QString::fromStdString(keys[i].name));
+    QString label = ShowBytes(keys[i].label);
+    label.replace('&', "&&");  // a key label, not a mnemonic
+    button->setText(label);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->resize(kKeySize, kKeySize);
+    keyGroup->addButton(button, i);
+    keyButtons_.push_back(button);
+  }
+  keyButtons_[kStartKey]->setChecked(true);
+  drawChar_ = keys[kStartKey].label;
+}
+
+void EditorPage::PlaceKeyboard() {
+  if (keyButtons_.empty()) return;
+  const std::vector<KeyPosition> places =
+      tessitype::PlaceKeyboard(PanelKeyboard->width(), PanelKeyboard->height());
+  const QFont font = context_.ArtFont();
+  for (size_t i = 0; i < keyButtons_.size() && i < places.size(); ++i) {
+    keyButtons_[i]->setGeometry(places[i].left, places[i].top, kKeySize, kKeySize);
+    keyButtons_[i]->setFont(font);
+  }
+}
+
+void EditorPage::KeyClicked(int key) {
+  if (key < 0 || key >= static_cast<int>(keyButtons_.size())) return;
+  keyButtons_[static_cast<size_t>(key)]->setChecked(true);
+  drawChar_ = KeyboardKeys()[static_cast<size_t>(key)].label;
+}
+
+void EditorPage::SetDrawMode(bool draw) {
+  drawMode_ = draw;
+}
+
+void EditorPage::SelectCell(int col, int row) {
+  canvas_.writeCell(col, row, drawMode_, drawChar_);
+  gridModel_->CellChanged(col, row);
+}
+
+void EditorPage::Clear() {
+  canvas_.clear();
+  gridModel_->AllCellsChanged();
+  StringGrid1->setFocus();
+}
+
+void EditorPage::CanvasWidthChanged() {
+  canvasWidth_ = CSpinEditCanvasWidth->value();
+  ShowCanvasSize();
+}
+
+void EditorPage::CanvasHeightChanged() {
+  canvasHeight_ = CSpinEditCanvasHeight->value();
+  ShowCanvasSize();
+}
+
+void EditorPage::CellWidthChanged() {
+  cellWidth_ = CSpinEditCellWidth->value();
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(GridPitch(cellWidth_));
+}
+
+void EditorPage::CellHeightChanged() {
+  cellHeight_ = CSpinEditCellHeight->value();
+  StringGrid1->verticalHeader()->setDefaultSectionSize(GridPitch(cellHeight_));
+}
+
+void EditorPage::PointerMoved(int x, int y) {
+  GridGeometry grid;
+  grid.columns = gridModel_->columnCount();
+  grid.rows = gridModel_->rowCount();
+  grid.cellWidth = GridPitch(cellWidth_) - 1;
+  grid.cellHeight = GridPitch(cellHeight_) - 1;
+  grid.gridLine = 1;
+  grid.scrollX = StringGrid1->horizontalHeader()->offset();
+  grid.scrollY = StringGrid1->verticalHeader()->offset();
+  const GridCell cell = HoverCell(grid, x, y);
+  hoverCol_ = cell.col;
+  hoverRow_ = cell.row;
+  LabelPosCol->setText(QString::number(hoverCol_));
+  LabelPosRow->setText(QString::number(hoverRow_));
+}
+
+void EditorPage::Load() {
+  OpenDialog1.initialDir = QString::fromStdString(context_.SavesDir());
+  const std::optional<FileChoice> choice = context_.dialogs.OpenFile(context_.window, OpenDialog1);
+  if (!choice) return;
+  // The name is kept even when the file then cannot be read.
+  editorFileName_ = QFileInfo(choice->path).fileName().toStdString();
+  LoadCanvasFile(canvas_, choice->path.toStdString());
+  gridModel_->AllCellsChanged();
+  StringGrid1->setFocus();
+}
+
+void EditorPage::Save() {
+  SaveDialog2.initialDir = QString::fromStdString(context_.SavesDir());
+  SaveDialog2.fileName =
+      QString::fromStdString(editorFileName_.empty() ? "ascii.txt" : editorFileName_);
+  const std::optional<FileChoice> choice =
+      context_.dialogs.SaveFile(context_.window, SaveDialog2, {});
+  if (!choice) return;
+  try {
+    SaveCanvasFile(canvas_, choice->path.toStdString());
+  } catch (...) {
+    gridModel_->AllCellsChanged();  // the blanks that went in before the failure
+    throw;
+  }
+  gridModel_->AllCellsChanged();
+}
+
+}  // namespace tessitype

@@ -1,0 +1,118 @@
+#pragma once
+// The Editor page: a grid over a canvas of characters, the on-screen keyboard that picks the
+// character to draw, the draw and erase tools, the canvas and cell sizes, the pointer's
+// position, and loading and saving the canvas as text.
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "editor/canvas.h"
+
+class QButtonGroup;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QToolButton;
+
+namespace tessitype {
+
+class CanvasGrid;
+class CanvasModel;
+struct PageContext;
+struct Settings;
+
+class EditorPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The page is "TabSheetEditor".
+  explicit EditorPage(PageContext& context, QWidget* parent = nullptr);
+
+  // The canvas and cell sizes as the last run stored them.
+  void Start(const Settings& settings);
+  void StoreSettings(Settings& settings) const;
+
+  // Creates the 224 keyboard buttons, key "#" down, and makes it the drawing character.
+  void CreateKeyboard();
+  // Moves the keyboard buttons to their places for the keyboard panel's size, in the art font.
+  void PlaceKeyboard();
+  // After the art font changed: the grid and the keys in the new font.
+  void ArtFontChanged();
+  void KeyClicked(int key);
+  void SetDrawMode(bool draw);
+  // Writes the cell that has become current (the drawing character, or a blank in erase mode).
+  void SelectCell(int col, int row);
+  void Clear();
+  void CanvasWidthChanged();
+  void CanvasHeightChanged();
+  void CellWidthChanged();
+  void CellHeightChanged();
+  // x, y: the pointer in the grid's viewport, pixels.
+  void PointerMoved(int x, int y);
+  void Load();
+  void Save();
+
+  const Canvas& CanvasInUse() const { return canvas_; }
+  // The sizes as the fields last gave them, before any limit of the grid.
+  int CanvasWidth() const { return canvasWidth_; }
+  int CanvasHeight() const { return canvasHeight_; }
+  int CellWidth() const { return cellWidth_; }
+  int CellHeight() const { return cellHeight_; }
+  bool DrawMode() const { return drawMode_; }
+  const std::string& DrawChar() const { return drawChar_; }
+  int HoverCol() const { return hoverCol_; }
+  int HoverRow() const { return hoverRow_; }
+  const std::string& EditorFileName() const { return editorFileName_; }
+
+  QFrame* PanelEditorLeft = nullptr;
+  QFrame* PanelKeyboard = nullptr;
+  QToolButton* SpeedButtonDraw = nullptr;
+  QToolButton* SpeedButtonErase = nullptr;
+  QPushButton* ButtonEditorClear = nullptr;
+  QPushButton* ButtonEditorLoad = nullptr;
+  QPushButton* ButtonEditorSave = nullptr;
+  QGroupBox* GroupBoxCanvas = nullptr;
+  QLabel* LabelCanvasWidth = nullptr;
+  QLabel* LabelCanvasHeight = nullptr;
+  QSpinBox* CSpinEditCanvasWidth = nullptr;
+  QSpinBox* CSpinEditCanvasHeight = nullptr;
+  QGroupBox* GroupBoxCell = nullptr;
+  QLabel* LabelCellWidth = nullptr;
+  QLabel* LabelCellHeight = nullptr;
+  QSpinBox* CSpinEditCellWidth = nullptr;
+  QSpinBox* CSpinEditCellHeight = nullptr;
+  QGroupBox* GroupBoxPos = nullptr;
+  QLabel* LabelPosColTitle = nullptr;
+  QLabel* LabelPosRowTitle = nullptr;
+  QLabel* LabelPosCol = nullptr;
+  QLabel* LabelPosRow = nullptr;
+  CanvasGrid* StringGrid1 = nullptr;
+  QButtonGroup* keyGroup = nullptr;
+
+ private:
+  void BuildControls();
+  // Gives the grid canvasWidth × canvasHeight cells of cellWidth × cellHeight pixels.
+  void ShowCanvasSize();
+
+  PageContext& context_;
+  FileDialogSettings OpenDialog1;
+  FileDialogSettings SaveDialog2;
+  int canvasWidth_ = 0;
+  int canvasHeight_ = 0;
+  int cellWidth_ = 0;
+  int cellHeight_ = 0;
+  bool drawMode_ = false;
+  std::string drawChar_;
+  int hoverCol_ = -1;
+  int hoverRow_ = -1;
+  std::vector<QToolButton*> keyButtons_;
+  Canvas canvas_;
+  CanvasModel* gridModel_ = nullptr;
+  std::string editorFileName_;
+};
+
+}  // namespace tessitype

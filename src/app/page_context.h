@@ -1,0 +1,33 @@
+#pragma once
+// What the window's pages share: the window that parents their dialogs, the services it was
+// given, the program folder and the art font.
+
+#include <QFont>
+#include <string>
+
+#include "base/font_spec.h"
+
+class QWidget;
+
+namespace tessitype {
+
+class Desktop;
+class Dialogs;
+
+struct PageContext {
+  PageContext(QWidget* window, Dialogs& dialogs, Desktop& desktop, std::string exeDir)
+      : window(window), dialogs(dialogs), desktop(desktop), exeDir(std::move(exeDir)) {}
+
+  // The art font as a QFont, for the views that show art.
+  QFont ArtFont() const;
+  // Where the save and load dialogs start.
+  std::string SavesDir() const { return exeDir + "saves"; }
+
+  QWidget* window;
+  Dialogs& dialogs;
+  Desktop& desktop;
+  std::string exeDir;  // the executable's folder, ending in "/"
+  FontSpec artFont;    // the font dialog's choice; "Courier New" 8 points at every start
+};
+
+}  // namespace tessitype

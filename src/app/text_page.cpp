@@ -1,0 +1,173 @@
+// The Text page: its controls, the banner drawn in the art font, scanned into lines, shown in
+// RichEditText, and saved from there as rich text.
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/controls.h"
+#include "app/layout_helpers.h"
+#include "app/page_context.h"
+#include "app/settings.h"
+#include "app/text_bytes.h"
+#include "app/text_page.h"
+#include "banner/banner_raster.h"
+#include "base/code_page.h"
+#include "convert/qt_font.h"
+#include "export/rtf_file.h"
+
+namespace tessitype {
+
+using layout::Label;
+using layout::Named;
+
+TextPage::TextPage(PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+  setObjectName("TabSheetText");
+  SaveDialog3.filters = ParseFilterText("Rich Text Files (*.rtf)|*.rtf");
+  BuildControls();
+}
+
+void TextPage::BuildControls() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  PanelTextTop = Named(new QFrame(this), "PanelTextTop");
+  PanelTextTop->setFixedHeight(49);
+  layout->addWidget(PanelTextTop);
+  auto* top = new QHBoxLayout(PanelTextTop);
+  top->setContentsMargins(8, 8, 8, 8);
+  top->setSpacing(7);
+  LabelText = Label(PanelTextTop, "LabelText", "Text:", 0, 0);
+  EditText = Named(new QLineEdit("ASCII", PanelTextTop), "EditText");
+  EditText->setMinimumWidth(200);
+  LabelChar = Label(PanelTextTop, "LabelChar", "Char:", 0, 0);
+  EditChar = Named(new LimitedEdit(1, PanelTextTop), "EditChar");
+  EditChar->setText("@");
+  EditChar->setFixedWidth(28);
+  LabelCharBG = Label(PanelTextTop, "LabelCharBG", "BG Char:", 0, 0);
+  EditCharBG = Named(new LimitedEdit(1, PanelTextTop), "EditCharBG");
+  EditCharBG->setFixedWidth(28);
+  cmbTextType = Named(new QComboBox(PanelTextTop), "cmbTextType");
+  cmbTextType->addItems({"one char", "row step", "col step", "random"});
+  cmbTextType->setMinimumWidth(145);
+  ButtonSaveText = Named(new QPushButton("Save", PanelTextTop), "ButtonSaveText");
+  ButtonSaveText->setMinimumWidth(75);
+  top->addWidget(LabelText);
+  top->addWidget(EditText, 1);
+  top->addWidget(LabelChar);
+  top->addWidget(EditChar);
+  top->addWidget(LabelCharBG);
+  top->addWidget(EditCharBG);
+  top->addWidget(cmbTextType);
+  top->addSpacing(6);
+  top->addWidget(ButtonSaveText);
+
+  PanelText = Named(new QFrame(this), "PanelText");
+  layout->addWidget(PanelText, 1);
+  auto* textLayout = new QVBoxLayout(PanelText);
+  textLayout->setContentsMargins(0, 0, 0, 0);
+  RichEditText = Named(new QTextEdit(PanelText), "RichEditText");
+  RichEditText->setLineWrapMode(QTextEdit::NoWrap);
+  RichEditText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEditText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // SimSun's Latin letters are all one width; where it is missing, the system's fixed font.
+  RichEditText->setFont(layout::DesignFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
+  textLayout->addWidget(RichEditText);
+}
+
+void TextPage::Start(const Settings& settings) {
+  TextChar_ = settings.TextChar;
+  TextCharBG_ = settings.TextCharBG;
+  textType_ = settings.textType;
+  ShowTextType();
+  // The change handlers store the same values back and draw the banner.
+  EditChar->setText(ShowBytes(TextChar_));
+  EditCharBG->setText(ShowBytes(TextCharBG_));
+  ShowTextType();
+}
+
+void TextPage::StoreSettings(Settings& settings) const {
+  settings.TextChar = TextChar_;
+  settings.TextCharBG = TextCharBG_;
+  settings.textType = textType_;
+}
+
+void TextPage::ShowTextType() {
+  const QSignalBlocker block(cmbTextType);
+  cmbTextType->setCurrentIndex(textType_ >= 0 && textType_ < cmbTextType->count() ? textType_ : -1);
+}
+
+void TextPage::BuildTextBanner() {
+  BannerOptions options;
+  options.fillChar = TextChar_;
+  options.backgroundChar = TextCharBG_;
+  // The mode is the list's selection; none selected fills with TextChar_.
+  options.mode = cmbTextType->currentIndex() >= 0 ? cmbTextType->currentIndex() : textType_;
+  const RgbImage raster = RasterizeBannerText(TakeBytes(EditText->text()), context_.artFont);
+  const std::vector<std::string> lines = tessitype::BuildTextBanner(raster, options, bannerRandom_);
+  TextCharBG_ = options.backgroundChar;
+  std::string text;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i) text += '\n';
+    text += ReplaceControlCodes(lines[i]);
+  }
+  RichEditText->setPlainText(ShowBytes(text));
+}
+
+void TextPage::TextChanged() {
+  // Only what the user types or pastes rebuilds the banner.
+  if (EditText->hasFocus()) BuildTextBanner();
+}
+
+void TextPage::CharChanged() {
+  TextChar_ = TakeBytes(EditChar->text());
+  BuildTextBanner();
+}
+
+void TextPage::CharBGChanged() {
+  TextCharBG_ = TakeBytes(EditCharBG->text());
+  BuildTextBanner();
+}
+
+void TextPage::ModeChanged() {
+  textType_ = cmbTextType->currentIndex();
+  BuildTextBanner();
+}
+
+std::vector<std::string> TextPage::BannerViewLines() const {
+  std::vector<std::string> lines;
+  for (QTextBlock block = RichEditText->document()->begin(); block.isValid();
+       block = block.next()) {
+    // A line break typed inside a paragraph starts a line of its own in the file, too.
+    for (const QString& line : block.text().split(QChar::LineSeparator))
+      lines.push_back(TakeBytes(line));
+  }
+  return lines;
+}
+
+void TextPage::Save() {
+  SaveDialog3.initialDir = QString::fromStdString(context_.SavesDir());
+  SaveDialog3.fileName = "ascii.rtf";
+  const std::optional<FileChoice> choice =
+      context_.dialogs.SaveFile(context_.window, SaveDialog3, {});
+  if (!choice) return;
+  // The view's own font: its family, and its pixel height as points on a 96-dpi screen.
+  const QFont viewFont = RichEditText->font();
+  FontSpec font;
+  font.family = viewFont.family().toStdString();
+  font.pointSize = FontPointSize(viewFont);
+  SaveRtf(choice->path.toStdString(), BannerViewLines(), font, CodePage::System().number());
+}
+
+}  // namespace tessitype

@@ -1,0 +1,77 @@
+#pragma once
+// The Text page: a line of text drawn as a banner in the art font, scanned into lines of
+// characters, shown in an editable view and saved from there as rich text.
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/dialogs.h"
+#include "banner/text_banner.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+
+namespace tessitype {
+
+class LimitedEdit;
+struct PageContext;
+struct Settings;
+
+class TextPage : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The page is "TabSheetText".
+  explicit TextPage(PageContext& context, QWidget* parent = nullptr);
+
+  // The banner's characters and fill mode as the last run stored them.
+  void Start(const Settings& settings);
+  void StoreSettings(Settings& settings) const;
+
+  // Redraws the banner from the text, the characters, the selected mode and the art font.
+  void BuildTextBanner();
+  void TextChanged();  // rebuilds only while the text box has the keyboard focus
+  void CharChanged();
+  void CharBGChanged();
+  void ModeChanged();
+  void Save();
+  // Selects the mode in use in the list (after the list's texts changed).
+  void ShowTextType();
+  // The view's lines as they stand, edits included, as bytes in the code page.
+  std::vector<std::string> BannerViewLines() const;
+
+  const std::string& FillChar() const { return TextChar_; }
+  const std::string& BackgroundChar() const { return TextCharBG_; }
+  int TextType() const { return textType_; }
+  // The random sequence as it stands (the next banner draws on from here).
+  const BannerRandom& Random() const { return bannerRandom_; }
+
+  QFrame* PanelTextTop = nullptr;
+  QFrame* PanelText = nullptr;
+  QLabel* LabelText = nullptr;
+  QLineEdit* EditText = nullptr;
+  QLabel* LabelChar = nullptr;
+  LimitedEdit* EditChar = nullptr;
+  QLabel* LabelCharBG = nullptr;
+  LimitedEdit* EditCharBG = nullptr;
+  QComboBox* cmbTextType = nullptr;
+  QPushButton* ButtonSaveText = nullptr;
+  QTextEdit* RichEditText = nullptr;
+
+ private:
+  void BuildControls();
+
+  PageContext& context_;
+  FileDialogSettings SaveDialog3;
+  std::string TextChar_;
+  std::string TextCharBG_;
+  int textType_ = 0;
+  BannerRandom bannerRandom_;  // one sequence for the whole run
+};
+
+}  // namespace tessitype
