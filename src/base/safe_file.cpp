@@ -16,9 +16,9 @@
 namespace tessitype {
 namespace {
 
-[[noreturn]] void Fail(const std::string& lead, const std::string& path,
-                       const std::string& reason) {
-  throw Error(lead + " \"" + path + "\": " + reason);
+[[noreturn]] void Fail(const std::string& lead, const std::string& path, const std::string& reason,
+                       std::optional<unsigned long long> limit = std::nullopt) {
+  throw Error::AboutFile(lead, path, reason, limit);
 }
 
 [[noreturn]] void FailWrite(const std::string& path, int err) {
@@ -206,7 +206,7 @@ void ReplaceRegularFile(const std::string& path, const std::string& target, cons
 
 void RefuseWrite(const std::string& name, const std::string& reason) {
   if (name == "standard output") throw Error("Cannot write to standard output: " + reason);
-  throw Error("Cannot write \"" + name + "\": " + reason);
+  throw Error::AboutFile("Cannot write", name, reason);
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -316,7 +316,8 @@ std::string RegularFile::readAll(long long maxBytes) {
   auto tooLarge = [&](long long size) {
     Fail(lead_, path_,
          "the file has " + std::to_string(size) + " bytes, more than the limit of " +
-             std::to_string(maxBytes));
+             std::to_string(maxBytes),
+         static_cast<unsigned long long>(maxBytes));
   };
   if (size_ > maxBytes) tooLarge(size_);
   std::string out;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,9 @@ void InitMagick();
 // ImageMagick's messages read "program: reason `file' @ source/line"; the reason alone.
 std::string MagickReason(const std::exception& e);
 
-// Throws Error("Cannot open the picture "path": reason").
-[[noreturn]] void Refuse(const std::string& path, const std::string& reason);
+// Throws Error("Cannot open the picture "path": reason"), with `limit` when a limit refused it.
+[[noreturn]] void Refuse(const std::string& path, const std::string& reason,
+                         std::optional<unsigned long long> limit = std::nullopt);
 
 // Refuses a picture of more than kMaxPicturePixels, or one whose art would have more than
 // kMaxArtRows rows at every width.
@@ -41,7 +43,7 @@ PictureBytes ReadPictureFile(const std::string& path);
 // ImageMagick's own resource policy refused the picture (Qt's readers may still read it).
 class MagickPolicyRefusal : public Error {
  public:
-  using Error::Error;
+  explicit MagickPolicyRefusal(const Error& error) : Error(error) {}
 };
 
 // Decodes through ImageMagick with the detected reader. Throws MagickPolicyRefusal when the

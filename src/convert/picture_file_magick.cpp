@@ -34,30 +34,32 @@ std::string MagickReason(const std::exception& e) {
 
 namespace {
 
-std::string RefusalText(const std::string& path, const std::string& reason) {
-  return "Cannot open the picture \"" + path + "\": " + reason;
-}
+const char kRefusalLead[] = "Cannot open the picture";
 
 // Refused by ImageMagick's resource policy, which Qt's readers do not share.
 [[noreturn]] void RefuseByPolicy(const std::string& path, const std::string& reason) {
-  throw MagickPolicyRefusal(RefusalText(path, reason));
+  throw MagickPolicyRefusal(Error::AboutFile(kRefusalLead, path, reason));
 }
 
 }  // namespace
 
-void Refuse(const std::string& path, const std::string& reason) {
-  throw Error(RefusalText(path, reason));
+void Refuse(const std::string& path, const std::string& reason,
+            std::optional<unsigned long long> limit) {
+  throw Error::AboutFile(kRefusalLead, path, reason, limit);
 }
 
 void CheckDimensions(const std::string& path, unsigned long long w, unsigned long long h) {
   const auto size = [&] { return std::to_string(w) + " x " + std::to_string(h) + " pixels"; };
   // Headers can claim any size: compared by division, so no product overflows.
   if (w > 0 && h > 0 && h > static_cast<unsigned long long>(kMaxPicturePixels) / w)
-    Refuse(path, "the picture has " + size() + ", more than the limit of 100 megapixels");
+    Refuse(path, "the picture has " + size() + ", more than the limit of 100 megapixels",
+           kMaxPicturePixels);
   // Art keeps the picture's shape and has at least one column.
   if (w > 0 && (h > 0 ? (h - 1) / kMaxArtRows >= w : false))
-    Refuse(path, "the picture has " + size() + "; its art would have more than the limit of " +
-                     std::to_string(kMaxArtRows) + " rows at any width");
+    Refuse(path,
+           "the picture has " + size() + "; its art would have more than the limit of " +
+               std::to_string(kMaxArtRows) + " rows at any width",
+           kMaxArtRows);
 }
 
 namespace {
@@ -126,8 +128,10 @@ PictureBytes ReadPictureFile(const std::string& path) {
   picture.format = DetectPictureFormat(file.head(128), path);
   if (picture.format.empty()) Refuse(path, "it is not a picture in a format that can be opened");
   if (file.size() > kMaxPictureFileBytes)
-    Refuse(path, "the file has " + std::to_string(file.size()) + " bytes, more than the limit of " +
-                     std::to_string(kMaxPictureFileBytes));
+    Refuse(path,
+           "the file has " + std::to_string(file.size()) + " bytes, more than the limit of " +
+               std::to_string(kMaxPictureFileBytes),
+           kMaxPictureFileBytes);
   picture.bytes = file.readAll(kMaxPictureFileBytes);
   return picture;
 }

@@ -50,7 +50,7 @@ void SaveCanvasFile(Canvas& canvas, const std::string& path) {
   try {
     bytes = CanvasFileBytes(canvas);
   } catch (const Error& e) {
-    throw Error("Cannot write \"" + path + "\": " + e.what());
+    throw Error::AboutFile("Cannot write", path, e.what());
   }
   WriteFileSafely(path, bytes);
 }

@@ -78,8 +78,15 @@ TEST_F(SafeFile, ReadOnlyFilesAndFoldersAreRefusedAndStayAsTheyWere) {
   WriteFileSafely(path, "kept");
   ASSERT_EQ(chmod(path.c_str(), 0444), 0);
   // Refused even for root: the owner's write bit is what counts.
-  EXPECT_EQ(ErrorOf([&] { WriteFileSafely(path, "new"); }),
-            "Cannot write \"" + path + "\": the file is read-only");
+  try {
+    WriteFileSafely(path, "new");
+    ADD_FAILURE() << "wrote a read-only file";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot write \"" + path + "\": the file is read-only");
+    EXPECT_EQ(e.path(), path);
+    EXPECT_EQ(e.reason(), "the file is read-only");
+    EXPECT_EQ(e.limit(), std::nullopt);
+  }
   EXPECT_EQ(WriteRefusal(path), "the file is read-only");
   EXPECT_EQ(ReadWholeFile(path), "kept");
 
@@ -225,8 +232,14 @@ TEST_F(SafeFile, ReadsTakeRegularFilesOnlyAndCheckTheSizeFirst) {
   RegularFile file(big);
   EXPECT_EQ(file.size(), 5000);
   EXPECT_EQ(file.head(4), "bbbb");
-  EXPECT_THAT(ErrorOf([&] { file.readAll(4096); }),
-              HasSubstr("the file has 5000 bytes, more than the limit of 4096"));
+  try {
+    file.readAll(4096);
+    ADD_FAILURE() << "read past the limit";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.path(), big);
+    EXPECT_EQ(e.reason(), "the file has 5000 bytes, more than the limit of 4096");
+    EXPECT_EQ(e.limit(), 4096u);
+  }
   EXPECT_EQ(file.readAll(5000).size(), 5000u);
   EXPECT_EQ(FileIdentity(big), FileIdentity(big));
   EXPECT_NE(FileIdentity(big), FileIdentity(fifo));

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/error.h"
 #include "base/safe_file.h"
+#include "convert/image_ops.h"
 #include "convert/picture_encode.h"
 #include "support/temp_dir.h"
 
@@ -39,13 +41,17 @@ class PictureFiles : public ::testing::Test {
     return img;
   }
 
-  void ExpectRefused(const std::string& file, const std::string& reason) {
+  // The refusal names the file, and carries the file, the reason and the limit as parts.
+  void ExpectRefused(const std::string& file, const std::string& reason,
+                     std::optional<unsigned long long> limit = std::nullopt) {
     try {
       LoadPicture(file);
       ADD_FAILURE() << "loaded " << file;
     } catch (const Error& e) {
-      EXPECT_THAT(e.what(), HasSubstr(file));
-      EXPECT_THAT(e.what(), HasSubstr(reason)) << e.what();
+      EXPECT_EQ(e.path(), file);
+      EXPECT_THAT(e.reason(), HasSubstr(reason)) << e.what();
+      EXPECT_EQ(e.what(), "Cannot open the picture \"" + file + "\": " + e.reason());
+      EXPECT_EQ(e.limit(), limit) << e.what();
     }
   }
 
@@ -183,7 +189,7 @@ TEST_F(PictureFiles, BadInputIsRefusedWithTheFileAndTheReason) {
   // Over 100 megapixels: refused from the header, before the pixels are decoded.
   std::string header = "P6\n20000 6000\n255\n";
   WriteFileSafely(path("huge.ppm"), header + std::string(64, '\0'));
-  ExpectRefused(path("huge.ppm"), "100 megapixels");
+  ExpectRefused(path("huge.ppm"), "100 megapixels", kMaxPicturePixels);
 
   // Wider than the picture library reads: refused with the size, not an empty picture.
   Make("-size 8x2 xc:red " + path("narrow.bmp"));
@@ -235,20 +241,20 @@ TEST_F(PictureFiles, OnlyRegularFilesOfBoundedSizeAndShapeAreRead) {
     close(fd);
   }
   ExpectRefused(path("zeros.png"), "not a picture in a format that can be opened");
-  ExpectRefused(path("signed.png"), "more than the limit of 1073741824");
+  ExpectRefused(path("signed.png"), "more than the limit of 1073741824", kMaxPictureFileBytes);
 
   // One pixel wide and a million tall: its art would pass the row limit at any width, so it
   // is refused from the header, in both readers.
   QImage tall(1, 1000000, QImage::Format_RGB32);
   tall.fill(Qt::red);
   ASSERT_TRUE(tall.save(QString::fromStdString(path("tall.png"))));
-  ExpectRefused(path("tall.png"), "more than the limit of 16384 rows at any width");
+  ExpectRefused(path("tall.png"), "more than the limit of 16384 rows at any width", kMaxArtRows);
   EXPECT_THROW(LoadPictureWithMagick(path("tall.png")), Error);
 
   // A WBMP header claiming a width of about 2^63 (found by fuzzing: the size check overflowed).
   WriteFileSafely(path("vast.wbmp"),
                   std::string("\0\0", 2) + std::string(100, '\xC2') + std::string("-->=\0 ", 6));
-  ExpectRefused(path("vast.wbmp"), "more than the limit of 100 megapixels");
+  ExpectRefused(path("vast.wbmp"), "more than the limit of 100 megapixels", kMaxPicturePixels);
 }
 
 }  // namespace
