@@ -10,7 +10,11 @@ if(TARGET tessitype_window)
     ${CMAKE_CURRENT_LIST_DIR}/window_save_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_editor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_cli_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/process_runner.cpp
     LIBS tessitype_window Qt6::Test)
   set_target_properties(window_tests PROPERTIES AUTOMOC ON)
+  # The window's files are compared with the converter's.
+  add_dependencies(window_tests tessitype-convert)
   target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 endif()

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -12,8 +10,8 @@
 #include "base/code_page.h"
 #include "base/safe_file.h"
 #include "cli_runner.h"
-#include "convert/adjusted_picture.h"
 #include "convert/converter.h"
+#include "convert/image_ops.h"
 #include "convert/picture_encode.h"
 #include "convert/picture_file.h"
 #include "export/html_writer.h"
@@ -38,31 +36,13 @@ RgbImage Fixture(int w, int h) {
   return img;
 }
 
-struct WindowSettings {
-  int slider = 60;  // where the size slider stands before the picture comes
-  int width = 0;    // the slider moved by hand afterwards; 0: not moved
-  Adjustment adjustment;
-  std::string flips;
-  int freeRotation = 0;  // typed into the Free box: positive turns clockwise
-  ConvertOptions options;
-};
-
-// The window's road: the preview holds the picture; the working image is its copy, resampled
-// when the slider's position changes; sliders, flips and rotations act on both.
-ConvertResult WindowArt(const RgbImage& loaded, const WindowSettings& s,
+// The engine's own art for `picture` at `width` columns (0: the converter's default width).
+ConvertResult EngineArt(const RgbImage& picture, int width = 0, const ConvertOptions& options = {},
                         RgbImage* working = nullptr) {
-  AdjustedPicture preview, work;
-  preview.setPicture(loaded);
-  work.setPicture(loaded);
-  int position = std::clamp(loaded.width(), 10, 300);
-  if (position != s.slider) work.resampleFrom(preview, position);
-  if (s.width > 0 && s.width != position) work.resampleFrom(preview, s.width);
-  preview.setAdjustment(s.adjustment);
-  work.setAdjustment(s.adjustment);
-  for (char f : s.flips) f == 'h' ? work.flipHorizontal() : work.flipVertical();
-  if (s.freeRotation != 0) work.rotate(-s.freeRotation);
-  if (working) *working = work.picture();
-  return ConvertImage(work.picture(), s.options);
+  const int columns = width > 0 ? width : std::clamp(picture.width(), 10, 300);
+  const RgbImage work = columns == picture.width() ? picture : Resample(picture, columns);
+  if (working) *working = work;
+  return ConvertImage(work, options);
 }
 
 // The art rows of a plain text output: everything before the five-line footer.
@@ -91,71 +71,6 @@ class ConvertCli : public ::testing::Test {
   std::string input_;
 };
 
-TEST_F(ConvertCli, ArtRowsMatchTheWindowForEachSetting) {
-  struct Case {
-    std::vector<std::string> args;
-    WindowSettings window;
-  };
-  std::vector<Case> cases(11);
-  cases[0] = {{}, {}};
-  cases[1].args = {"-w", "17"};
-  cases[1].window.width = 17;
-  cases[2].args = {"--set", "ab"};
-  cases[2].window.options.presetText = "ab";
-  cases[3].args = {"--symbol", "@"};
-  cases[3].window.options.preset = false;
-  cases[4].args = {"--custom", "xyz"};
-  cases[4].window.options.custom = true;
-  cases[4].window.options.customText = "xyz";
-  cases[5].args = {"--sentence", "ASCII "};
-  cases[5].window.options.custom = true;
-  cases[5].window.options.customMode = kCustomSentence;
-  cases[5].window.options.customText = "ASCII ";
-  cases[6].args = {"--brightness", "40", "--contrast", "-30", "--saturation", "50"};
-  cases[6].window.adjustment = {40, -30, 50};
-  cases[7].args = {"--flip", "h", "--flip", "v"};
-  cases[7].window.flips = "hv";
-  cases[8].args = {"--rotate", "90"};
-  cases[8].window.freeRotation = 90;
-  cases[9].args = {"--rotate=-30", "--brightness=-20", "-w", "25"};
-  cases[9].window.freeRotation = -30;
-  cases[9].window.adjustment.brightness = -20;
-  cases[9].window.width = 25;
-  cases[10].args = {"--symbol", ""};
-  cases[10].window.options.preset = false;
-  cases[10].window.options.fixedSymbol = "";
-  for (const auto& c : cases) {
-    std::vector<std::string> args = c.args;
-    args.push_back(input_);
-    auto r = RunConvert(args);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(TextRows(r.out), WindowArt(picture_, c.window).artLines) << c.args[0];
-  }
-}
-
-TEST_F(ConvertCli, JpegPicturesGiveTheWindowsRows) {
-  const std::string jpeg = dir_ / "photo.jpg";
-  SavePicture(Fixture(330, 200), jpeg);
-  WindowSettings window;
-  window.adjustment.contrast = 20;
-  auto r = RunConvert({"--contrast", "20", jpeg});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(TextRows(r.out), WindowArt(LoadPicture(jpeg), window).artLines);
-}
-
-TEST_F(ConvertCli, PicturesOnlyTheWindowsReadersTakeAreReadTheSameWay) {
-  // Wider than ImageMagick's policy allows; the window reads it through Qt.
-  QImage wide(16500, 3, QImage::Format_RGB888);
-  for (int y = 0; y < wide.height(); ++y)
-    for (int x = 0; x < wide.width(); ++x) wide.setPixel(x, y, qRgb(x % 256, y * 90, 40));
-  const std::string file = dir_ / "wide.png";
-  ASSERT_TRUE(wide.save(QString::fromStdString(file), "PNG"));
-  auto r = RunConvert({file});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(TextRows(r.out), WindowArt(LoadPicture(file), {}).artLines);
-}
-
 TEST_F(ConvertCli, WidthFollowsTheSizeSlider) {
   struct Case {
     int w, h;
@@ -180,17 +95,15 @@ TEST_F(ConvertCli, WidthFollowsTheSizeSlider) {
     auto rows = TextRows(r.out);
     ASSERT_EQ(rows.size(), c.rows) << c.w;
     EXPECT_EQ(rows[0].size(), 2 * c.columns);
-    WindowSettings window;
-    window.width = c.args.empty() ? 0 : std::stoi(c.args[1]);
-    EXPECT_EQ(rows, WindowArt(picture, window).artLines) << c.w;
+    EXPECT_EQ(rows, EngineArt(picture, c.args.empty() ? 0 : std::stoi(c.args[1])).artLines) << c.w;
   }
 }
 
 TEST_F(ConvertCli, TextDocumentFormats) {
-  WindowSettings window;
-  window.options.bgColor = 0x3020A0;  // TColor of A02030
+  ConvertOptions options;
+  options.bgColor = 0x3020A0;  // TColor of A02030
   RgbImage working;
-  const ConvertResult art = WindowArt(picture_, window, &working);
+  const ConvertResult art = EngineArt(picture_, 0, options, &working);
 
   auto r = RunConvert({"-o", dir_ / "my.art.htm", "--bg", "A02030", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -209,17 +122,17 @@ TEST_F(ConvertCli, TextDocumentFormats) {
 
   r = RunConvert({"-o", dir_ / "a.txt", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), BuildPlainText(WindowArt(picture_, {}).artLines));
+  EXPECT_EQ(ReadWholeFile(dir_ / "a.txt"), BuildPlainText(EngineArt(picture_).artLines));
 
   FontSpec font;
   font.family = "Liberation Mono";
   font.pointSize = 12;
-  WindowSettings big;
-  big.options.fontSize = 12;
+  ConvertOptions big;
+  big.fontSize = 12;
   r = RunConvert({"-o", dir_ / "a.rtf", "--font", "Liberation Mono", "--font-size", "12", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadWholeFile(dir_ / "a.rtf"),
-            BuildRtf(WindowArt(picture_, big).artLines, font, CodePage::System().number()));
+            BuildRtf(EngineArt(picture_, 0, big).artLines, font, CodePage::System().number()));
 
   r = RunConvert({"-f", "ansi", "-w", "12", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;

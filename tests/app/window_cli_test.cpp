@@ -1,0 +1,185 @@
+// The window and tessitype-convert make the same files from the same picture and settings: the
+// window driven through its controls and saved through its Save command, the converter run as a
+// program with the matching options.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/controls.h"
+#include "base/safe_file.h"
+#include "support/process_runner.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+// A photo-like picture with some pure white pixels, which the converter treats apart.
+RgbImage Fixture(int width, int height) {
+  RgbImage picture = TestPicture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((x + y) % 7 == 0) picture.at(x, y) = kWhite;
+  return picture;
+}
+
+void TypeInto(QLineEdit* box, const QString& text) {
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, text);
+}
+
+void Slide(TForm1& f, const char* slider, int value) {
+  Find<QSlider>(f, slider)->setValue(value);
+}
+
+void Click(TForm1& f, const char* button) {
+  Find<QAbstractButton>(f, button)->click();
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::string> args;                         // the converter's options
+  std::function<void(TForm1&, ScriptedDialogs&)> steps;  // the same, done in the window
+  std::string input = "pic.png";
+  std::string output = "art.txt";
+  int saveType = 2;  // TXT
+};
+
+class WindowAndConverter : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WindowAndConverter, MakeTheSameFile) {
+  const Case& c = GetParam();
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  const size_t errorsBefore = TestErrors().size();
+  TForm1& f = h.Start(true);
+  f.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+
+  const std::string input = h.Dir() + c.input;
+  if (c.input == "wide.png") {
+    // Wider than ImageMagick's policy allows: the window's readers take it, and so must the
+    // converter.
+    QImage wide(16500, 3, QImage::Format_RGB888);
+    for (int y = 0; y < wide.height(); ++y)
+      for (int x = 0; x < wide.width(); ++x) wide.setPixel(x, y, qRgb(x % 256, y * 90, 40));
+    ASSERT_TRUE(wide.save(QString::fromStdString(input), "PNG"));
+  } else {
+    h.WritePicture(c.input, c.input == "photo.jpg" ? Fixture(330, 200) : Fixture(40, 22));
+  }
+  h.dialogs.openAnswers.push_back(QString::fromStdString(input));
+  Click(f, "ButtonOpenImage");
+  ASSERT_FALSE(f.Image().ArtLines().empty());
+  if (c.steps) c.steps(f, h.dialogs);
+
+  const std::string windowFile = h.MakeFolder("window") + c.output;
+  h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(windowFile), c.saveType});
+  Click(f, "ButtonSave");
+  ASSERT_TRUE(h.dialogs.errors.empty()) << h.dialogs.errors[0].toStdString();
+  ASSERT_EQ(TestErrors().size(), errorsBefore) << TestErrors().back().toStdString();
+
+  const std::string cliFile = h.MakeFolder("cli") + c.output;
+  std::vector<std::string> args = c.args;
+  args.insert(args.end(), {"-o", cliFile, input});
+  const test::RunResult r =
+      test::RunProgram(std::string(TESSITYPE_BUILD_DIR) + "/tessitype-convert", args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::string windowBytes = ReadWholeFile(windowFile);
+  ASSERT_FALSE(windowBytes.empty());
+  EXPECT_EQ(ReadWholeFile(cliFile), windowBytes);
+}
+
+const Case kCases[] = {
+    {"Defaults", {}, {}},
+    {"Width", {"-w", "17"}, [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 17); }},
+    {"PresetSet",
+     {"--set", "ab"},
+     [](TForm1& f, ScriptedDialogs&) {
+       auto* sets = Find<QComboBox>(f, "ComboBoxSet");
+       sets->lineEdit()->clear();
+       sets->setFocus();
+       QTest::keyClicks(sets, "ab");
+     }},
+    {"FixedSymbol",
+     {"--symbol", "@"},
+     [](TForm1& f, ScriptedDialogs&) { Click(f, "CheckBoxRandom"); }},
+    {"NoSymbol",
+     {"--symbol", ""},
+     [](TForm1& f, ScriptedDialogs&) {
+       Click(f, "CheckBoxRandom");
+       Find<LimitedEdit>(f, "EditSymbol")->clear();
+     }},
+    {"CustomSymbols",
+     {"--custom", "xyz"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Click(f, "CheckBoxCustom");
+       TypeInto(Find<QLineEdit>(f, "EditSymbols"), "xyz");
+     }},
+    {"Sentence",
+     {"--sentence", "ASCII "},
+     [](TForm1& f, ScriptedDialogs&) {
+       Click(f, "CheckBoxCustom");
+       Find<RadioGroup>(f, "RadioGroupCustom")->Button(1)->click();
+     }},
+    {"Adjustments",
+     {"--brightness", "40", "--contrast", "-30", "--saturation", "50"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Slide(f, "TrackBarBrightness", 40);
+       Slide(f, "TrackBarContrast", -30);
+       Slide(f, "TrackBarSaturation", 50);
+     }},
+    {"Flips",
+     {"--flip", "h", "--flip", "v"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Click(f, "ButtonFlipH");
+       Click(f, "ButtonFlipV");
+     }},
+    {"FreeRotation",
+     {"--rotate", "90"},
+     [](TForm1& f, ScriptedDialogs& d) {
+       d.inputAnswers.push_back(QString("90"));
+       Click(f, "ButtonRotateFree");
+     }},
+    {"RotationAdjustmentAndWidth",
+     {"--rotate=-30", "--brightness=-20", "-w", "25"},
+     [](TForm1& f, ScriptedDialogs& d) {
+       Slide(f, "TrackBarSize", 25);
+       Slide(f, "TrackBarBrightness", -20);
+       d.inputAnswers.push_back(QString("-30"));
+       Click(f, "ButtonRotateFree");
+     }},
+    {"Jpeg",
+     {"--contrast", "20"},
+     [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarContrast", 20); },
+     "photo.jpg"},
+    {"PictureOnlyQtReads", {}, {}, "wide.png"},
+    {"HtmlWithBackground",
+     {"--bg", "A02030"},
+     [](TForm1& f, ScriptedDialogs& d) {
+       d.colorAnswers.push_back(QColor(0xA0, 0x20, 0x30));
+       QTest::mouseClick(Find<ColorSwatch>(f, "ImageColorBG"), Qt::LeftButton);
+     },
+     "pic.png",
+     "my.art.htm",
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Settings, WindowAndConverter, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+}  // namespace tessitype
