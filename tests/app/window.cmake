@@ -10,6 +10,7 @@ if(TARGET tessitype_window)
     ${CMAKE_CURRENT_LIST_DIR}/window_save_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_editor_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/rtf_reader.cpp
     LIBS tessitype_window Qt6::Test)
   set_target_properties(window_tests PROPERTIES AUTOMOC ON)
   target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -21,6 +21,7 @@
 #include "base/code_page.h"
 #include "base/safe_file.h"
 #include "support/process_runner.h"
+#include "support/rtf_reader.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -132,7 +133,7 @@ TEST_F(BannerTool, WritesPlainTextOrRichTextFiles) {
   const std::string rtf = ReadWholeFile(Path("banner.RTF"));
   EXPECT_THAT(rtf, StartsWith("{\\rtf1"));
   EXPECT_THAT(rtf, HasSubstr("Courier New"));
-  EXPECT_THAT(rtf, HasSubstr(expected[0]));
+  EXPECT_EQ(test::RtfParagraphs(rtf), expected);
 }
 
 TEST_F(BannerTool, UsageErrorsExitWithTwo) {
