@@ -12,7 +12,7 @@ int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return 99;
+  return 99;  // a digit in no base read here
 }
 
 bool TakePrefix(std::string_view& text, std::string_view prefix) {
@@ -43,7 +43,7 @@ std::optional<int> ReadWholeNumber(std::string_view text, HexForms hex) {
   for (char c : text) {
     const uint64_t digit = static_cast<uint64_t>(DigitValue(c));
     if (digit >= base) return std::nullopt;
-    // Stops long before 64 bits could overflow.
+    // The limit below stops this long before 64 bits could overflow.
     magnitude = magnitude * base + digit;
     if (magnitude > limit) return std::nullopt;
   }
