@@ -10,8 +10,6 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
-#include <cctype>
-#include <climits>
 
 #include "app/application.h"
 #include "app/controls.h"
@@ -20,6 +18,7 @@
 #include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "base/error.h"
+#include "base/whole_number.h"
 #include "convert/image_ops.h"
 #include "convert/picture_file.h"
 #include "export/save_types.h"
@@ -63,42 +62,6 @@ constexpr int kMaxSize = 300;
 
 std::vector<FileFilter> PictureOpenFilter() {
   return ParseFilterText(kPictureFilter);
-}
-
-int ParseWholeNumber(const std::string& text) {
-  // Leading blanks, an optional sign, then decimal digits or a hexadecimal number after
-  // "$" or "0x"; nothing may follow.
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  int base = 10;
-  if (i < text.size() && text[i] == '$') {
-    base = 16;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    base = 16;
-    i += 2;
-  }
-  long long value = 0;
-  const size_t first = i;
-  for (; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    int digit;
-    if (std::isdigit(c)) {
-      digit = c - '0';
-    } else if (base == 16 && std::isxdigit(c)) {
-      digit = std::tolower(c) - 'a' + 10;
-    } else {
-      break;
-    }
-    value = value * base + digit;
-    if (value > static_cast<long long>(INT_MAX) + 1) break;
-  }
-  const long long signedValue = negative ? -value : value;
-  if (i == first || i != text.size() || signedValue > INT_MAX || signedValue < INT_MIN)
-    throw Error("'" + text + "' is not a valid integer value");
-  return static_cast<int>(signedValue);
 }
 
 ImagePage::ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* parent)

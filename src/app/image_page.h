@@ -38,11 +38,6 @@ struct PageContext;
 // per format.
 std::vector<FileFilter> PictureOpenFilter();
 
-// A whole number as the free rotation box accepts it: optional leading blanks and sign, then
-// decimal digits (or hexadecimal after "$" or "0x"), nothing after. Throws Error
-// "'<text>' is not a valid integer value" for anything else or a value outside int.
-int ParseWholeNumber(const std::string& text);
-
 class ImagePage : public QWidget {
   Q_OBJECT
 

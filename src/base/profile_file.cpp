@@ -2,11 +2,11 @@
 
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <filesystem>
 
 #include "base/error.h"
 #include "base/safe_file.h"
+#include "base/whole_number.h"
 
 namespace tessitype {
 namespace {
@@ -207,51 +207,7 @@ void ProfileFile::save() const {
 }
 
 int ParseProfileInteger(std::string_view text, int fallback) {
-  size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-
-  std::string_view rest = text.substr(i);
-  bool hex = false;
-  for (std::string_view prefix : {"0x", "0X", "$", "x", "X"}) {
-    if (rest.substr(0, prefix.size()) == prefix) {
-      rest.remove_prefix(prefix.size());
-      hex = true;
-      break;
-    }
-  }
-  if (rest.empty()) return fallback;
-
-  if (hex) {
-    uint64_t v = 0;
-    for (char c : rest) {
-      int d;
-      if (c >= '0' && c <= '9')
-        d = c - '0';
-      else if (c >= 'a' && c <= 'f')
-        d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F')
-        d = c - 'A' + 10;
-      else
-        return fallback;
-      v = v * 16 + static_cast<uint64_t>(d);
-      if (v > 0xFFFFFFFFu) return fallback;
-    }
-    uint32_t bits = static_cast<uint32_t>(v);
-    if (negative) bits = 0u - bits;
-    return static_cast<int32_t>(bits);
-  }
-
-  int64_t v = 0;
-  for (char c : rest) {
-    if (c < '0' || c > '9') return fallback;
-    v = v * 10 + (c - '0');
-    if (v > int64_t{INT32_MAX} + 1) return fallback;
-  }
-  if (negative) v = -v;
-  if (v > INT32_MAX || v < INT32_MIN) return fallback;
-  return static_cast<int>(v);
+  return ReadWholeNumber(text, HexForms::kBits).value_or(fallback);
 }
 
 }  // namespace tessitype

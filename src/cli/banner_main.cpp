@@ -1,11 +1,13 @@
 // tessitype-banner: text in large letters made of characters, on the program's banner engine.
 
+#include <getopt.h>
+
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -13,9 +15,10 @@
 
 #include "banner/banner_raster.h"
 #include "banner/text_banner.h"
-#include "base/safe_file.h"
 #include "base/code_page.h"
 #include "base/error.h"
+#include "base/safe_file.h"
+#include "base/whole_number.h"
 #include "export/rtf_writer.h"
 
 namespace tessitype {
@@ -63,73 +66,84 @@ int ParseMode(const std::string& value) {
 }
 
 int ParseSize(const std::string& value) {
-  char* end = nullptr;
-  errno = 0;
-  long n = std::strtol(value.c_str(), &end, 10);
-  if (value.empty() || *end != '\0' || errno != 0 || n < 1 || n > kMaxPointSize)
+  const std::optional<int> n = ReadWholeNumber(value);
+  if (!n || *n < 1 || *n > kMaxPointSize)
     throw UsageError{"--size takes a whole number of points from 1 to " +
                      std::to_string(kMaxPointSize) + ", not \"" + value + "\""};
-  return static_cast<int>(n);
+  return *n;
 }
 
-Settings ParseArguments(const std::vector<std::string>& args) {
+// Codes of the options without a short form.
+enum : int { kChar = 256, kBg, kMode, kFont, kSize };
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"char", required_argument, nullptr, kChar},
+    {"bg", required_argument, nullptr, kBg},
+    {"mode", required_argument, nullptr, kMode},
+    {"font", required_argument, nullptr, kFont},
+    {"size", required_argument, nullptr, kSize},
+    {nullptr, 0, nullptr, 0},
+};
+// "-": TEXT words come back in their place among the options (code 1), whatever
+// POSIXLY_CORRECT says. ":": a missing value is told apart from an unknown option.
+const char kShortOptions[] = "-:ho:";
+
+Settings ParseArguments(int argc, char** argv) {
   const CodePage& cp = CodePage::System();
   Settings s;
   std::vector<std::string> words;
-  bool optionsEnded = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-      words.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    if (arg == "-h" || arg == "--help") {
-      s.help = true;
-      continue;
-    }
-    // "--name value", "--name=value" and "-o value", "-oFILE".
-    std::string name = arg, value;
-    bool inlineValue = false;
-    if (arg.compare(0, 2, "--") == 0) {
-      auto eq = arg.find('=');
-      if (eq != std::string::npos) {
-        name = arg.substr(0, eq);
-        value = arg.substr(eq + 1);
-        inlineValue = true;
+  optind = 0;  // a fresh scan: the state of an earlier command line is dropped
+  for (;;) {
+    // Each call goes on in the argument at optind: the next one, or the rest of a group of
+    // short options.
+    const int at = std::max(optind, 1);
+    const std::string scanned = at < argc ? argv[at] : "";
+    const int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    if (code == -1) break;
+    const bool typedLong = scanned.compare(0, 2, "--") == 0;
+    const std::string value = optarg ? optarg : "";
+    switch (code) {
+      case 1:
+        words.push_back(value);
+        break;
+      case ':': {
+        std::string name = std::string("-") + static_cast<char>(optopt);
+        for (const option& o : kLongOptions)
+          if (typedLong && o.name && o.val == optopt) name = std::string("--") + o.name;
+        throw UsageError{"option " + name + " needs a value"};
       }
-    } else if (arg.compare(0, 2, "-o") == 0 && arg.size() > 2) {
-      name = "-o";
-      value = arg.substr(2);
-      inlineValue = true;
-    }
-    static const char* const known[] = {"--char", "--bg", "--mode", "--font", "--size", "-o"};
-    bool isKnown = false;
-    for (const char* k : known) isKnown = isKnown || name == k;
-    if (!isKnown) throw UsageError{"unknown option \"" + arg + "\""};
-    if (!inlineValue) {
-      if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a value"};
-      value = args[++i];
-    }
-    if (name == "--char") {
-      s.banner.fillChar = cp.fromUtf8(value);
-    } else if (name == "--bg") {
-      s.banner.backgroundChar = cp.fromUtf8(value);
-    } else if (name == "--mode") {
-      s.banner.mode = ParseMode(value);
-    } else if (name == "--font") {
-      if (value.empty()) throw UsageError{"--font needs a font family name"};
-      s.font.family = value;
-    } else if (name == "--size") {
-      s.font.pointSize = ParseSize(value);
-    } else {
-      if (value.empty()) throw UsageError{"-o needs a file name"};
-      s.output = value;
+      case '?':
+        throw UsageError{"unknown option \"" +
+                         (typedLong ? scanned : std::string("-") + static_cast<char>(optopt)) +
+                         "\""};
+      case 'h':
+        s.help = true;
+        break;
+      case kChar:
+        s.banner.fillChar = cp.fromUtf8(value);
+        break;
+      case kBg:
+        s.banner.backgroundChar = cp.fromUtf8(value);
+        break;
+      case kMode:
+        s.banner.mode = ParseMode(value);
+        break;
+      case kFont:
+        if (value.empty()) throw UsageError{"--font needs a font family name"};
+        s.font.family = value;
+        break;
+      case kSize:
+        s.font.pointSize = ParseSize(value);
+        break;
+      case 'o':
+        if (value.empty()) throw UsageError{"-o needs a file name"};
+        s.output = value;
+        break;
     }
   }
+  // After "--" every argument is a TEXT word.
+  for (int i = optind; i < argc; ++i) words.push_back(argv[i]);
   if (s.help) return s;
   if (words.empty()) throw UsageError{"no TEXT given"};
   std::string joined;
@@ -177,7 +191,7 @@ void WriteOutput(const Settings& s, const std::vector<std::string>& lines) {
 int Run(int argc, char** argv) {
   Settings s;
   try {
-    s = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    s = ParseArguments(argc, argv);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", kProgram,
                  e.message.c_str(), kProgram);

@@ -1,14 +1,16 @@
 #include "cli/convert_options.h"
 
+#include <getopt.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "base/code_page.h"
+#include "base/whole_number.h"
 #include "convert/image_ops.h"
 
 namespace tessitype::cli {
@@ -28,13 +30,64 @@ const FormatName kExtraExtensions[] = {
     {"htm", OutputFormat::kHtml}, {"jpeg", OutputFormat::kJpg}, {"ans", OutputFormat::kAnsi}};
 
 int ParseInt(const std::string& option, const std::string& text, int low, int high) {
-  errno = 0;
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || errno == ERANGE || value < low || value > high)
+  const std::optional<int> value = ReadWholeNumber(text);
+  if (!value || *value < low || *value > high)
     throw UsageError(option + " needs a whole number from " + std::to_string(low) + " to " +
                      std::to_string(high) + ", not \"" + text + "\"");
-  return static_cast<int>(value);
+  return *value;
+}
+
+// Codes of the options without a short form.
+enum : int {
+  kVersion = 256,
+  kSet,
+  kSymbol,
+  kCustom,
+  kSentence,
+  kBg,
+  kBrightness,
+  kContrast,
+  kSaturation,
+  kFlip,
+  kRotate,
+  kFont,
+  kFontSize,
+  kTitle,
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {"output", required_argument, nullptr, 'o'},
+    {"output-dir", required_argument, nullptr, 'd'},
+    {"format", required_argument, nullptr, 'f'},
+    {"width", required_argument, nullptr, 'w'},
+    {"set", required_argument, nullptr, kSet},
+    {"symbol", required_argument, nullptr, kSymbol},
+    {"custom", required_argument, nullptr, kCustom},
+    {"sentence", required_argument, nullptr, kSentence},
+    {"bg", required_argument, nullptr, kBg},
+    {"brightness", required_argument, nullptr, kBrightness},
+    {"contrast", required_argument, nullptr, kContrast},
+    {"saturation", required_argument, nullptr, kSaturation},
+    {"flip", required_argument, nullptr, kFlip},
+    {"rotate", required_argument, nullptr, kRotate},
+    {"font", required_argument, nullptr, kFont},
+    {"font-size", required_argument, nullptr, kFontSize},
+    {"title", required_argument, nullptr, kTitle},
+    {"jobs", required_argument, nullptr, 'j'},
+    {nullptr, 0, nullptr, 0},
+};
+// "-": INPUTs come back in their place among the options (code 1), whatever POSIXLY_CORRECT
+// says. ":": a missing value is told apart from an unknown option.
+const char kShortOptions[] = "-:ho:d:f:w:j:";
+
+// The option as the user wrote it: long or short.
+std::string OptionName(int code, bool typedLong) {
+  if (typedLong)
+    for (const option& o : kLongOptions)
+      if (o.name && o.val == code) return std::string("--") + o.name;
+  return std::string("-") + static_cast<char>(code);
 }
 
 // Arguments arrive in the terminal's UTF-8; the art is made of code page bytes.
@@ -133,110 +186,116 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     symbolOption = option;
   };
 
-  bool optionsEnd = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (optionsEnd || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-      cl.inputs.push_back(arg);
-      continue;
-    }
-    if (arg == "--") {
-      optionsEnd = true;
-      continue;
-    }
-    // --name=value, --name value, -x value, -xvalue
-    std::string name, value;
-    bool hasValue = false;
-    if (arg[1] == '-') {
-      size_t eq = arg.find('=');
-      name = arg.substr(0, eq);
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        hasValue = true;
-      }
-    } else {
-      name = arg.substr(0, 2);
-      if (arg.size() > 2) {
-        value = arg.substr(2);
-        hasValue = true;
-      }
-    }
-    auto takeValue = [&]() {
-      if (!hasValue) {
-        if (i + 1 >= argc) throw UsageError(name + " needs a value");
-        value = argv[++i];
-      }
-      return value;
-    };
-    auto noValue = [&]() {
-      if (hasValue) throw UsageError(name + " takes no value");
-    };
+  // getopt_long may reorder the array it is given; the caller's stays as it was.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
+  args.push_back(nullptr);
+  optind = 0;  // a fresh scan: the state of an earlier command line is dropped
+  for (;;) {
+    // Each call goes on in the argument at optind: the next one, or the rest of a group of
+    // short options.
+    const int at = std::max(optind, 1);
+    const std::string scanned = at < argc ? args[at] : "";
+    const int code = getopt_long(argc, args.data(), kShortOptions, kLongOptions, nullptr);
+    if (code == -1) break;
+    const bool typedLong = scanned.compare(0, 2, "--") == 0;
+    const std::string name = OptionName(code == ':' || code == '?' ? optopt : code, typedLong);
+    const std::string value = optarg ? optarg : "";
 
-    if (name == "-h" || name == "--help") {
-      noValue();
-      cl.help = true;
-    } else if (name == "--version") {
-      noValue();
-      cl.version = true;
-    } else if (name == "-o" || name == "--output") {
-      cl.output = takeValue();
-      if (cl.output.empty()) throw UsageError(name + " needs a file name");
-    } else if (name == "-d" || name == "--output-dir") {
-      cl.outputDir = takeValue();
-      if (cl.outputDir.empty()) throw UsageError(name + " needs a folder");
-    } else if (name == "-f" || name == "--format") {
-      std::string f = takeValue();
-      cl.format.reset();
-      for (const auto& known : kFormatNames)
-        if (strcasecmp(f.c_str(), known.name) == 0) cl.format = known.format;
-      if (!cl.format) throw UsageError("unknown format \"" + f + "\"");
-    } else if (name == "-w" || name == "--width") {
-      cl.width = ParseInt(name, takeValue(), 1, kMaxCommandLineArtWidth);
-    } else if (name == "--set") {
-      symbolMode("--set");
-      cl.convert.custom = false;
-      cl.convert.preset = true;
-      cl.convert.presetText = ToCodePage(takeValue());
-    } else if (name == "--symbol") {
-      symbolMode("--symbol");
-      std::string symbol = ToCodePage(takeValue());
-      if (symbol.size() > 1)
-        throw UsageError("--symbol takes one character, not \"" + value + "\"");
-      cl.convert.custom = false;
-      cl.convert.preset = false;
-      cl.convert.fixedSymbol = symbol;
-    } else if (name == "--custom" || name == "--sentence") {
-      symbolMode(name == "--custom" ? "--custom" : "--sentence");
-      cl.convert.custom = true;
-      cl.convert.customMode = name == "--custom" ? kCustomSymbols : kCustomSentence;
-      cl.convert.customText = ToCodePage(takeValue());
-    } else if (name == "--bg") {
-      cl.convert.bgColor = ParseColor(takeValue());
-    } else if (name == "--brightness") {
-      cl.adjustment.brightness = ParseInt(name, takeValue(), -100, 512);
-    } else if (name == "--contrast") {
-      cl.adjustment.contrast = ParseInt(name, takeValue(), -100, 100);
-    } else if (name == "--saturation") {
-      cl.adjustment.saturation = ParseInt(name, takeValue(), -100, 100);
-    } else if (name == "--flip") {
-      std::string f = takeValue();
-      if (f != "h" && f != "v") throw UsageError("--flip takes h or v, not \"" + f + "\"");
-      cl.flips += f;
-    } else if (name == "--rotate") {
-      cl.rotateDegrees = ParseInt(name, takeValue(), -1000000, 1000000);
-    } else if (name == "--font") {
-      cl.font.family = takeValue();
-      if (cl.font.family.empty()) throw UsageError("--font needs a font family");
-    } else if (name == "--font-size") {
-      cl.font.pointSize = ParseInt(name, takeValue(), 1, 200);
-    } else if (name == "--title") {
-      cl.title = ToCodePage(takeValue());
-    } else if (name == "-j" || name == "--jobs") {
-      cl.jobs = ParseInt(name, takeValue(), 1, 256);
-    } else {
-      throw UsageError("unknown option " + name);
+    switch (code) {
+      case 1:
+        cl.inputs.push_back(value);
+        break;
+      case ':':
+        throw UsageError(name + " needs a value");
+      case '?':
+        // A long option known by its code (optopt) was given a value.
+        if (typedLong && optopt != 0) throw UsageError(name + " takes no value");
+        throw UsageError("unknown option " +
+                         (typedLong ? scanned.substr(0, scanned.find('=')) : name));
+      case 'h':
+        cl.help = true;
+        break;
+      case kVersion:
+        cl.version = true;
+        break;
+      case 'o':
+        cl.output = value;
+        if (cl.output.empty()) throw UsageError(name + " needs a file name");
+        break;
+      case 'd':
+        cl.outputDir = value;
+        if (cl.outputDir.empty()) throw UsageError(name + " needs a folder");
+        break;
+      case 'f':
+        cl.format.reset();
+        for (const auto& known : kFormatNames)
+          if (strcasecmp(value.c_str(), known.name) == 0) cl.format = known.format;
+        if (!cl.format) throw UsageError("unknown format \"" + value + "\"");
+        break;
+      case 'w':
+        cl.width = ParseInt(name, value, 1, kMaxCommandLineArtWidth);
+        break;
+      case kSet:
+        symbolMode("--set");
+        cl.convert.custom = false;
+        cl.convert.preset = true;
+        cl.convert.presetText = ToCodePage(value);
+        break;
+      case kSymbol: {
+        symbolMode("--symbol");
+        std::string symbol = ToCodePage(value);
+        if (symbol.size() > 1)
+          throw UsageError("--symbol takes one character, not \"" + value + "\"");
+        cl.convert.custom = false;
+        cl.convert.preset = false;
+        cl.convert.fixedSymbol = symbol;
+        break;
+      }
+      case kCustom:
+      case kSentence:
+        symbolMode(code == kCustom ? "--custom" : "--sentence");
+        cl.convert.custom = true;
+        cl.convert.customMode = code == kCustom ? kCustomSymbols : kCustomSentence;
+        cl.convert.customText = ToCodePage(value);
+        break;
+      case kBg:
+        cl.convert.bgColor = ParseColor(value);
+        break;
+      case kBrightness:
+        cl.adjustment.brightness = ParseInt(name, value, -100, 512);
+        break;
+      case kContrast:
+        cl.adjustment.contrast = ParseInt(name, value, -100, 100);
+        break;
+      case kSaturation:
+        cl.adjustment.saturation = ParseInt(name, value, -100, 100);
+        break;
+      case kFlip:
+        if (value != "h" && value != "v")
+          throw UsageError("--flip takes h or v, not \"" + value + "\"");
+        cl.flips += value;
+        break;
+      case kRotate:
+        cl.rotateDegrees = ParseInt(name, value, -1000000, 1000000);
+        break;
+      case kFont:
+        cl.font.family = value;
+        if (cl.font.family.empty()) throw UsageError("--font needs a font family");
+        break;
+      case kFontSize:
+        cl.font.pointSize = ParseInt(name, value, 1, 200);
+        break;
+      case kTitle:
+        cl.title = ToCodePage(value);
+        break;
+      case 'j':
+        cl.jobs = ParseInt(name, value, 1, 256);
+        break;
     }
   }
+  // After "--" every argument is an INPUT.
+  for (int i = optind; i < argc; ++i) cl.inputs.push_back(args[i]);
   cl.convert.fontSize = cl.font.pointSize;
   if (cl.help || cl.version) return cl;
 

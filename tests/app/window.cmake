@@ -12,6 +12,7 @@ if(TARGET tessitype_window)
     ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/window_cli_test.cpp
     ${CMAKE_SOURCE_DIR}/tests/support/process_runner.cpp
+    ${CMAKE_SOURCE_DIR}/tests/support/rtf_reader.cpp
     LIBS tessitype_window Qt6::Test)
   set_target_properties(window_tests PROPERTIES AUTOMOC ON)
   # The window's files are compared with the converter's.

@@ -21,6 +21,7 @@
 #include "app/image_page.h"
 #include "app/image_view.h"
 #include "base/error.h"
+#include "base/whole_number.h"
 #include "convert/converter.h"
 #include "convert/image_ops.h"
 #include "window_test_support.h"

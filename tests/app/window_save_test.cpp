@@ -22,6 +22,7 @@
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
 #include "support/modal_guard.h"
+#include "support/rtf_reader.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -34,27 +35,7 @@ FileChoice Chosen(const std::string& path, int type = 0) {
   return FileChoice{QString::fromStdString(path), type};
 }
 
-// The paragraphs of an RTF file as our writer lays it out: the text after the paragraph
-// formatting, "\par" between paragraphs, escapes undone.
-std::vector<std::string> RtfParagraphs(const std::string& rtf) {
-  const size_t start = rtf.find(' ', rtf.find("\\pard")) + 1;
-  const size_t end = rtf.rfind('}');
-  std::vector<std::string> paragraphs(1);
-  for (size_t i = start; i < end; ++i) {
-    if (rtf.compare(i, 6, "\\par\r\n") == 0) {
-      paragraphs.emplace_back();
-      i += 5;
-    } else if (rtf[i] == '\\' && rtf[i + 1] == '\'') {
-      paragraphs.back() += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
-      i += 3;
-    } else if (rtf[i] == '\\') {
-      paragraphs.back() += rtf[++i];
-    } else {
-      paragraphs.back() += rtf[i];
-    }
-  }
-  return paragraphs;
-}
+using test::RtfParagraphs;
 
 class WindowSave : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "banner/banner_raster.h"
@@ -20,6 +21,7 @@
 #include "base/code_page.h"
 #include "base/safe_file.h"
 #include "support/process_runner.h"
+#include "support/rtf_reader.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -131,7 +133,7 @@ TEST_F(BannerTool, WritesPlainTextOrRichTextFiles) {
   const std::string rtf = ReadWholeFile(Path("banner.RTF"));
   EXPECT_THAT(rtf, StartsWith("{\\rtf1"));
   EXPECT_THAT(rtf, HasSubstr("Courier New"));
-  EXPECT_THAT(rtf, HasSubstr(expected[0]));
+  EXPECT_EQ(test::RtfParagraphs(rtf), expected);
 }
 
 TEST_F(BannerTool, UsageErrorsExitWithTwo) {
@@ -158,6 +160,21 @@ TEST_F(BannerTool, UsageErrorsExitWithTwo) {
   RunResult help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, StartsWith("Usage: tessitype-banner"));
+}
+
+TEST_F(BannerTool, UsageErrorsNameTheOptionAsItWasWritten) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"x", "--char"}, "option --char needs a value"},
+      {{"x", "-o"}, "option -o needs a value"},
+      {{"--colour=red", "x"}, "unknown option \"--colour=red\""},
+      {{"--help=x"}, "unknown option \"--help=x\""},
+      {{"-x"}, "unknown option \"-x\""},
+      {{"--size", "0x10", "x"},
+       "--size takes a whole number of points from 1 to 1000, not \"0x10\""},
+  };
+  for (const auto& [args, message] : cases)
+    EXPECT_EQ(Run(args).err, "tessitype-banner: " + message +
+                                 "\nTry 'tessitype-banner --help' for more information.\n");
 }
 
 TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/safe_file.h"
 #include "cli_runner.h"
 #include "convert/picture_encode.h"
+#include "support/temp_dir.h"
 
 namespace tessitype {
 namespace {
@@ -55,6 +57,25 @@ TEST(ConvertCliErrors, BadCommandLinesPrintUsageAndExit2) {
     EXPECT_EQ(r.out, "") << shown;
   }
   EXPECT_EQ(dir.files(), std::vector<std::string>{"p.png"});
+}
+
+TEST(ConvertCliErrors, MessagesNameTheOptionAsItWasWritten) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"-w", "0", "p.png"}, "-w needs a whole number from 1 to 4096, not \"0\""},
+      {{"--width= 5x", "p.png"}, "--width needs a whole number from 1 to 4096, not \" 5x\""},
+      {{"-hj", "0x10", "p.png"}, "-j needs a whole number from 1 to 256, not \"0x10\""},
+      {{"p.png", "-o"}, "-o needs a value"},
+      {{"p.png", "--output"}, "--output needs a value"},
+      {{"--output=", "p.png"}, "--output needs a file name"},
+      {{"--help=yes"}, "--help takes no value"},
+      {{"--bogus=1", "p.png"}, "unknown option --bogus"},
+      {{"--s", "ab", "p.png"}, "unknown option --s"},  // --set, --symbol, --sentence...
+      {{"-x", "p.png"}, "unknown option -x"},
+  };
+  for (const auto& [args, message] : cases) {
+    const std::string err = RunConvert(args).err;
+    EXPECT_EQ(err.rfind("tessitype-convert: " + message + "\n\nUsage: ", 0), 0u) << err;
+  }
 }
 
 TEST(ConvertCliErrors, HelpAndVersion) {

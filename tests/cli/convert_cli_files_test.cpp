@@ -15,6 +15,7 @@
 
 #include "base/safe_file.h"
 #include "cli_runner.h"
+#include "support/temp_dir.h"
 
 namespace tessitype {
 namespace {

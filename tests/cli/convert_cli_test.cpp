@@ -17,6 +17,7 @@
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
+#include "support/temp_dir.h"
 
 namespace tessitype {
 namespace {

@@ -2,64 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
+
+#include "support/rtf_reader.h"
 
 namespace tessitype {
 namespace {
 
-// A reader of the RTF subset a word processor applies to body text: groups, control words
-// with their one-space delimiter, \'hh, escaped specials, \par; the font table is skipped.
-// Returns the paragraphs as byte strings.
-std::vector<std::string> ReadParagraphs(const std::string& rtf) {
-  std::vector<std::string> paragraphs(1);
-  int depth = 0;
-  int skipDepth = -1;
-  for (size_t i = 0; i < rtf.size();) {
-    char c = rtf[i];
-    if (c == '{') {
-      ++depth;
-      ++i;
-      if (rtf.compare(i, 8, "\\fonttbl") == 0 && skipDepth < 0) skipDepth = depth;
-      continue;
-    }
-    if (c == '}') {
-      if (depth == skipDepth) skipDepth = -1;
-      --depth;
-      ++i;
-      continue;
-    }
-    if (c == '\r' || c == '\n') {
-      ++i;
-      continue;
-    }
-    bool skipping = skipDepth >= 0;
-    if (c != '\\') {
-      if (!skipping) paragraphs.back() += c;
-      ++i;
-      continue;
-    }
-    char next = rtf[i + 1];
-    if (next == '\\' || next == '{' || next == '}') {
-      if (!skipping) paragraphs.back() += next;
-      i += 2;
-    } else if (next == '\'') {
-      if (!skipping)
-        paragraphs.back() += static_cast<char>(std::stoi(rtf.substr(i + 2, 2), nullptr, 16));
-      i += 4;
-    } else {
-      size_t j = i + 1;
-      while (j < rtf.size() && isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
-      std::string word = rtf.substr(i + 1, j - i - 1);
-      while (j < rtf.size() && (isdigit(static_cast<unsigned char>(rtf[j])) || rtf[j] == '-')) ++j;
-      if (j < rtf.size() && rtf[j] == ' ') ++j;
-      if (word == "par" && !skipping) paragraphs.emplace_back();
-      i = j;
-    }
-  }
-  return paragraphs;
-}
+using test::RtfParagraphs;
 
 TEST(RtfWriter, HeaderDeclaresFontSizeCodePageAndCharset) {
   FontSpec font;
@@ -107,7 +58,7 @@ TEST(RtfWriter, LinesComeBackByteForByteOneParagraphEach) {
     for (auto& line : lines)
       for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
-    EXPECT_EQ(ReadParagraphs(rtf), lines) << rtf;
+    EXPECT_EQ(RtfParagraphs(rtf), lines) << rtf;
     // Nothing outside plain ASCII reaches the file.
     for (unsigned char c : rtf) EXPECT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F));
   }
@@ -124,7 +75,7 @@ TEST(RtfWriter, EscapesInTheFontName) {
 
 TEST(RtfWriter, NoLinesGiveAnEmptyDocument) {
   std::string rtf = BuildRtf({}, FontSpec{}, 1252);
-  EXPECT_EQ(ReadParagraphs(rtf), std::vector<std::string>{""});
+  EXPECT_EQ(RtfParagraphs(rtf), std::vector<std::string>{""});
   EXPECT_EQ(rtf.back(), '\n');
 }
 
