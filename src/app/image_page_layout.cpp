@@ -18,8 +18,8 @@
 #include "app/image_view.h"
 #include "app/layout_helpers.h"
 #include "app/main_window.h"
+#include "app/widget_texts.h"
 #include "convert/converter.h"
-#include "i18n/widget_texts.h"
 
 namespace tessitype {
 

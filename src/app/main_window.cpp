@@ -22,14 +22,14 @@
 #include "app/about_box.h"
 #include "app/controls.h"
 #include "app/image_view.h"
+#include "app/language_dialog.h"
 #include "app/settings.h"
 #include "app/text_bytes.h"
+#include "app/widget_texts.h"
 #include "base/version.h"
 #include "convert/converter.h"
 #include "convert/qt_font.h"
 #include "i18n/apply_language.h"
-#include "i18n/language_dialog.h"
-#include "i18n/widget_texts.h"
 
 namespace tessitype {
 

@@ -30,10 +30,10 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/save_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_editor_layout.cpp
-  ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.cpp
-  ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.h
-  ${CMAKE_SOURCE_DIR}/src/i18n/widget_texts.cpp
-  ${CMAKE_SOURCE_DIR}/src/i18n/widget_texts.h
+  ${CMAKE_CURRENT_LIST_DIR}/language_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/widget_texts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/widget_texts.h
 )
 target_link_libraries(tessitype_window PUBLIC tessitype_media Qt6::Widgets Qt6::PrintSupport)
 target_compile_options(tessitype_window PRIVATE ${TESSITYPE_WARNINGS})

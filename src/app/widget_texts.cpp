@@ -1,4 +1,4 @@
-#include "i18n/widget_texts.h"
+#include "app/widget_texts.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "i18n/language_dialog.h"
+#include "app/language_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>
