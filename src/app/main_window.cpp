@@ -23,13 +23,13 @@
 #include "app/controls.h"
 #include "app/image_view.h"
 #include "app/language_dialog.h"
-#include "app/settings.h"
 #include "app/text_bytes.h"
 #include "app/widget_texts.h"
 #include "base/version.h"
 #include "convert/converter.h"
 #include "convert/qt_font.h"
 #include "i18n/apply_language.h"
+#include "settings/settings.h"
 
 namespace tessitype {
 

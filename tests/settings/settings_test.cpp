@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "settings/settings.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/safe_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -93,8 +93,7 @@ TEST_F(SettingsTest, OddValuesReadAsTheFormatSays) {
 }
 
 TEST_F(SettingsTest, RoundTripsAndKeepsOtherLines) {
-  WriteFileSafely(path_,
-                      "; kept\n[Other]\nLanguage=Russian\n\n[options]\nTEXTTYPE=2\nmine=1\n");
+  WriteFileSafely(path_, "; kept\n[Other]\nLanguage=Russian\n\n[options]\nTEXTTYPE=2\nmine=1\n");
   Settings s;
   s.languageName = "Russian";
   s.canvasWidth = 2147483647;
