@@ -12,10 +12,10 @@
 #include "app/controls.h"
 #include "app/main_window.h"
 #include "app/text_bytes.h"
-#include "banner/banner_raster.h"
 #include "base/code_page.h"
-#include "convert/qt_font.h"
 #include "export/rtf_file.h"
+#include "render/banner_raster.h"
+#include "render/qt_font.h"
 
 namespace tessitype {
 

@@ -14,9 +14,9 @@
 #include "app/desktop.h"
 #include "app/image_view.h"
 #include "app/main_window.h"
-#include "convert/qt_font.h"
-#include "export/picture_save.h"
 #include "export/save_types.h"
+#include "pictures/picture_save.h"
+#include "render/qt_font.h"
 
 namespace tessitype {
 

@@ -17,7 +17,7 @@
 #include "app/text_bytes.h"
 #include "base/error.h"
 #include "convert/image_ops.h"
-#include "convert/picture_file.h"
+#include "render/picture_file_qt.h"
 
 namespace tessitype {
 

@@ -27,8 +27,8 @@
 #include "app/widget_texts.h"
 #include "base/version.h"
 #include "convert/converter.h"
-#include "convert/qt_font.h"
 #include "i18n/apply_language.h"
+#include "render/qt_font.h"
 #include "settings/settings.h"
 
 namespace tessitype {

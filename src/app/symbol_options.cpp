@@ -12,8 +12,8 @@
 #include "app/image_view.h"
 #include "app/main_window.h"
 #include "app/text_bytes.h"
-#include "convert/art_renderer.h"
 #include "convert/converter.h"
+#include "render/art_renderer.h"
 
 namespace tessitype {
 

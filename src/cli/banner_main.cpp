@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "banner/banner_raster.h"
 #include "banner/text_banner.h"
-#include "base/safe_file.h"
 #include "base/code_page.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "export/rtf_writer.h"
+#include "render/banner_raster.h"
 
 namespace tessitype {
 namespace {

@@ -7,7 +7,8 @@
 
 #include "base/error.h"
 #include "cli/convert_render.h"
-#include "convert/picture_file.h"
+#include "render/art_renderer.h"
+#include "render/picture_file_qt.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 
 #include "app/canvas_model.h"
 #include "app/image_view.h"
-#include "banner/banner_raster.h"
 #include "banner/text_banner.h"
-#include "convert/picture_file.h"
+#include "render/banner_raster.h"
+#include "render/picture_file_qt.h"
 #include "window_test_support.h"
 
 namespace tessitype {

@@ -14,13 +14,13 @@
 
 #include "app/controls.h"
 #include "app/image_view.h"
-#include "banner/banner_raster.h"
 #include "banner/text_banner.h"
 #include "base/code_page.h"
-#include "convert/picture_file.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
+#include "render/banner_raster.h"
+#include "render/picture_file_qt.h"
 #include "support/modal_guard.h"
 #include "window_test_support.h"
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "banner/banner_raster.h"
 #include "banner/text_banner.h"
 #include "base/code_page.h"
 #include "base/safe_file.h"
+#include "render/banner_raster.h"
 #include "support/process_runner.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/safe_file.h"
 #include "cli_runner.h"
-#include "convert/picture_encode.h"
+#include "pictures/picture_encode.h"
 
 namespace tessitype {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/picture_save.h"
+#include "pictures/picture_save.h"
 
 #include <Magick++.h>
 #include <dirent.h>
@@ -13,9 +13,9 @@
 
 #include "base/error.h"
 #include "base/safe_file.h"
-#include "convert/picture_encode.h"
-#include "convert/picture_file.h"
 #include "export/save_types.h"
+#include "pictures/picture_encode.h"
+#include "pictures/picture_file.h"
 #include "support/temp_dir.h"
 
 using ::testing::HasSubstr;

@@ -1,4 +1,4 @@
-#include "convert/glyph_masks.h"
+#include "render/glyph_masks.h"
 
 #include <QPainter>
 #include <QString>
@@ -10,7 +10,10 @@
 namespace tessitype {
 
 GlyphMasks::GlyphMasks(const FontSpec& font)
-    : spec_(font), font_(ToQFont(font)), device_(1, 1, QImage::Format_ARGB32_Premultiplied), pairs_(65536) {
+    : spec_(font),
+      font_(ToQFont(font)),
+      device_(1, 1, QImage::Format_ARGB32_Premultiplied),
+      pairs_(65536) {
   metrics_ = std::make_unique<QFontMetrics>(font_, &device_);
 }
 
@@ -26,7 +29,8 @@ GlyphMasks& GlyphMasks::ForFont(const FontSpec& font) {
 
 GlyphMask& GlyphMasks::get(const char* text, int length) {
   if (length == 2) {
-    auto& slot = pairs_[static_cast<unsigned char>(text[0]) | (static_cast<unsigned char>(text[1]) << 8)];
+    auto& slot =
+        pairs_[static_cast<unsigned char>(text[0]) | (static_cast<unsigned char>(text[1]) << 8)];
     if (!slot) slot = std::make_unique<GlyphMask>(make(text, 2));
     return *slot;
   }
@@ -37,7 +41,8 @@ GlyphMask& GlyphMasks::get(const char* text, int length) {
 }
 
 GlyphMask GlyphMasks::make(const char* text, int length) {
-  const QString s = QString::fromStdString(CodePage::System().toUtf8(std::string(text, static_cast<size_t>(length))));
+  const QString s = QString::fromStdString(
+      CodePage::System().toUtf8(std::string(text, static_cast<size_t>(length))));
   GlyphMask m;
   m.boxWidth = metrics_->horizontalAdvance(s);
   m.boxHeight = metrics_->height();
@@ -45,7 +50,8 @@ GlyphMask GlyphMasks::make(const char* text, int length) {
 
   // Room on every side for glyphs that overhang their box.
   const int margin = m.boxHeight + 2;
-  QImage canvas(m.boxWidth + 2 * margin, m.boxHeight + 2 * margin, QImage::Format_ARGB32_Premultiplied);
+  QImage canvas(m.boxWidth + 2 * margin, m.boxHeight + 2 * margin,
+                QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::transparent);
   {
     QPainter p(&canvas);

@@ -1,4 +1,4 @@
-#include "convert/art_renderer.h"
+#include "render/art_renderer.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "convert/glyph_masks.h"
+#include "render/glyph_masks.h"
 
 namespace tessitype {
 namespace {
@@ -18,7 +18,8 @@ namespace {
 // Fills pixels [x0, x1) of a row with one colour by copying from a ready-made row of it.
 inline void FillSpan(Rgb* row, int x0, int x1, const Rgb* colourRow) {
   if (x1 > x0)
-    std::memcpy(static_cast<void*>(row + x0), colourRow, static_cast<size_t>(x1 - x0) * sizeof(Rgb));
+    std::memcpy(static_cast<void*>(row + x0), colourRow,
+                static_cast<size_t>(x1 - x0) * sizeof(Rgb));
 }
 
 // Blends work byte by byte in 16-bit terms; v / 255 rounded is (v + (v >> 8)) >> 8 once 128
@@ -63,18 +64,21 @@ __attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m256i
 // ComposeRows 16 bytes at a time; the last chunk of a row overlaps the one before (it reads
 // only the mask's arrays, so computing a byte twice gives the same value).
 __attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride, Rgb colour,
-                                                     const uint16_t* alpha,
-                                                     const uint16_t* terms, int n, int rows) {
+                                                     const uint16_t* alpha, const uint16_t* terms,
+                                                     int n, int rows) {
   if (n < 16) return ComposeRows(dst, stride, colour, alpha, terms, n, rows);
   // The colour's channels as 16-bit lanes R, G, B, R, ..., starting at each of the three
   // phases.
-  const __m128i rgb = _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
-                                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                    0, 0);
+  const __m128i rgb =
+      _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
+                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
   const __m256i phase[3] = {
-      _mm256_cvtepu8_epi16(_mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0))),
-      _mm256_cvtepu8_epi16(_mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1))),
-      _mm256_cvtepu8_epi16(_mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)))};
+      _mm256_cvtepu8_epi16(
+          _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0))),
+      _mm256_cvtepu8_epi16(
+          _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1))),
+      _mm256_cvtepu8_epi16(
+          _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)))};
   for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n) {
     int i = 0;
     for (; i + 16 <= n; i += 16) ComposeChunk16(dst + i, phase[i % 3], alpha + i, terms + i);
@@ -140,9 +144,13 @@ void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
 class RowWindow {
  public:
   RowWindow(RgbImage& picture, Rgb bg, int top, int bottom)
-      : picture_(picture), W_(picture.width()), H_(bottom),
-        bgRow_(static_cast<size_t>(W_), bg), grey_(bg.r == bg.g && bg.g == bg.b),
-        flushed_(top), filled_(top) {
+      : picture_(picture),
+        W_(picture.width()),
+        H_(bottom),
+        bgRow_(static_cast<size_t>(W_), bg),
+        grey_(bg.r == bg.g && bg.g == bg.b),
+        flushed_(top),
+        filled_(top) {
     resize(32);
   }
 
@@ -180,7 +188,9 @@ class RowWindow {
   }
 
  private:
-  Rgb* slot(int y) { return ring_.data() + static_cast<size_t>(y & (capacity_ - 1)) * W_; }
+  Rgb* slot(int y) {
+    return ring_.data() + static_cast<size_t>(y & (capacity_ - 1)) * W_;
+  }
   // Cells out of row order may need more rows at once: the ring grows (a power of two rows),
   // live rows kept.
   void resize(int capacity) {
@@ -239,8 +249,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const Glyph
     const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + m.boxWidth, W);
     const int by0 = std::max(c.y, top), by1 = std::min(c.y + m.boxHeight, H);
     rows.reach(std::max(by1, my + m.height));
-    const bool inside = m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 &&
-                        my + m.height <= by1;
+    const bool inside =
+        m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
     if (inside) {
       // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
       // rectangle is composed afresh, so only the rest of the box may need cleaning.
@@ -248,7 +258,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const Glyph
       // is known from the cell before, without looking at every row.
       if (by0 != bandTop || by1 != bandBottom) {
         bandTop = by0, bandBottom = by1, bandDirty = 0;
-        for (int y = by0; y < by1; ++y) bandDirty = std::max(bandDirty, dirtyEnd[static_cast<size_t>(y)]);
+        for (int y = by0; y < by1; ++y)
+          bandDirty = std::max(bandDirty, dirtyEnd[static_cast<size_t>(y)]);
       }
       for (int y = by0; bandDirty > bx0 && y < by1; ++y) {
         const int dirty = dirtyEnd[static_cast<size_t>(y)];
@@ -262,8 +273,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const Glyph
       }
       const int n = 3 * m.width;
       if (rows.contiguous(my, m.height)) {
-        composeRows(reinterpret_cast<uint8_t*>(rows.row(my) + mx), stride, c.color, m.alpha16.data(),
-                    m.backgroundTerms.data(), n, m.height);
+        composeRows(reinterpret_cast<uint8_t*>(rows.row(my) + mx), stride, c.color,
+                    m.alpha16.data(), m.backgroundTerms.data(), n, m.height);
       } else {
         for (int r = 0; r < m.height; ++r)
           composeRows(reinterpret_cast<uint8_t*>(rows.row(my + r) + mx), stride, c.color,
@@ -289,7 +300,7 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const Glyph
       // Glyphs that overhang their box or the picture: composed inside the box, blended over
       // what is there outside it.
       const int cx0 = std::max(0, -mx), cx1 = std::min(m.width, W - mx);  // columns on the picture
-      const int inBox0 = bx0 - mx, inBox1 = bx1 - mx;                    // box columns, mask terms
+      const int inBox0 = bx0 - mx, inBox1 = bx1 - mx;                     // box columns, mask terms
       for (int r = std::max(0, top - my); r < m.height && my + r < H; ++r) {
         const int y = my + r;
         const GlyphMask::Span span = m.spans[static_cast<size_t>(r)];

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/font_spec.h"
-#include "convert/qt_font.h"
+#include "render/qt_font.h"
 
 namespace tessitype {
 

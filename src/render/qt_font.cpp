@@ -1,4 +1,4 @@
-#include "convert/qt_font.h"
+#include "render/qt_font.h"
 
 #include <QString>
 

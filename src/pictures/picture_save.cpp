@@ -1,8 +1,8 @@
-#include "export/picture_save.h"
+#include "pictures/picture_save.h"
 
 #include "base/safe_file.h"
-#include "convert/picture_encode.h"
 #include "export/save_types.h"
+#include "pictures/picture_encode.h"
 
 namespace tessitype {
 

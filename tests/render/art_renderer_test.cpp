@@ -1,4 +1,4 @@
-#include "convert/art_renderer.h"
+#include "render/art_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "convert/art_reference.h"
-#include "convert/glyph_masks.h"
+#include "render/art_reference.h"
+#include "render/glyph_masks.h"
 
 namespace tessitype {
 namespace {

@@ -1,4 +1,4 @@
-#include "banner/banner_raster.h"
+#include "render/banner_raster.h"
 
 #include <QColor>
 #include <QFont>
@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "base/code_page.h"
-#include "convert/qt_font.h"
+#include "render/qt_font.h"
 
 namespace tessitype {
 namespace {

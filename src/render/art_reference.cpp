@@ -1,10 +1,10 @@
-#include "convert/art_reference.h"
+#include "render/art_reference.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 #include "base/code_page.h"
-#include "convert/glyph_masks.h"
+#include "render/glyph_masks.h"
 
 namespace tessitype {
 

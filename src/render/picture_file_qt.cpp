@@ -2,8 +2,8 @@
 #include <QImage>
 #include <QImageReader>
 
-#include "convert/picture_file.h"
-#include "convert/picture_file_detail.h"
+#include "pictures/picture_file_detail.h"
+#include "render/picture_file_qt.h"
 
 namespace tessitype {
 

@@ -1,4 +1,4 @@
-#include "convert/picture_encode.h"
+#include "pictures/picture_encode.h"
 
 #include <Magick++.h>
 #include <jpeglib.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/error.h"
-#include "convert/picture_file_detail.h"
+#include "pictures/picture_file_detail.h"
 
 namespace tessitype {
 namespace {

@@ -11,8 +11,8 @@
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "convert/image_ops.h"
-#include "convert/picture_file.h"
-#include "convert/picture_file_detail.h"
+#include "pictures/picture_file.h"
+#include "pictures/picture_file_detail.h"
 
 namespace tessitype {
 

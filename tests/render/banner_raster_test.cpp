@@ -1,4 +1,4 @@
-#include "banner/banner_raster.h"
+#include "render/banner_raster.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

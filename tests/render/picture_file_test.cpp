@@ -1,4 +1,5 @@
-#include "convert/picture_file.h"
+#include "pictures/picture_file.h"
+#include "render/picture_file_qt.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -13,7 +14,7 @@
 
 #include "base/error.h"
 #include "base/safe_file.h"
-#include "convert/picture_encode.h"
+#include "pictures/picture_encode.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;

@@ -5,23 +5,11 @@
 #include <vector>
 
 #include "base/font_spec.h"
+#include "convert/art_picture.h"
 #include "convert/converter.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype {
-
-// Largest side of an art picture, in pixels.
-constexpr int kMaxArtSide = 16384;
-
-struct RenderedArt {
-  RgbImage picture;
-  bool clipped = false;  // the cells needed more than kMaxArtSide on a side
-};
-
-struct ArtPictureExtent {
-  int width = 0, height = 0;  // pixels
-  bool clipped = false;       // as RenderedArt::clipped
-};
 
 // The size of the picture RenderArt would paint for these arguments (same rule, same cap),
 // without painting it: so that a save can be refused before the picture is drawn. Needs a
