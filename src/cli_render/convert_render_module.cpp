@@ -1,4 +1,4 @@
-// The Qt side of tessitype-convert, built as a module (see convert_render.h).
+// The Qt side of tessitype-convert, built as a module (see cli/convert_render.h).
 
 #include <QGuiApplication>
 
