@@ -42,6 +42,8 @@ add_executable(tessitype ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST
 set_target_properties(tessitype PROPERTIES AUTORCC ON)
 target_link_libraries(tessitype PRIVATE tessitype_window)
 target_compile_options(tessitype PRIVATE ${TESSITYPE_WARNINGS})
+# It reads its language files beside itself.
+add_dependencies(tessitype tessitype_language)
 include(${CMAKE_CURRENT_LIST_DIR}/portable_files.cmake)
 
 # The window's benchmark needs a QApplication and the window library, so it is a program of

@@ -13,4 +13,6 @@ if(TARGET tessitype_window)
     LIBS tessitype_window Qt6::Test)
   set_target_properties(window_tests PROPERTIES AUTOMOC ON)
   target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  # Each test's program folder gets the shipped language files from the build folder.
+  add_dependencies(window_tests tessitype_language)
 endif()
