@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "bench_pictures.h"
-#include "convert/art_reference.h"
-#include "convert/art_renderer.h"
 #include "convert/converter.h"
+#include "render/art_reference.h"
+#include "render/art_renderer.h"
 
 namespace tessitype {
 namespace {
@@ -66,7 +66,8 @@ void BM_FillArtPicture(benchmark::State& state) {
   const int w = art.picture.width(), h = art.picture.height();
   for (auto _ : state) {
     RgbImage picture(w, h, RgbImage::Unfilled{});
-    std::memset(static_cast<void*>(picture.pixels().data()), 0xFF, picture.pixels().size() * sizeof(Rgb));
+    std::memset(static_cast<void*>(picture.pixels().data()), 0xFF,
+                picture.pixels().size() * sizeof(Rgb));
     benchmark::DoNotOptimize(picture.pixels().data());
   }
   state.counters["pixels"] = static_cast<double>(w) * h;

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_pictures.h"
-#include "convert/art_renderer.h"
 #include "convert/converter.h"
-#include "convert/picture_encode.h"
+#include "pictures/picture_encode.h"
+#include "render/art_renderer.h"
 
 namespace tessitype {
 namespace {

@@ -20,7 +20,7 @@
 #include "app/image_view.h"
 #include "app/main_window.h"
 #include "bench_pictures.h"
-#include "convert/picture_encode.h"
+#include "pictures/picture_encode.h"
 
 namespace tessitype {
 namespace {

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "base/error.h"
-#include "convert/picture_file.h"
 #include "fuzz_support.h"
+#include "pictures/picture_file.h"
+#include "render/picture_file_qt.h"
 
 #ifdef TESSITYPE_FUZZ_QT
 #include <QGuiApplication>

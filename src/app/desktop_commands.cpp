@@ -10,8 +10,8 @@
 #include "app/image_page.h"
 #include "app/page_context.h"
 #include "app/text_page.h"
-#include "convert/qt_font.h"
-#include "export/picture_save.h"
+#include "render/qt_font.h"
+#include "pictures/picture_save.h"
 #include "export/save_types.h"
 
 namespace tessitype {

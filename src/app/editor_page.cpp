@@ -15,7 +15,7 @@
 #include "app/canvas_model.h"
 #include "app/editor_page.h"
 #include "app/page_context.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/text_bytes.h"
 #include "editor/canvas_file.h"
 #include "editor/keyboard.h"

@@ -20,7 +20,7 @@
 #include "base/error.h"
 #include "base/whole_number.h"
 #include "convert/image_ops.h"
-#include "convert/picture_file.h"
+#include "render/picture_file_qt.h"
 #include "export/save_types.h"
 
 namespace tessitype {

@@ -19,7 +19,7 @@
 #include "app/image_view.h"
 #include "app/layout_helpers.h"
 #include "convert/converter.h"
-#include "i18n/widget_texts.h"
+#include "app/widget_texts.h"
 
 namespace tessitype {
 

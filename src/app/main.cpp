@@ -10,7 +10,7 @@
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 
 int main(int argc, char** argv) {
   // A save into a pipe whose reader has gone must end in an error message, not end the program.

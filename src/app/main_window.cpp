@@ -27,14 +27,14 @@
 #include "app/editor_page.h"
 #include "app/image_page.h"
 #include "app/layout_helpers.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/text_bytes.h"
 #include "app/text_page.h"
 #include "base/version.h"
-#include "convert/qt_font.h"
+#include "render/qt_font.h"
 #include "i18n/apply_language.h"
-#include "i18n/language_dialog.h"
-#include "i18n/widget_texts.h"
+#include "app/language_dialog.h"
+#include "app/widget_texts.h"
 
 namespace tessitype {
 

@@ -10,10 +10,10 @@
 #include "app/text_bytes.h"
 #include "base/code_page.h"
 #include "export/html_writer.h"
-#include "export/picture_save.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_file.h"
 #include "export/save_types.h"
+#include "pictures/picture_save.h"
 
 namespace tessitype {
 

@@ -13,8 +13,8 @@
 #include "app/image_view.h"
 #include "app/page_context.h"
 #include "app/text_bytes.h"
-#include "convert/art_renderer.h"
 #include "convert/converter.h"
+#include "render/art_renderer.h"
 
 namespace tessitype {
 

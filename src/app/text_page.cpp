@@ -18,12 +18,12 @@
 #include "app/controls.h"
 #include "app/layout_helpers.h"
 #include "app/page_context.h"
-#include "app/settings.h"
+#include "settings/settings.h"
 #include "app/text_bytes.h"
 #include "app/text_page.h"
-#include "banner/banner_raster.h"
+#include "render/banner_raster.h"
 #include "base/code_page.h"
-#include "convert/qt_font.h"
+#include "render/qt_font.h"
 #include "export/rtf_file.h"
 
 namespace tessitype {

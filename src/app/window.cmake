@@ -34,18 +34,20 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_page.h
-  ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.cpp
-  ${CMAKE_SOURCE_DIR}/src/i18n/language_dialog.h
-  ${CMAKE_SOURCE_DIR}/src/i18n/widget_texts.cpp
-  ${CMAKE_SOURCE_DIR}/src/i18n/widget_texts.h
+  ${CMAKE_CURRENT_LIST_DIR}/language_dialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/language_dialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/widget_texts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/widget_texts.h
 )
-target_link_libraries(tessitype_window PUBLIC tessitype_media Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(tessitype_window PUBLIC tessitype_render Qt6::Widgets Qt6::PrintSupport)
 target_compile_options(tessitype_window PRIVATE ${TESSITYPE_WARNINGS})
 
 add_executable(tessitype ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/tessitype.qrc)
 set_target_properties(tessitype PROPERTIES AUTORCC ON)
 target_link_libraries(tessitype PRIVATE tessitype_window)
 target_compile_options(tessitype PRIVATE ${TESSITYPE_WARNINGS})
+# It reads its language files beside itself.
+add_dependencies(tessitype tessitype_language)
 include(${CMAKE_CURRENT_LIST_DIR}/portable_files.cmake)
 
 # The window's benchmark needs a QApplication and the window library, so it is a program of

@@ -14,12 +14,5 @@ target_link_libraries(tessitype-convert PRIVATE tessitype_core tessitype_picture
 target_link_options(tessitype-convert PRIVATE -Wl,--gc-sections -Wl,--as-needed)
 target_compile_options(tessitype-convert PRIVATE ${TESSITYPE_WARNINGS})
 set_target_properties(tessitype-convert PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-
-add_library(tessitype_convert_render MODULE ${CMAKE_CURRENT_LIST_DIR}/convert_render_module.cpp)
-target_link_libraries(tessitype_convert_render PRIVATE tessitype_media)
-target_link_options(tessitype_convert_render PRIVATE -Wl,--no-undefined)
-target_compile_options(tessitype_convert_render PRIVATE ${TESSITYPE_WARNINGS})
-set_target_properties(tessitype_convert_render PROPERTIES
-  PREFIX "" OUTPUT_NAME tessitype-convert-render
-  LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# The module, from cli_render/.
 add_dependencies(tessitype-convert tessitype_convert_render)

@@ -7,8 +7,8 @@
 #include <mutex>
 
 #include "base/error.h"
-#include "convert/picture_file.h"
-#include "convert/picture_file_detail.h"
+#include "pictures/picture_file.h"
+#include "pictures/picture_file_detail.h"
 
 namespace tessitype::cli {
 namespace {

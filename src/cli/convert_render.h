@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "convert/art_renderer.h"
+#include "base/font_spec.h"
+#include "convert/art_picture.h"
+#include "convert/converter.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype::cli {

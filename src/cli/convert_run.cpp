@@ -12,12 +12,12 @@
 #include "cli/convert_render.h"
 #include "convert/adjusted_picture.h"
 #include "convert/image_ops.h"
-#include "convert/picture_encode.h"
 #include "export/html_writer.h"
-#include "export/picture_save.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
 #include "export/save_types.h"
+#include "pictures/picture_encode.h"
+#include "pictures/picture_save.h"
 
 namespace tessitype::cli {
 namespace {

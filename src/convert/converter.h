@@ -1,6 +1,6 @@
 #pragma once
 // The converter core: a picture and the symbol options in, the art rows and the ordered list
-// of cells to draw out. No drawing happens here (see convert/art_renderer.h).
+// of cells to draw out. No drawing happens here (see render/art_renderer.h).
 
 #include <cstdint>
 #include <string>
@@ -20,14 +20,14 @@ extern const std::string kDefaultSentence;
 enum CustomMode { kCustomSymbols = 0, kCustomSentence = 1 };
 
 struct ConvertOptions {
-  bool custom = false;           // custom symbols or sentence on
+  bool custom = false;  // custom symbols or sentence on
   int customMode = kCustomSymbols;
   std::string customText = DefaultSymbolAlphabet;
-  bool preset = true;            // preset set (true) or fixed symbol (false)
+  bool preset = true;  // preset set (true) or fixed symbol (false)
   std::string presetText = "#MHOKLwaso*,. ";
   std::string fixedSymbol = "@";  // 0 or 1 byte
   TColor bgColor = 0xFFFFFF;
-  int fontSize = 8;              // art font size in points, used as the cell step's unit
+  int fontSize = 8;  // art font size in points, used as the cell step's unit
 };
 
 // One cell to draw: its top-left corner in pixels, its text (0 to 2 bytes) and colour.
@@ -55,7 +55,7 @@ inline int CellPosition(int fontSize, int index) {
 }
 
 struct PickedSymbol {
-  int index = 1;      // the 1-based position picked
+  int index = 1;       // the 1-based position picked
   std::string symbol;  // "" when the set is empty or index lies beyond it
 };
 

@@ -1,21 +1,21 @@
 # The main window's tests: TForm1 on the offscreen platform with scripted dialogs.
-if(TARGET tessitype_window)
-  find_package(Qt6 REQUIRED COMPONENTS Test)
-  tessitype_add_test(window_tests
-    ${CMAKE_CURRENT_LIST_DIR}/window_test_support.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_test_support.h
-    ${CMAKE_CURRENT_LIST_DIR}/window_startup_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_image_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_dialogs_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_save_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_editor_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/window_cli_test.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/process_runner.cpp
-    ${CMAKE_SOURCE_DIR}/tests/support/rtf_reader.cpp
-    LIBS tessitype_window Qt6::Test)
-  set_target_properties(window_tests PROPERTIES AUTOMOC ON)
-  # The window's files are compared with the converter's.
-  add_dependencies(window_tests tessitype-convert)
-  target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-endif()
+find_package(Qt6 REQUIRED COMPONENTS Test)
+tessitype_add_test(window_tests
+  ${CMAKE_CURRENT_LIST_DIR}/window_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_test_support.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_startup_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_image_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_dialogs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_save_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_editor_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_cli_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/process_runner.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/rtf_reader.cpp
+  LIBS tessitype_window Qt6::Test)
+set_target_properties(window_tests PROPERTIES AUTOMOC ON)
+# The window's files are compared with the converter's.
+add_dependencies(window_tests tessitype-convert)
+target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+# Each test's program folder gets the shipped language files from the build folder.
+add_dependencies(window_tests tessitype_language)

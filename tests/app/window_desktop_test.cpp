@@ -18,10 +18,10 @@
 
 #include "app/canvas_model.h"
 #include "app/image_view.h"
-#include "banner/banner_raster.h"
+#include "render/banner_raster.h"
 #include "banner/text_banner.h"
-#include "convert/picture_file.h"
-#include "convert/qt_font.h"
+#include "render/picture_file_qt.h"
+#include "render/qt_font.h"
 #include "window_test_support.h"
 
 namespace tessitype {

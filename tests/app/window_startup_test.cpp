@@ -25,14 +25,14 @@
 
 #include "app/controls.h"
 #include "app/image_view.h"
-#include "banner/banner_raster.h"
+#include "app/language_dialog.h"
+#include "app/widget_texts.h"
 #include "banner/text_banner.h"
 #include "base/error.h"
 #include "base/profile_file.h"
 #include "convert/converter.h"
-#include "i18n/language_dialog.h"
 #include "i18n/language_keys.h"
-#include "i18n/widget_texts.h"
+#include "render/banner_raster.h"
 #include "window_test_support.h"
 
 namespace tessitype {

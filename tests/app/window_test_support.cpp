@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "convert/picture_encode.h"
+#include "pictures/picture_encode.h"
 #include "editor/keyboard.h"
 
 namespace tessitype {

@@ -10,7 +10,7 @@
 
 #include "base/safe_file.h"
 #include "cli_runner.h"
-#include "convert/picture_encode.h"
+#include "pictures/picture_encode.h"
 #include "support/temp_dir.h"
 
 namespace tessitype {

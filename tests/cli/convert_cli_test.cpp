@@ -12,11 +12,11 @@
 #include "cli_runner.h"
 #include "convert/converter.h"
 #include "convert/image_ops.h"
-#include "convert/picture_encode.h"
-#include "convert/picture_file.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
+#include "pictures/picture_encode.h"
+#include "render/picture_file_qt.h"
 #include "support/temp_dir.h"
 
 namespace tessitype {

@@ -1,0 +1,118 @@
+#include "app/widget_texts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <cstring>
+
+#include "app/controls.h"
+
+namespace tessitype {
+
+QString PlainToolTip(const QString& plain) {
+  if (plain.isEmpty()) return {};
+  return "<p style=\"white-space:pre-wrap\">" + plain.toHtmlEscaped() + "</p>";
+}
+
+WidgetTextTargets::WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm)
+    : mainForm_(mainForm), aboutForm_(aboutForm) {}
+
+QObject* WidgetTextTargets::Find(const LanguageKey& key) const {
+  QWidget* form = std::strcmp(key.form, "FormAbout") == 0 ? aboutForm_.data() : mainForm_.data();
+  if (!form) return nullptr;
+  if (key.control[0] == '\0') return form;
+  return form->findChild<QObject*>(QString::fromLatin1(key.control));
+}
+
+namespace {
+
+// A tab page's caption lives in the tab widget that holds it.
+QTabWidget* TabOwner(QWidget* page, int* index) {
+  for (QWidget* p = page->parentWidget(); p; p = p->parentWidget()) {
+    if (auto* tabs = qobject_cast<QTabWidget*>(p)) {
+      *index = tabs->indexOf(page);
+      if (*index >= 0) return tabs;
+    }
+  }
+  return nullptr;
+}
+
+// A tool tip shows a text that looks like markup as rich text, anything else as it is.
+QString ToolTipShownText(const QString& toolTip) {
+  if (!Qt::mightBeRichText(toolTip)) return toolTip;
+  return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
+}
+
+}  // namespace
+
+void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8) {
+  QObject* target = Find(key);
+  if (!target) return;
+  const QString text = QString::fromStdString(utf8);
+  switch (key.kind) {
+    case TextKind::Hint:
+      if (auto* w = qobject_cast<QWidget*>(target)) w->setToolTip(PlainToolTip(text));
+      return;
+    case TextKind::Item:
+      if (auto* group = qobject_cast<RadioGroup*>(target)) {
+        if (key.item >= 0 && key.item < group->Count()) group->SetItemText(key.item, text);
+      } else if (auto* combo = qobject_cast<QComboBox*>(target)) {
+        if (key.item >= 0 && key.item < combo->count()) combo->setItemText(key.item, text);
+      }
+      return;
+    case TextKind::Caption:
+      break;
+  }
+  if (auto* action = qobject_cast<QAction*>(target)) {
+    action->setText(text);
+  } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+    menu->setTitle(text);
+  } else if (auto* group = qobject_cast<QGroupBox*>(target)) {
+    group->setTitle(text);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+    button->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(target)) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+  } else if (auto* widget = qobject_cast<QWidget*>(target)) {
+    int index = -1;
+    if (widget->isWindow()) {
+      widget->setWindowTitle(text);
+    } else if (QTabWidget* tabs = TabOwner(widget, &index)) {
+      tabs->setTabText(index, text);
+    }
+  }
+}
+
+QString WidgetTextTargets::text(const LanguageKey& key) const {
+  QObject* target = Find(key);
+  if (!target) return {};
+  if (key.kind == TextKind::Hint) {
+    auto* w = qobject_cast<QWidget*>(target);
+    return w ? ToolTipShownText(w->toolTip()) : QString();
+  }
+  if (key.kind == TextKind::Item) {
+    if (auto* group = qobject_cast<RadioGroup*>(target))
+      return key.item < group->Count() ? group->ItemText(key.item) : QString();
+    if (auto* combo = qobject_cast<QComboBox*>(target)) return combo->itemText(key.item);
+    return {};
+  }
+  if (auto* action = qobject_cast<QAction*>(target)) return action->text();
+  if (auto* menu = qobject_cast<QMenu*>(target)) return menu->title();
+  if (auto* group = qobject_cast<QGroupBox*>(target)) return group->title();
+  if (auto* button = qobject_cast<QAbstractButton*>(target)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(target)) return label->text();
+  if (auto* widget = qobject_cast<QWidget*>(target)) {
+    int index = -1;
+    if (widget->isWindow()) return widget->windowTitle();
+    if (QTabWidget* tabs = TabOwner(widget, &index)) return tabs->tabText(index);
+  }
+  return {};
+}
+
+}  // namespace tessitype

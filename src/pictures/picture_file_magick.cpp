@@ -1,0 +1,216 @@
+#include <Magick++.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "base/error.h"
+#include "base/safe_file.h"
+#include "convert/image_ops.h"
+#include "pictures/picture_file.h"
+#include "pictures/picture_file_detail.h"
+
+namespace tessitype {
+
+namespace picture_detail {
+
+void InitMagick() {
+  static std::once_flag once;
+  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
+
+std::string MagickReason(const std::exception& e) {
+  std::string what = e.what();
+  auto colon = what.find(": ");
+  if (colon != std::string::npos && what.find(' ') > colon) what.erase(0, colon + 2);
+  auto quote = what.find(" `");
+  if (quote != std::string::npos) what.erase(quote);
+  return what;
+}
+
+namespace {
+
+const char kRefusalLead[] = "Cannot open the picture";
+
+// Refused by ImageMagick's resource policy, which Qt's readers do not share.
+[[noreturn]] void RefuseByPolicy(const std::string& path, const std::string& reason) {
+  throw MagickPolicyRefusal(Error::AboutFile(kRefusalLead, path, reason));
+}
+
+}  // namespace
+
+void Refuse(const std::string& path, const std::string& reason,
+            std::optional<unsigned long long> limit) {
+  throw Error::AboutFile(kRefusalLead, path, reason, limit);
+}
+
+void CheckDimensions(const std::string& path, unsigned long long w, unsigned long long h) {
+  const auto size = [&] { return std::to_string(w) + " x " + std::to_string(h) + " pixels"; };
+  // Headers can claim any size: compared by division, so no product overflows.
+  if (w > 0 && h > 0 && h > static_cast<unsigned long long>(kMaxPicturePixels) / w)
+    Refuse(path, "the picture has " + size() + ", more than the limit of 100 megapixels",
+           kMaxPicturePixels);
+  // Art keeps the picture's shape and has at least one column.
+  if (w > 0 && (h > 0 ? (h - 1) / kMaxArtRows >= w : false))
+    Refuse(path,
+           "the picture has " + size() + "; its art would have more than the limit of " +
+               std::to_string(kMaxArtRows) + " rows at any width",
+           kMaxArtRows);
+}
+
+namespace {
+
+bool StartsWith(std::string_view bytes, std::string_view lead, size_t at = 0) {
+  return bytes.size() >= at + lead.size() && bytes.compare(at, lead.size(), lead) == 0;
+}
+
+std::string LowerExtension(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+std::string DetectPictureFormat(std::string_view head, const std::string& path) {
+  using namespace std::string_view_literals;
+  const auto byte = [&](size_t i) { return i < head.size() ? static_cast<uint8_t>(head[i]) : 0u; };
+  if (StartsWith(head, "\x89PNG\r\n\x1a\n"sv)) return "PNG";
+  if (StartsWith(head, "\xFF\xD8\xFF"sv)) return "JPEG";
+  if (StartsWith(head, "GIF87a"sv) || StartsWith(head, "GIF89a"sv)) return "GIF";
+  if (StartsWith(head, "BM"sv) && head.size() >= 26) return "BMP";
+  if (StartsWith(head, "II\x1a\0\0\0HEAPCCDR"sv)) return "CRW";
+  if (StartsWith(head, "IIRO"sv) || StartsWith(head, "IIRS"sv) || StartsWith(head, "MMOR"sv))
+    return "ORF";
+  // Most camera raw files are TIFF inside; the TIFF reader gives their preview.
+  if (StartsWith(head, "II*\0"sv) || StartsWith(head, "MM\0*"sv) || StartsWith(head, "II+\0"sv) ||
+      StartsWith(head, "MM\0+"sv))
+    return "TIFF";
+  if (StartsWith(head, "FUJIFILMCCD-RAW"sv)) return "RAF";
+  if (StartsWith(head, "FOVb"sv)) return "X3F";
+  if (StartsWith(head, "\0MRM"sv)) return "MRW";
+  if (byte(0) == 0x0A && byte(1) <= 5 && byte(1) != 1 && byte(2) <= 1 && head.size() >= 128)
+    return "PCX";
+  if (StartsWith(head, "\xB1\x68\xDE\x3A"sv)) return "DCX";
+  if (StartsWith(head, "\0\0\1\0"sv) && byte(4) + byte(5) > 0) return "ICO";
+  if (StartsWith(head, "\0\0\2\0"sv) && byte(4) + byte(5) > 0) return "CUR";
+  if (StartsWith(head, "\xD7\xCD\xC6\x9A"sv) || StartsWith(head, "\1\0\x09\0\0\3"sv) ||
+      StartsWith(head, "\2\0\x09\0\0\3"sv))
+    return "WMF";
+  if (StartsWith(head, "\1\0\0\0"sv) && StartsWith(head, " EMF"sv, 40)) return "EMF";
+  if (byte(0) == 'P' && byte(1) >= '1' && byte(1) <= '7' &&
+      (byte(2) == ' ' || byte(2) == '\n' || byte(2) == '\r' || byte(2) == '\t'))
+    return byte(1) == '7' ? "PAM" : "PNM";
+  if (StartsWith(head, "\0\0\0\x0CjP  \r\n\x87\n"sv)) return "JP2";
+  if (StartsWith(head, "\xFF\x4F\xFF\x51"sv)) return "J2K";
+  if (StartsWith(head, "RIFF"sv) && StartsWith(head, "AVI "sv, 8)) return "AVI";
+  if (StartsWith(head, "\0\0\1\xBA"sv) || StartsWith(head, "\0\0\1\xB3"sv)) return "MPEG";
+  if (StartsWith(head, "\x30\x26\xB2\x75\x8E\x66\xCF\x11"sv)) return "WMV";
+  // Two formats carry no signature: their names tell, and their readers check the header.
+  const std::string ext = LowerExtension(path);
+  for (const char* tga : {"tga", "targa", "vda", "icb", "vst", "pix"})
+    if (ext == tga) return "TGA";
+  if (ext == "wbmp") return "WBMP";
+  return "";
+}
+
+PictureBytes ReadPictureFile(const std::string& path) {
+  RegularFile file(path, "Cannot open the picture");
+  if (file.size() == 0) Refuse(path, "the file is empty");
+  PictureBytes picture;
+  picture.format = DetectPictureFormat(file.head(128), path);
+  if (picture.format.empty()) Refuse(path, "it is not a picture in a format that can be opened");
+  if (file.size() > kMaxPictureFileBytes)
+    Refuse(path,
+           "the file has " + std::to_string(file.size()) + " bytes, more than the limit of " +
+               std::to_string(kMaxPictureFileBytes),
+           kMaxPictureFileBytes);
+  picture.bytes = file.readAll(kMaxPictureFileBytes);
+  return picture;
+}
+
+// RGBA rows to RGB, transparency over white.
+void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count) {
+  for (size_t i = 0; i < count; ++i, rgba += 4) {
+    const unsigned a = rgba[3];
+    auto over = [a](unsigned c) {
+      return static_cast<uint8_t>((c * a + 255 * (255 - a) + 127) / 255);
+    };
+    out[i] = a == 255 ? Rgb{rgba[0], rgba[1], rgba[2]}
+                      : Rgb{over(rgba[0]), over(rgba[1]), over(rgba[2])};
+  }
+}
+
+RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
+  InitMagick();
+  Magick::Image img;
+  try {
+    Magick::Blob blob(picture.bytes.data(), picture.bytes.size());
+    std::string().swap(picture.bytes);
+    img.quiet(true);
+    // The format found in the bytes, never one the name could pick (such as "msl:" or "x:").
+    img.magick(picture.format);
+    // Only the first frame of a multi-frame file.
+    img.subImage(0);
+    img.subRange(1);
+    img.ping(blob);
+    const unsigned long long w = img.columns(), h = img.rows();
+    CheckDimensions(path, w, h);
+    const unsigned long long side =
+        std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height());
+    if (w > side || h > side)
+      RefuseByPolicy(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
+                               " pixels; pictures of this format are read up to " +
+                               std::to_string(side) + " pixels a side");
+    img.quiet(false);
+    try {
+      img.read(blob);
+    } catch (const Magick::WarningCorruptImage& warning) {
+      Refuse(path, "the file is damaged or incomplete (" + MagickReason(warning) + ")");
+    } catch (const Magick::Warning&) {
+      // Harmless remarks (unknown tags, colour profiles): the picture is whole.
+    }
+    if (img.columns() == 0 || img.rows() == 0)
+      RefuseByPolicy(path, "the picture library decoded no pixels from it (its limit is " +
+                               std::to_string(side) + " pixels a side)");
+    CheckDimensions(path, img.columns(), img.rows());
+    if (img.colorSpace() != MagickCore::sRGBColorspace &&
+        img.colorSpace() != MagickCore::GRAYColorspace &&
+        img.colorSpace() != MagickCore::RGBColorspace)
+      img.colorSpace(MagickCore::sRGBColorspace);
+
+    const size_t count = img.columns() * img.rows();
+    RgbImage out(static_cast<int>(img.columns()), static_cast<int>(img.rows()),
+                 RgbImage::Unfilled{});
+    if (!img.matte()) {
+      // Without a matte the library does not keep the alpha values: read colours alone.
+      img.write(0, 0, img.columns(), img.rows(), "RGB", Magick::CharPixel, out.pixels().data());
+      return out;
+    }
+    std::vector<uint8_t> rgba(count * 4);
+    img.write(0, 0, img.columns(), img.rows(), "RGBA", Magick::CharPixel, rgba.data());
+    CompositeOverWhite(rgba.data(), out.pixels().data(), count);
+    return out;
+  } catch (const Error&) {
+    throw;
+  } catch (const Magick::Exception& e) {
+    Refuse(path, MagickReason(e));
+  } catch (const std::bad_alloc&) {
+    Refuse(path, "not enough memory");
+  }
+}
+
+}  // namespace picture_detail
+
+RgbImage LoadPictureWithMagick(const std::string& path) {
+  return picture_detail::DecodeWithMagick(path, picture_detail::ReadPictureFile(path));
+}
+
+}  // namespace tessitype

@@ -1,0 +1,399 @@
+#include "render/art_renderer.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define TESSITYPE_X86 1
+#endif
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "render/glyph_masks.h"
+
+namespace tessitype {
+namespace {
+
+// Fills pixels [x0, x1) of a row with one colour by copying from a ready-made row of it.
+inline void FillSpan(Rgb* row, int x0, int x1, const Rgb* colourRow) {
+  if (x1 > x0)
+    std::memcpy(static_cast<void*>(row + x0), colourRow,
+                static_cast<size_t>(x1 - x0) * sizeof(Rgb));
+}
+
+// Blends work byte by byte in 16-bit terms; v / 255 rounded is (v + (v >> 8)) >> 8 once 128
+// is added, exact for v up to 255 × 255 + 128.
+
+// dst = (dst × (255 − a) + src × a) / 255: glyph pixels outside their own box.
+void BlendBytes(uint8_t* dst, const uint8_t* src, const uint8_t* alpha, int n) {
+  for (int i = 0; i < n; ++i) {
+    const unsigned a = alpha[i];
+    const unsigned v = dst[i] * (255 - a) + src[i] * a + 128;
+    dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+  }
+}
+
+// dst = (background × (255 − a) + colour × a) / 255, the background half ready-made per
+// mask: glyph pixels inside their box, which holds only the background there. `alpha` holds
+// the mask's coverage as 16-bit values, byte for byte.
+void ComposeRows(uint8_t* dst, size_t stride, Rgb colour, const uint16_t* alpha,
+                 const uint16_t* terms, int n, int rows) {
+  const uint8_t channel[3] = {colour.r, colour.g, colour.b};
+  for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n)
+    for (int i = 0; i < n; ++i) {
+      const unsigned v = terms[i] + channel[i % 3] * alpha[i];
+      dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+    }
+}
+
+#ifdef TESSITYPE_X86
+__attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m256i colour,
+                                                           const uint16_t* alpha,
+                                                           const uint16_t* terms) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha));
+  const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(terms));
+  // (v + (v >> 8)) >> 8 is (v × 257) >> 16: one high-half multiply.
+  const __m256i v = _mm256_mulhi_epu16(_mm256_add_epi16(t, _mm256_mullo_epi16(colour, a)),
+                                       _mm256_set1_epi16(257));
+  const __m128i packed =
+      _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
+}
+
+// ComposeRows 16 bytes at a time; the last chunk of a row overlaps the one before (it reads
+// only the mask's arrays, so computing a byte twice gives the same value).
+__attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride, Rgb colour,
+                                                     const uint16_t* alpha, const uint16_t* terms,
+                                                     int n, int rows) {
+  if (n < 16) return ComposeRows(dst, stride, colour, alpha, terms, n, rows);
+  // The colour's channels as 16-bit lanes R, G, B, R, ..., starting at each of the three
+  // phases.
+  const __m128i rgb =
+      _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
+                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i phase[3] = {
+      _mm256_cvtepu8_epi16(
+          _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0))),
+      _mm256_cvtepu8_epi16(
+          _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1))),
+      _mm256_cvtepu8_epi16(
+          _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)))};
+  for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n) {
+    int i = 0;
+    for (; i + 16 <= n; i += 16) ComposeChunk16(dst + i, phase[i % 3], alpha + i, terms + i);
+    if (i < n) ComposeChunk16(dst + n - 16, phase[(n - 16) % 3], alpha + n - 16, terms + n - 16);
+  }
+}
+
+#endif
+
+using ComposeRowsFn = void (*)(uint8_t*, size_t, Rgb, const uint16_t*, const uint16_t*, int, int);
+
+ComposeRowsFn PickComposeRows() {
+#ifdef TESSITYPE_X86
+  if (__builtin_cpu_supports("avx2")) return ComposeRowsAvx2;
+#endif
+  return ComposeRows;
+}
+
+std::atomic<ComposeRowsFn> composeRowsInUse{PickComposeRows()};
+
+void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
+  const uint32_t key = ToTColor(bg);
+  if (m.termsFor == key) return;
+  m.termsFor = key;
+  m.backgroundTerms.resize(m.alpha3.size());
+  m.alpha16.assign(m.alpha3.begin(), m.alpha3.end());
+  const uint8_t channel[3] = {bg.r, bg.g, bg.b};
+  for (size_t i = 0; i < m.alpha3.size(); ++i)
+    m.backgroundTerms[i] = static_cast<uint16_t>(channel[i % 3] * (255 - m.alpha3[i]) + 128);
+}
+
+// A row of `width` pixels of one colour, as bytes.
+const uint8_t* ColourRow(std::vector<Rgb>& row, Rgb colour, int width) {
+  // One spare pixel, so that each pixel is one 4-byte store.
+  if (row.size() < static_cast<size_t>(width) + 1) row.resize(static_cast<size_t>(width) + 1);
+  uint32_t rgbx = 0;
+  std::memcpy(&rgbx, &colour, 3);
+  for (int x = 0; x < width; ++x) std::memcpy(&row[static_cast<size_t>(x)], &rgbx, 4);
+  return reinterpret_cast<const uint8_t*>(row.data());
+}
+
+// Copies n bytes with streaming stores: the art picture is written once and not read back,
+// so its lines need not be fetched into the cache first.
+void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
+  // Whole cache lines at a time: a line written in parts leaves the write-combining buffer
+  // half full, which costs a read of the line after all.
+  size_t head = (64 - reinterpret_cast<uintptr_t>(dst) % 64) % 64;
+  head = std::min(head, n);
+  std::memcpy(dst, src, head);
+  dst += head, src += head, n -= head;
+#ifdef TESSITYPE_X86
+  for (; n >= 64; n -= 64, dst += 64, src += 64)
+    for (int k = 0; k < 64; k += 16)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + k),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k)));
+#endif
+  std::memcpy(dst, src, n);
+}
+
+// The rows [top, bottom) of the picture as the cells are painted on them, kept in a small
+// ring that stays in the cache; a row goes to the picture, once, when no cell still to come
+// reaches it.
+class RowWindow {
+ public:
+  RowWindow(RgbImage& picture, Rgb bg, int top, int bottom)
+      : picture_(picture),
+        W_(picture.width()),
+        H_(bottom),
+        bgRow_(static_cast<size_t>(W_), bg),
+        grey_(bg.r == bg.g && bg.g == bg.b),
+        flushed_(top),
+        filled_(top) {
+    resize(32);
+  }
+
+  // Rows up to y1 (not included) are available, new ones holding the background.
+  void reach(int y1) {
+    for (y1 = std::min(y1, H_); filled_ < y1; ++filled_) {
+      if (filled_ - flushed_ >= capacity_) resize(capacity_ * 2);
+      if (grey_)
+        std::memset(static_cast<void*>(slot(filled_)), bgRow_[0].r, rowBytes());
+      else
+        std::memcpy(static_cast<void*>(slot(filled_)), bgRow_.data(), rowBytes());
+    }
+  }
+  Rgb* row(int y) { return slot(y); }
+  // Whether rows y..y+n-1 follow each other in the ring.
+  bool contiguous(int y, int n) const { return (y & (capacity_ - 1)) + n <= capacity_; }
+  size_t rowBytes() const { return static_cast<size_t>(W_) * sizeof(Rgb); }
+  const Rgb* background() const { return bgRow_.data(); }
+
+  // Rows above y are final.
+  void flushTo(int y) {
+    for (y = std::min(y, filled_); flushed_ < y; ++flushed_)
+      StreamCopy(reinterpret_cast<uint8_t*>(picture_.row(flushed_)),
+                 reinterpret_cast<const uint8_t*>(slot(flushed_)), rowBytes());
+  }
+  // Everything to the picture; rows no cell reached get the background.
+  void finish() {
+    flushTo(filled_);
+    for (int y = filled_; y < H_; ++y)
+      StreamCopy(reinterpret_cast<uint8_t*>(picture_.row(y)),
+                 reinterpret_cast<const uint8_t*>(bgRow_.data()), rowBytes());
+#ifdef TESSITYPE_X86
+    _mm_sfence();  // the streamed rows are in memory before another thread reads them
+#endif
+  }
+
+ private:
+  Rgb* slot(int y) {
+    return ring_.data() + static_cast<size_t>(y & (capacity_ - 1)) * W_;
+  }
+  // Cells out of row order may need more rows at once: the ring grows (a power of two rows),
+  // live rows kept.
+  void resize(int capacity) {
+    std::vector<Rgb> ring(static_cast<size_t>(capacity) * W_);
+    for (int y = flushed_; y < filled_; ++y)
+      std::memcpy(static_cast<void*>(ring.data() + static_cast<size_t>(y & (capacity - 1)) * W_),
+                  slot(y), rowBytes());
+    ring_.swap(ring);
+    capacity_ = capacity;
+  }
+
+  RgbImage& picture_;
+  const int W_, H_;
+  std::vector<Rgb> bgRow_;
+  const bool grey_;  // a memset fills the row
+  std::vector<Rgb> ring_;
+  int capacity_ = 1;
+  int flushed_;  // rows above are in the picture
+  int filled_;   // rows above are in the picture or the ring
+};
+
+// The first picture row that any cell from index i on reaches, for every i: rows above it are
+// final once cell i - 1 is painted.
+std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
+                               const std::vector<const GlyphMask*>& cellMask, int height) {
+  std::vector<int> first(cells.size() + 1, height);
+  for (size_t i = cells.size(); i-- > 0;) {
+    const GlyphMask& m = *cellMask[i];
+    const int top = m.height > 0 ? std::min(cells[i].y, cells[i].y + m.maskY) : cells[i].y;
+    first[i] = std::min(first[i + 1], std::max(top, 0));
+  }
+  return first;
+}
+
+// Every cell in order, on picture rows [top, bottom) only: its opaque box, then its glyphs
+// through their coverage. Parts with different rows may be painted at the same time.
+void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const GlyphMask*>& cellMask,
+                const std::vector<int>& firstRowFrom, Rgb bg, RgbImage& picture, int top,
+                int bottom) {
+  const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
+  const int W = picture.width(), H = bottom;
+  RowWindow rows(picture, bg, top, bottom);
+  const Rgb* bgRow = rows.background();
+  const size_t stride = rows.rowBytes();
+
+  std::vector<Rgb> colourRow;
+  // Per picture row: from this column on, every pixel still holds the background (the fill
+  // and the boxes write nothing else), so a box needs cleaning only left of it.
+  std::vector<int> dirtyEnd(static_cast<size_t>(bottom), 0);
+  int bandTop = -1, bandBottom = -1, bandDirty = 0;  // the rows of the last box, their reach
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const ArtCell& c = cells[i];
+    const GlyphMask& m = *cellMask[i];
+    const int mx = c.x + m.maskX, my = c.y + m.maskY;
+    if (std::max(c.y + m.boxHeight, my + m.height) <= top || std::min(c.y, my) >= bottom) continue;
+    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + m.boxWidth, W);
+    const int by0 = std::max(c.y, top), by1 = std::min(c.y + m.boxHeight, H);
+    rows.reach(std::max(by1, my + m.height));
+    const bool inside =
+        m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
+    if (inside) {
+      // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
+      // rectangle is composed afresh, so only the rest of the box may need cleaning.
+      // Cells of one row of the art share their box rows: how far earlier glyphs reach there
+      // is known from the cell before, without looking at every row.
+      if (by0 != bandTop || by1 != bandBottom) {
+        bandTop = by0, bandBottom = by1, bandDirty = 0;
+        for (int y = by0; y < by1; ++y)
+          bandDirty = std::max(bandDirty, dirtyEnd[static_cast<size_t>(y)]);
+      }
+      for (int y = by0; bandDirty > bx0 && y < by1; ++y) {
+        const int dirty = dirtyEnd[static_cast<size_t>(y)];
+        if (dirty <= bx0) continue;
+        if (y < my || y >= my + m.height) {
+          FillSpan(rows.row(y), bx0, std::min(bx1, dirty), bgRow);
+        } else {
+          FillSpan(rows.row(y), bx0, std::min(mx, dirty), bgRow);
+          FillSpan(rows.row(y), mx + m.width, std::min(bx1, dirty), bgRow);
+        }
+      }
+      const int n = 3 * m.width;
+      if (rows.contiguous(my, m.height)) {
+        composeRows(reinterpret_cast<uint8_t*>(rows.row(my) + mx), stride, c.color,
+                    m.alpha16.data(), m.backgroundTerms.data(), n, m.height);
+      } else {
+        for (int r = 0; r < m.height; ++r)
+          composeRows(reinterpret_cast<uint8_t*>(rows.row(my + r) + mx), stride, c.color,
+                      m.alpha16.data() + static_cast<size_t>(r) * n,
+                      m.backgroundTerms.data() + static_cast<size_t>(r) * n, n, 1);
+      }
+      int right = 0;
+      for (int r = 0; r < m.height; ++r) {
+        int& dirty = dirtyEnd[static_cast<size_t>(my + r)];
+        dirty = std::max(dirty, mx + m.spans[static_cast<size_t>(r)].end);
+        right = std::max(right, dirty);
+      }
+      bandDirty = std::max(bandDirty, right);
+      rows.flushTo(firstRowFrom[i + 1]);
+      continue;
+    }
+    bandTop = bandBottom = -1;  // glyphs may reach other rows: look again next time
+
+    for (int y = by0; y < by1; ++y)
+      FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
+    if (m.height > 0) {
+      const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
+      // Glyphs that overhang their box or the picture: composed inside the box, blended over
+      // what is there outside it.
+      const int cx0 = std::max(0, -mx), cx1 = std::min(m.width, W - mx);  // columns on the picture
+      const int inBox0 = bx0 - mx, inBox1 = bx1 - mx;                     // box columns, mask terms
+      for (int r = std::max(0, top - my); r < m.height && my + r < H; ++r) {
+        const int y = my + r;
+        const GlyphMask::Span span = m.spans[static_cast<size_t>(r)];
+        const int x0 = std::max(span.begin, cx0), x1 = std::min(span.end, cx1);
+        if (x1 <= x0) continue;
+        uint8_t* row = reinterpret_cast<uint8_t*>(rows.row(y) + mx);
+        const size_t base = static_cast<size_t>(r) * m.width * 3;
+        const uint8_t* alpha = m.alpha3.data() + base;
+        int in0 = x1, in1 = x1;  // the part inside the box
+        if (y >= by0 && y < by1) {
+          in0 = std::clamp(inBox0, x0, x1);
+          in1 = std::clamp(inBox1, in0, x1);
+        }
+        BlendBytes(row + 3 * x0, colour + 3 * x0, alpha + 3 * x0, 3 * (in0 - x0));
+        composeRows(row + 3 * in0, 0, c.color, m.alpha16.data() + base + 3 * in0,
+                    m.backgroundTerms.data() + base + 3 * in0, 3 * (in1 - in0), 1);
+        BlendBytes(row + 3 * in1, colour + 3 * in1, alpha + 3 * in1, 3 * (x1 - in1));
+        int& dirty = dirtyEnd[static_cast<size_t>(y)];
+        dirty = std::max(dirty, mx + x1);
+      }
+    }
+    rows.flushTo(firstRowFrom[i + 1]);
+  }
+  rows.finish();
+}
+
+// Grows the needed size to hold a cell's box and its glyphs.
+void Reach(long long& needW, long long& needH, const ArtCell& c, const GlyphMask& m) {
+  needW = std::max<long long>(needW, c.x + std::max(m.boxWidth, m.maskX + m.width));
+  needH = std::max<long long>(needH, c.y + std::max(m.boxHeight, m.maskY + m.height));
+}
+
+ArtPictureExtent Capped(long long needW, long long needH) {
+  ArtPictureExtent extent;
+  extent.clipped = needW > kMaxArtSide || needH > kMaxArtSide;
+  extent.width = static_cast<int>(std::min<long long>(needW, kMaxArtSide));
+  extent.height = static_cast<int>(std::min<long long>(needH, kMaxArtSide));
+  return extent;
+}
+
+}  // namespace
+
+void UseArtComposition(ArtComposition composition) {
+  composeRowsInUse = composition == ArtComposition::kPlain ? ComposeRows : PickComposeRows();
+}
+
+ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
+                                int viewWidth, int viewHeight) {
+  GlyphMasks& masks = GlyphMasks::ForFont(font);
+  long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
+  for (const ArtCell& c : cells) Reach(needW, needH, c, masks.get(c.text, c.length));
+  return Capped(needW, needH);
+}
+
+RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
+                      int viewWidth, int viewHeight, int threads) {
+  GlyphMasks& masks = GlyphMasks::ForFont(font);
+  const Rgb bg = FromTColor(background);
+
+  // The masks of all cells first: they say how far the art reaches. Each is made ready for
+  // this background here, so that the painting only reads them.
+  std::vector<const GlyphMask*> cellMask(cells.size());
+  long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const ArtCell& c = cells[i];
+    GlyphMask& m = masks.get(c.text, c.length);
+    PrepareBackgroundTerms(m, bg);
+    cellMask[i] = &m;
+    Reach(needW, needH, c, m);
+  }
+  const ArtPictureExtent extent = Capped(needW, needH);
+  const int W = extent.width, H = extent.height;
+  RenderedArt art;
+  art.clipped = extent.clipped;
+  art.picture = RgbImage(W, H, RgbImage::Unfilled{});
+  if (W == 0 || H == 0) return art;
+
+  // Large pictures are painted in bands of rows at the same time, one per processor core.
+  if (threads <= 0)
+    threads = static_cast<long long>(W) * H < (2 << 20)
+                  ? 1
+                  : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  threads = std::clamp(threads, 1, H);
+  const std::vector<int> firstRowFrom = FirstRowsFrom(cells, cellMask, H);
+  auto bandTop = [&](int k) { return static_cast<int>(static_cast<long long>(H) * k / threads); };
+  std::vector<std::thread> helpers;
+  for (int k = 1; k < threads; ++k)
+    helpers.emplace_back([&, k] {
+      PaintCells(cells, cellMask, firstRowFrom, bg, art.picture, bandTop(k), bandTop(k + 1));
+    });
+  PaintCells(cells, cellMask, firstRowFrom, bg, art.picture, 0, bandTop(1));
+  for (std::thread& t : helpers) t.join();
+  return art;
+}
+
+}  // namespace tessitype

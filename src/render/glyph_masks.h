@@ -1,0 +1,56 @@
+#pragma once
+// Coverage masks of short texts in one font, each rasterised once with QtGui (greyscale
+// anti-aliasing). Needs a QGuiApplication.
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/font_spec.h"
+#include "render/qt_font.h"
+
+namespace tessitype {
+
+struct GlyphMask {
+  int boxWidth = 0;   // the text's advance, pixels: the opaque box behind it
+  int boxHeight = 0;  // the font's line height (ascent + descent)
+  // The coverage rectangle, relative to the text's top-left corner; it may reach outside the
+  // box where glyphs overhang.
+  int maskX = 0, maskY = 0, width = 0, height = 0;
+  std::vector<uint8_t> alpha3;  // width × height coverage 0..255, each value 3 times (R, G, B)
+  // Per byte: background × (255 − coverage) + 128, for the background in `termsFor`: half of
+  // the blend, the same for every cell of a render.
+  std::vector<uint16_t> backgroundTerms;
+  std::vector<uint16_t> alpha16;  // alpha3 widened, made with backgroundTerms
+  uint32_t termsFor = 0xFFFFFFFF;
+  struct Span {
+    int begin = 0, end = 0;  // columns of the row that hold any coverage
+  };
+  std::vector<Span> spans;  // one per mask row
+};
+
+class GlyphMasks {
+ public:
+  explicit GlyphMasks(const FontSpec& font);
+  // The masks of `font`, kept per thread between calls: a new art in the same font
+  // rasterises nothing again.
+  static GlyphMasks& ForFont(const FontSpec& font);
+  // The mask of a text of `length` bytes (0..2) in the program's code page.
+  GlyphMask& get(const char* text, int length);
+
+ private:
+  GlyphMask make(const char* text, int length);
+
+  FontSpec spec_;
+  QFont font_;
+  QImage device_;  // fixes the resolution the font is measured and drawn at
+  std::unique_ptr<QFontMetrics> metrics_;
+  std::vector<std::unique_ptr<GlyphMask>> pairs_;  // two-byte texts, by their 16-bit code
+  std::unordered_map<int, std::unique_ptr<GlyphMask>> shorter_;
+};
+
+}  // namespace tessitype

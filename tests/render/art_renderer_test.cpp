@@ -1,0 +1,181 @@
+#include "render/art_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdlib>
+
+#include "render/art_reference.h"
+#include "render/glyph_masks.h"
+
+namespace tessitype {
+namespace {
+
+// Largest difference of any channel of any pixel, and how many pixels differ by more than 2.
+struct Difference {
+  int largest = 0;
+  int pixelsOver2 = 0;
+};
+
+Difference Compare(const RgbImage& art, const QImage& painted) {
+  Difference d;
+  for (int y = 0; y < art.height(); ++y)
+    for (int x = 0; x < art.width(); ++x) {
+      const Rgb a = art.at(x, y);
+      const QRgb b = painted.pixel(x, y);
+      int m =
+          std::max({std::abs(a.r - qRed(b)), std::abs(a.g - qGreen(b)), std::abs(a.b - qBlue(b))});
+      d.largest = std::max(d.largest, m);
+      if (m > 2) ++d.pixelsOver2;
+    }
+  return d;
+}
+
+TEST(ArtRenderer, LooksLikeDrawingEachCellWithAPainter) {
+  // A few rows and columns in several colours, on a coloured background; the boxes overlap
+  // at the small step of size 8, and the bold italic font overhangs its boxes.
+  RgbImage img(6, 4);
+  const Rgb colours[] = {{0, 0, 0},     {255, 0, 0},    {0, 160, 0},
+                         {20, 40, 250}, {200, 200, 30}, {255, 255, 255}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) img.at(x, y) = colours[(x + y) % 6];
+  ConvertOptions options;
+  options.custom = true;
+  options.customText = "#W@gjMy";
+  options.bgColor = 0x30A0F0;
+  ConvertResult r = ConvertImage(img, options);
+  for (const FontSpec& font :
+       {FontSpec{}, FontSpec{"Courier New", 12, true, true, false, false, 0}}) {
+    options.fontSize = font.pointSize;
+    r = ConvertImage(img, options);
+    RenderedArt art = RenderArt(r.cells, font, options.bgColor, 50, 40);
+    EXPECT_FALSE(art.clipped);
+    QImage painted = DrawArtWithPainter(r.cells, font, options.bgColor, art.picture.width(),
+                                        art.picture.height());
+    Difference d = Compare(art.picture, painted);
+    EXPECT_LE(d.largest, 8) << font.pointSize;
+    EXPECT_LE(d.pixelsOver2, art.picture.width() * art.picture.height() / 200) << font.pointSize;
+  }
+}
+
+TEST(ArtRenderer, CellsInAnyOrderStillLookLikeThePainter) {
+  // Bottom to top, over more rows than the renderer keeps at hand: the same picture as
+  // drawing them in that order.
+  RgbImage img(5, 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 5; ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 50), uint8_t(y * 4), uint8_t(255 - y * 4)};
+  ConvertOptions options;
+  options.bgColor = 0x102030;
+  std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+  std::reverse(cells.begin(), cells.end());
+  RenderedArt art = RenderArt(cells, FontSpec{}, options.bgColor, 0, 0);
+  QImage painted = DrawArtWithPainter(cells, FontSpec{}, options.bgColor, art.picture.width(),
+                                      art.picture.height());
+  Difference d = Compare(art.picture, painted);
+  EXPECT_LE(d.largest, 8);
+  EXPECT_LE(d.pixelsOver2, art.picture.width() * art.picture.height() / 200);
+}
+
+TEST(ArtRenderer, BandsPaintedAtOnceGiveTheSamePicture) {
+  RgbImage img(40, 50);
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 40; ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 6), uint8_t(y * 5), uint8_t((x * y) % 256)};
+  ConvertOptions options;
+  options.custom = true;
+  options.customText = "#W@gjMy,_|";
+  options.bgColor = 0x2080C0;
+  const FontSpec italic{"Courier New", 12, true, true, false, false, 0};
+  for (const FontSpec& font : {FontSpec{}, italic}) {
+    options.fontSize = font.pointSize;
+    std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+    for (bool reversed : {false, true}) {
+      if (reversed) std::reverse(cells.begin(), cells.end());
+      const RgbImage one = RenderArt(cells, font, options.bgColor, 0, 0, 1).picture;
+      for (int threads : {2, 3, 7}) {
+        EXPECT_EQ(RenderArt(cells, font, options.bgColor, 0, 0, threads).picture, one)
+            << font.pointSize << " reversed " << reversed << " threads " << threads;
+      }
+    }
+  }
+}
+
+TEST(ArtRenderer, PlainLoopsPaintTheSamePictureAsTheVectorPath) {
+  RgbImage img(30, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 30; ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 8), uint8_t(255 - y * 12), uint8_t(x * y)};
+  ConvertOptions options;
+  options.custom = true;
+  options.customText = "#W@gjMy,_|";
+  options.bgColor = 0x10A0F0;
+  const FontSpec big{"Courier New", 20, true, true, false, false, 0};
+  for (const FontSpec& font : {FontSpec{}, big}) {
+    options.fontSize = font.pointSize;
+    const std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+    const RgbImage fastest = RenderArt(cells, font, options.bgColor, 0, 0, 1).picture;
+    UseArtComposition(ArtComposition::kPlain);
+    const RgbImage plain = RenderArt(cells, font, options.bgColor, 0, 0, 1).picture;
+    UseArtComposition(ArtComposition::kFastest);
+    EXPECT_EQ(plain, fastest) << font.pointSize;
+  }
+}
+
+TEST(ArtRenderer, PictureHoldsEveryCellAndAtLeastTheView) {
+  ConvertOptions options;
+  RgbImage wide(300, 2, kBlack);
+  ConvertResult r = ConvertImage(wide, options);
+  GlyphMasks masks(FontSpec{});
+  const GlyphMask& m = masks.get("##", 2);
+  // ArtPictureSize tells the size each picture below gets, without painting it.
+  auto sizeAgrees = [](const ArtPictureExtent& size, const RenderedArt& art) {
+    return size.width == art.picture.width() && size.height == art.picture.height() &&
+           size.clipped == art.clipped;
+  };
+  RenderedArt art = RenderArt(r.cells, FontSpec{}, options.bgColor, 800, 600);
+  EXPECT_TRUE(sizeAgrees(ArtPictureSize(r.cells, FontSpec{}, 800, 600), art));
+  EXPECT_EQ(art.picture.width(),
+            std::max(CellPosition(8, 299) + m.boxWidth, CellPosition(8, 299) + m.maskX + m.width));
+  EXPECT_EQ(art.picture.height(), 600);
+  EXPECT_FALSE(art.clipped);
+  // The last column is drawn: its glyph pixels are dark.
+  bool dark = false;
+  for (int y = 0; y < 14; ++y)
+    for (int x = CellPosition(8, 299); x < art.picture.width(); ++x)
+      dark |= art.picture.at(x, y).r < 100;
+  EXPECT_TRUE(dark);
+
+  // No cells: only the background, at the view size.
+  RenderedArt blank = RenderArt({}, FontSpec{}, 0x0000FF, 20, 10);
+  EXPECT_EQ(blank.picture, RgbImage(20, 10, Rgb{255, 0, 0}));
+  EXPECT_TRUE(sizeAgrees(ArtPictureSize({}, FontSpec{}, 20, 10), blank));
+  EXPECT_EQ(RenderArt({}, FontSpec{}, 0, 0, 0).picture.width(), 0);
+
+  // Beyond the side limit the picture is clipped, and says so.
+  RgbImage huge(1400, 1, kBlack);
+  const std::vector<ArtCell> strip = ConvertImage(huge, options).cells;
+  RenderedArt clipped = RenderArt(strip, FontSpec{}, 0xFFFFFF, 10, 10);
+  EXPECT_TRUE(clipped.clipped);
+  EXPECT_EQ(clipped.picture.width(), kMaxArtSide);
+  EXPECT_TRUE(sizeAgrees(ArtPictureSize(strip, FontSpec{}, 10, 10), clipped));
+  // Glyphs that overhang their boxes count, as they do for the picture.
+  const FontSpec slanted{"Courier New", 12, true, true, false, false, 0};
+  EXPECT_TRUE(
+      sizeAgrees(ArtPictureSize(r.cells, slanted, 0, 0), RenderArt(r.cells, slanted, 0, 0, 0)));
+}
+
+TEST(ArtRenderer, BlanksLeaveTheBackgroundAndCoverWhatIsUnderTheirBox) {
+  ArtCell ink;
+  ink.text[0] = ink.text[1] = 'M';
+  ink.length = 2;
+  ink.color = kBlack;
+  ArtCell blank = ink;
+  blank.text[0] = blank.text[1] = ' ';
+  RenderedArt art = RenderArt({ink, blank}, FontSpec{}, 0xFFFFFF, 30, 20);
+  EXPECT_EQ(art.picture, RgbImage(art.picture.width(), art.picture.height(), kWhite));
+}
+
+}  // namespace
+}  // namespace tessitype
