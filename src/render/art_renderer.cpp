@@ -215,7 +215,7 @@ class RowWindow {
 // The first picture row that any cell from index i on reaches, for every i: rows above it are
 // final once cell i - 1 is painted.
 std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
-                               const std::vector<const GlyphMask*>& cellMask, int height) {
+                               const std::vector<GlyphMask*>& cellMask, int height) {
   std::vector<int> first(cells.size() + 1, height);
   for (size_t i = cells.size(); i-- > 0;) {
     const GlyphMask& m = *cellMask[i];
@@ -227,7 +227,7 @@ std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
 
 // Every cell in order, on picture rows [top, bottom) only: its opaque box, then its glyphs
 // through their coverage. Parts with different rows may be painted at the same time.
-void PaintCells(const std::vector<ArtCell>& cells, const std::vector<const GlyphMask*>& cellMask,
+void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>& cellMask,
                 const std::vector<int>& firstRowFrom, Rgb bg, RgbImage& picture, int top,
                 int bottom) {
   const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
@@ -349,32 +349,88 @@ void UseArtComposition(ArtComposition composition) {
 
 ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
                                 int viewWidth, int viewHeight) {
-  GlyphMasks& masks = GlyphMasks::ForFont(font);
+  const std::shared_ptr<GlyphMasks> masks = GlyphMasks::ForFont(font);
   long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
-  for (const ArtCell& c : cells) Reach(needW, needH, c, masks.get(c.text, c.length));
+  for (const ArtCell& c : cells) Reach(needW, needH, c, masks->get(c.text, c.length));
   return Capped(needW, needH);
 }
 
-RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
-                      int viewWidth, int viewHeight, int threads) {
-  GlyphMasks& masks = GlyphMasks::ForFont(font);
-  const Rgb bg = FromTColor(background);
-
-  // The masks of all cells first: they say how far the art reaches. Each is made ready for
-  // this background here, so that the painting only reads them.
-  std::vector<const GlyphMask*> cellMask(cells.size());
+ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor background,
+                     int viewWidth, int viewHeight)
+    : cells_(std::move(cells)),
+      masks_(GlyphMasks::ForFont(font)),
+      cellMask_(cells_.size()),
+      background_(FromTColor(background)) {
+  // The masks of all cells first: they say how far the art reaches.
   long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const ArtCell& c = cells[i];
-    GlyphMask& m = masks.get(c.text, c.length);
-    PrepareBackgroundTerms(m, bg);
-    cellMask[i] = &m;
+  for (size_t i = 0; i < cells_.size(); ++i) {
+    const ArtCell& c = cells_[i];
+    GlyphMask& m = masks_->get(c.text, c.length);
+    cellMask_[i] = &m;
     Reach(needW, needH, c, m);
+    reachRight_ = std::max(reachRight_, m.boxWidth);
+    reachDown_ = std::max(reachDown_, m.boxHeight);
+    if (m.height > 0) {
+      reachLeft_ = std::max(reachLeft_, -m.maskX);
+      reachUp_ = std::max(reachUp_, -m.maskY);
+      reachRight_ = std::max(reachRight_, m.maskX + m.width);
+      reachDown_ = std::max(reachDown_, m.maskY + m.height);
+    }
+    if (i > 0 && c.y < cells_[i - 1].y) rowOrder_ = false;
   }
-  const ArtPictureExtent extent = Capped(needW, needH);
-  const int W = extent.width, H = extent.height;
+  extent_ = Capped(needW, needH);
+}
+
+ArtLayout::~ArtLayout() = default;
+
+RgbImage ArtLayout::PaintRegion(int x, int y, int width, int height) const {
+  width = std::max(width, 0), height = std::max(height, 0);
+  // Only the part inside the whole picture is painted; the rest is background there too.
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + width, extent_.width), y1 = std::min(y + height, extent_.height);
+  if (x1 <= x0 || y1 <= y0) return RgbImage(width, height, background_);
+
+  // The cells that can touch the part, moved so that its corner is the origin; their order
+  // stays, so every pixel sees the same boxes and glyphs in the same order as in the whole.
+  size_t first = 0, last = cells_.size();
+  if (rowOrder_) {
+    const auto byY = [](const ArtCell& c, int value) { return c.y < value; };
+    first = static_cast<size_t>(
+        std::lower_bound(cells_.begin(), cells_.end(), y0 - reachDown_ + 1, byY) - cells_.begin());
+    last = static_cast<size_t>(std::lower_bound(cells_.begin() + static_cast<long>(first),
+                                                cells_.end(), y1 + reachUp_, byY) -
+                               cells_.begin());
+  }
+  std::vector<ArtCell> moved;
+  std::vector<GlyphMask*> masks;
+  for (size_t i = first; i < last; ++i) {
+    const ArtCell& c = cells_[i];
+    if (c.y <= y0 - reachDown_ || c.y >= y1 + reachUp_) continue;
+    if (c.x <= x0 - reachRight_ || c.x >= x1 + reachLeft_) continue;
+    ArtCell m = c;
+    m.x -= x0;
+    m.y -= y0;
+    moved.push_back(m);
+    PrepareBackgroundTerms(*cellMask_[i], background_);
+    masks.push_back(cellMask_[i]);
+  }
+  RgbImage part(x1 - x0, y1 - y0, RgbImage::Unfilled{});
+  PaintCells(moved, masks, FirstRowsFrom(moved, masks, part.height()), background_, part, 0,
+             part.height());
+  if (x0 == x && y0 == y && part.width() == width && part.height() == height) return part;
+  RgbImage out(width, height, background_);
+  for (int r = 0; r < part.height(); ++r)
+    std::memcpy(static_cast<void*>(out.row(y0 - y + r) + (x0 - x)), part.row(r),
+                static_cast<size_t>(part.width()) * sizeof(Rgb));
+  return out;
+}
+
+RenderedArt ArtLayout::PaintWhole(int threads) const {
+  // Each mask is made ready for this background here, so that the painting only reads them.
+  for (GlyphMask* m : cellMask_) PrepareBackgroundTerms(*m, background_);
+  const int W = extent_.width, H = extent_.height;
   RenderedArt art;
-  art.clipped = extent.clipped;
+  art.clipped = extent_.clipped;
   art.picture = RgbImage(W, H, RgbImage::Unfilled{});
   if (W == 0 || H == 0) return art;
 
@@ -384,16 +440,22 @@ RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, T
                   ? 1
                   : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
   threads = std::clamp(threads, 1, H);
-  const std::vector<int> firstRowFrom = FirstRowsFrom(cells, cellMask, H);
+  const std::vector<int> firstRowFrom = FirstRowsFrom(cells_, cellMask_, H);
   auto bandTop = [&](int k) { return static_cast<int>(static_cast<long long>(H) * k / threads); };
   std::vector<std::thread> helpers;
   for (int k = 1; k < threads; ++k)
     helpers.emplace_back([&, k] {
-      PaintCells(cells, cellMask, firstRowFrom, bg, art.picture, bandTop(k), bandTop(k + 1));
+      PaintCells(cells_, cellMask_, firstRowFrom, background_, art.picture, bandTop(k),
+                 bandTop(k + 1));
     });
-  PaintCells(cells, cellMask, firstRowFrom, bg, art.picture, 0, bandTop(1));
+  PaintCells(cells_, cellMask_, firstRowFrom, background_, art.picture, 0, bandTop(1));
   for (std::thread& t : helpers) t.join();
   return art;
+}
+
+RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
+                      int viewWidth, int viewHeight, int threads) {
+  return ArtLayout(cells, font, background, viewWidth, viewHeight).PaintWhole(threads);
 }
 
 }  // namespace tessitype

@@ -2,6 +2,7 @@
 // Paints the converter's cells onto the art picture in the art font: each distinct cell text
 // is rasterised once into a coverage mask, then every cell is a box fill plus a blend.
 
+#include <memory>
 #include <vector>
 
 #include "base/font_spec.h"
@@ -23,6 +24,41 @@ ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpe
 // picture is being rendered.
 enum class ArtComposition { kFastest, kPlain };
 void UseArtComposition(ArtComposition composition);
+
+class GlyphMasks;
+struct GlyphMask;
+
+// The converter's cells laid out in the art font, ready to be painted: the whole art picture
+// (as RenderArt paints it) or any region of it, pixel for pixel the same. A view paints what it
+// shows and nothing else. Needs a QGuiApplication; used on the thread that made it.
+class ArtLayout {
+ public:
+  // No cells: a picture of the background, at least viewWidth × viewHeight.
+  ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor background, int viewWidth,
+            int viewHeight);
+  ~ArtLayout();
+  ArtLayout(const ArtLayout&) = delete;
+  ArtLayout& operator=(const ArtLayout&) = delete;
+
+  // The whole picture's size: RenderArt's rule and cap.
+  const ArtPictureExtent& Extent() const { return extent_; }
+  TColor Background() const { return ToTColor(background_); }
+  // The pixels of the whole picture in [x, x + width) × [y, y + height); parts outside the
+  // whole picture are background.
+  RgbImage PaintRegion(int x, int y, int width, int height) const;
+  // The whole picture, painted by `threads` threads at once as RenderArt does.
+  RenderedArt PaintWhole(int threads = 0) const;
+
+ private:
+  std::vector<ArtCell> cells_;
+  std::shared_ptr<GlyphMasks> masks_;
+  std::vector<GlyphMask*> cellMask_;
+  Rgb background_;
+  ArtPictureExtent extent_;
+  bool rowOrder_ = true;  // cells come with non-decreasing y
+  // How far any cell's box or glyphs reach from its position, pixels.
+  int reachLeft_ = 0, reachRight_ = 0, reachUp_ = 0, reachDown_ = 0;
+};
 
 // The art picture: large enough for every cell's box and at least viewWidth × viewHeight,
 // sides capped at kMaxArtSide; filled with `background`, then the cells in order, each with

@@ -17,14 +17,14 @@ GlyphMasks::GlyphMasks(const FontSpec& font)
   metrics_ = std::make_unique<QFontMetrics>(font_, &device_);
 }
 
-GlyphMasks& GlyphMasks::ForFont(const FontSpec& font) {
-  thread_local std::unique_ptr<GlyphMasks> cached;
+std::shared_ptr<GlyphMasks> GlyphMasks::ForFont(const FontSpec& font) {
+  thread_local std::shared_ptr<GlyphMasks> cached;
   const FontSpec& c = cached ? cached->spec_ : font;
   const bool same = cached && c.family == font.family && c.pointSize == font.pointSize &&
                     c.bold == font.bold && c.italic == font.italic &&
                     c.underline == font.underline && c.strikeOut == font.strikeOut;
-  if (!same) cached = std::make_unique<GlyphMasks>(font);
-  return *cached;
+  if (!same) cached = std::make_shared<GlyphMasks>(font);
+  return cached;
 }
 
 GlyphMask& GlyphMasks::get(const char* text, int length) {

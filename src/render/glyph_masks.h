@@ -37,8 +37,9 @@ class GlyphMasks {
  public:
   explicit GlyphMasks(const FontSpec& font);
   // The masks of `font`, kept per thread between calls: a new art in the same font
-  // rasterises nothing again.
-  static GlyphMasks& ForFont(const FontSpec& font);
+  // rasterises nothing again. Whoever keeps masks for later keeps this pointer, so that they
+  // outlive a change of font.
+  static std::shared_ptr<GlyphMasks> ForFont(const FontSpec& font);
   // The mask of a text of `length` bytes (0..2) in the program's code page.
   GlyphMask& get(const char* text, int length);
 

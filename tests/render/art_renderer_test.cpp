@@ -102,6 +102,54 @@ TEST(ArtRenderer, BandsPaintedAtOnceGiveTheSamePicture) {
   }
 }
 
+// The pixels of `whole` in the rectangle, background outside it.
+RgbImage Crop(const RgbImage& whole, int x, int y, int w, int h, Rgb background) {
+  RgbImage out(w, h, background);
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c)
+      if (x + c >= 0 && x + c < whole.width() && y + r >= 0 && y + r < whole.height())
+        out.at(c, r) = whole.at(x + c, y + r);
+  return out;
+}
+
+TEST(ArtRenderer, AnyRegionIsTheSameRegionOfTheWholePicture) {
+  RgbImage img(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 6), uint8_t(y * 8), uint8_t((x * y) % 256)};
+  ConvertOptions options;
+  options.custom = true;
+  options.customText = "#W@gjMy,_|";
+  options.bgColor = 0x2080C0;
+  const Rgb bg = FromTColor(options.bgColor);
+  const FontSpec italic{"Courier New", 12, true, true, false, false, 0};
+  for (const FontSpec& font : {FontSpec{}, italic, FontSpec{"Courier New", 40}}) {
+    options.fontSize = font.pointSize;
+    std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+    for (bool reversed : {false, true}) {
+      if (reversed) std::reverse(cells.begin(), cells.end());
+      const ArtLayout layout(cells, font, options.bgColor, 0, 0);
+      const RgbImage whole = layout.PaintWhole().picture;
+      ASSERT_EQ(whole.width(), layout.Extent().width);
+      const int W = whole.width(), H = whole.height();
+      // Cell edges, glyph overhangs, the picture's edges and beyond them.
+      const int regions[][4] = {{0, 0, W, H},
+                                {0, 0, 37, 23},
+                                {5, 3, 61, 47},
+                                {W / 3, H / 2, 90, 70},
+                                {W - 50, H - 40, 80, 60},
+                                {-10, -7, 40, 30},
+                                {W + 5, 0, 10, 10},
+                                {17, 11, 1, 1}};
+      for (const auto& r : regions) {
+        EXPECT_EQ(layout.PaintRegion(r[0], r[1], r[2], r[3]),
+                  Crop(whole, r[0], r[1], r[2], r[3], bg))
+            << font.pointSize << " reversed " << reversed << " at " << r[0] << "," << r[1];
+      }
+    }
+  }
+}
+
 TEST(ArtRenderer, PlainLoopsPaintTheSamePictureAsTheVectorPath) {
   RgbImage img(30, 20);
   for (int y = 0; y < 20; ++y)
