@@ -8,11 +8,12 @@
 #include "app/dialogs.h"
 #include "app/editor_page.h"
 #include "app/image_page.h"
+#include "app/image_view.h"
 #include "app/page_context.h"
 #include "app/text_page.h"
-#include "render/qt_font.h"
-#include "pictures/picture_save.h"
 #include "export/save_types.h"
+#include "pictures/picture_save.h"
+#include "render/qt_font.h"
 
 namespace tessitype {
 
@@ -74,7 +75,7 @@ void DesktopCommands::SetWallpaper() {
 }
 
 void DesktopCommands::Print() {
-  context_.desktop.PrintPreview(context_.window, image_.ArtPictureImage(), "Print Images");
+  context_.desktop.PrintPreview(context_.window, ToQImage(image_.ArtPicture()), "Print Images");
 }
 
 void DesktopCommands::OpenContents(const std::string& languageName) {

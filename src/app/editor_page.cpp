@@ -15,10 +15,10 @@
 #include "app/canvas_model.h"
 #include "app/editor_page.h"
 #include "app/page_context.h"
-#include "settings/settings.h"
 #include "app/text_bytes.h"
 #include "editor/canvas_file.h"
 #include "editor/keyboard.h"
+#include "settings/settings.h"
 
 namespace tessitype {
 

@@ -20,8 +20,9 @@
 #include "base/error.h"
 #include "base/whole_number.h"
 #include "convert/image_ops.h"
-#include "render/picture_file_qt.h"
 #include "export/save_types.h"
+#include "render/art_renderer.h"
+#include "render/picture_file_qt.h"
 
 namespace tessitype {
 
@@ -104,19 +105,15 @@ void ImagePage::Start() {
 }
 
 void ImagePage::PaintArtBackground() {
+  layout_.reset();
   ImageASCII->SetBackground(bgColor_);
+  ImageASCII->SetPicture(nullptr);
+}
+
+RgbImage ImagePage::ArtPicture() const {
+  if (layout_) return layout_->PaintWhole().picture;
   const QSize view = ImageASCII->viewport()->size();
-  artPicture_ = std::make_shared<RgbImage>(qMax(1, view.width()), qMax(1, view.height()),
-                                           FromTColor(bgColor_));
-  ImageASCII->SetPicture(artPicture_);
-}
-
-const RgbImage& ImagePage::ArtPicture() const {
-  return ImageASCII->Picture();
-}
-
-QImage ImagePage::ArtPictureImage() const {
-  return ImageASCII->ToQImage();
+  return RgbImage(qMax(1, view.width()), qMax(1, view.height()), FromTColor(bgColor_));
 }
 
 void ImagePage::OpenSourceImage() {

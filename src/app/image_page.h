@@ -27,6 +27,7 @@ class QTextEdit;
 
 namespace tessitype {
 
+class ArtLayout;
 class ColorSwatch;
 class ImageView;
 class LimitedEdit;
@@ -92,9 +93,9 @@ class ImagePage : public QWidget {
                const std::string& webAddress);
 
   // What the page shows and holds.
-  // The art picture (what the art view shows; picture saves, printing and the wallpaper use it).
-  const RgbImage& ArtPicture() const;
-  QImage ArtPictureImage() const;
+  // The whole art picture, painted now (the art view paints only what it shows; picture saves,
+  // printing and the wallpaper use this). Before any art, the background at the view's size.
+  RgbImage ArtPicture() const;
   const std::vector<std::string>& ArtLines() const { return artLines_; }
   // The working image the art is made from.
   const AdjustedPicture& WorkingImage() const { return workView_; }
@@ -178,8 +179,8 @@ class ImagePage : public QWidget {
   std::string artTitle_;
   std::string imageFileName_;  // the name as the file system gives it (UTF-8)
   std::string rotationText_;
-  std::shared_ptr<const RgbImage> artPicture_;
-  bool richEditCurrent_ = false;  // RichEdit1 holds the current art lines
+  std::shared_ptr<const ArtLayout> layout_;  // the art's cells in the art font; null before any
+  bool richEditCurrent_ = false;             // RichEdit1 holds the current art lines
 };
 
 }  // namespace tessitype

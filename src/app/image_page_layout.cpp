@@ -18,8 +18,8 @@
 #include "app/image_page.h"
 #include "app/image_view.h"
 #include "app/layout_helpers.h"
-#include "convert/converter.h"
 #include "app/widget_texts.h"
+#include "convert/converter.h"
 
 namespace tessitype {
 

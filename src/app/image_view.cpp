@@ -3,15 +3,47 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <cstring>
 
 namespace tessitype {
 
 namespace {
+
 const RgbImage& EmptyPicture() {
   static const RgbImage empty;
   return empty;
 }
+
+// A picture held in memory, shown a region at a time.
+class HeldPicture : public ViewPicture {
+ public:
+  explicit HeldPicture(std::shared_ptr<const RgbImage> picture) : picture_(std::move(picture)) {}
+  QSize Size() const override { return QSize(picture_->width(), picture_->height()); }
+  RgbImage Region(const QRect& r) const override {
+    RgbImage out(r.width(), r.height(), RgbImage::Unfilled{});
+    for (int y = 0; y < r.height(); ++y)
+      std::memcpy(static_cast<void*>(out.row(y)), picture_->row(r.y() + y) + r.x(),
+                  static_cast<size_t>(r.width()) * sizeof(Rgb));
+    return out;
+  }
+
+ private:
+  std::shared_ptr<const RgbImage> picture_;
+};
+
+// `picture` as a QImage sharing its pixels, for as long as the picture lives.
+QImage Wrap(const RgbImage& picture) {
+  return QImage(reinterpret_cast<const uchar*>(picture.pixels().data()), picture.width(),
+                picture.height(), static_cast<qsizetype>(picture.width()) * 3,
+                QImage::Format_RGB888);
+}
+
 }  // namespace
+
+QImage ToQImage(const RgbImage& picture) {
+  if (picture.empty()) return QImage();
+  return Wrap(picture).copy();
+}
 
 ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -21,14 +53,8 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void ImageView::SetPicture(std::shared_ptr<const RgbImage> picture) {
-  picture_ = std::move(picture);
-  if (picture_ && !picture_->empty()) {
-    wrapped_ = QImage(reinterpret_cast<const uchar*>(picture_->pixels().data()), picture_->width(),
-                      picture_->height(), static_cast<qsizetype>(picture_->width()) * 3,
-                      QImage::Format_RGB888);
-  } else {
-    wrapped_ = QImage();
-  }
+  picture_ = picture && !picture->empty() ? std::move(picture) : nullptr;
+  source_ = picture_ ? std::make_shared<HeldPicture>(picture_) : nullptr;
   UpdateScrollBars();
   viewport()->update();
 }
@@ -37,18 +63,25 @@ const RgbImage& ImageView::Picture() const {
   return picture_ ? *picture_ : EmptyPicture();
 }
 
+void ImageView::SetSource(std::shared_ptr<const ViewPicture> source) {
+  picture_ = nullptr;
+  source_ = std::move(source);
+  UpdateScrollBars();
+  viewport()->update();
+}
+
 void ImageView::SetBackground(TColor color) {
   background_ = color;
   viewport()->update();
 }
 
-QImage ImageView::ToQImage() const {
-  return wrapped_.copy();
+QSize ImageView::PictureSize() const {
+  return source_ ? source_->Size() : QSize(0, 0);
 }
 
 QRect ImageView::PictureRect() const {
   const QSize view = viewport()->size();
-  const QSize size = wrapped_.size();
+  const QSize size = PictureSize();
   const int x = size.width() < view.width() ? (view.width() - size.width()) / 2
                                             : -horizontalScrollBar()->value();
   const int y = size.height() < view.height() ? (view.height() - size.height()) / 2
@@ -58,7 +91,7 @@ QRect ImageView::PictureRect() const {
 
 void ImageView::UpdateScrollBars() {
   const QSize view = viewport()->size();
-  const QSize size = wrapped_.size();
+  const QSize size = PictureSize();
   horizontalScrollBar()->setRange(0, qMax(0, size.width() - view.width()));
   horizontalScrollBar()->setPageStep(view.width());
   horizontalScrollBar()->setSingleStep(16);
@@ -72,12 +105,13 @@ void ImageView::paintEvent(QPaintEvent* event) {
   const QRect dirty = event->rect();
   const Rgb bg = FromTColor(background_);
   painter.fillRect(dirty, QColor(bg.r, bg.g, bg.b));
-  if (wrapped_.isNull()) return;
-  const QRect target = PictureRect().intersected(dirty);
+  if (!source_) return;
+  const QRect whole = PictureRect();
+  const QRect target = whole.intersected(dirty);
   if (target.isEmpty()) return;
-  const QRect source = target.translated(-PictureRect().topLeft());
-  // Only the visible part is converted for the screen.
-  painter.drawImage(target.topLeft(), wrapped_.copy(source));
+  // Only the part on the screen is asked for.
+  const RgbImage shown = source_->Region(target.translated(-whole.topLeft()));
+  painter.drawImage(target.topLeft(), Wrap(shown));
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {

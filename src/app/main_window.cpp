@@ -26,15 +26,15 @@
 #include "app/desktop_commands.h"
 #include "app/editor_page.h"
 #include "app/image_page.h"
+#include "app/language_dialog.h"
 #include "app/layout_helpers.h"
-#include "settings/settings.h"
 #include "app/text_bytes.h"
 #include "app/text_page.h"
-#include "base/version.h"
-#include "render/qt_font.h"
-#include "i18n/apply_language.h"
-#include "app/language_dialog.h"
 #include "app/widget_texts.h"
+#include "base/version.h"
+#include "i18n/apply_language.h"
+#include "render/qt_font.h"
+#include "settings/settings.h"
 
 namespace tessitype {
 

@@ -18,6 +18,23 @@
 
 namespace tessitype {
 
+namespace {
+
+// The art as the view sees it: painted a region at a time from the laid-out cells.
+class ArtViewPicture : public ViewPicture {
+ public:
+  explicit ArtViewPicture(std::shared_ptr<const ArtLayout> layout) : layout_(std::move(layout)) {}
+  QSize Size() const override { return QSize(layout_->Extent().width, layout_->Extent().height); }
+  RgbImage Region(const QRect& r) const override {
+    return layout_->PaintRegion(r.x(), r.y(), r.width(), r.height());
+  }
+
+ private:
+  std::shared_ptr<const ArtLayout> layout_;
+};
+
+}  // namespace
+
 void ImagePage::RandomClicked() {
   ConvertImage();
   const bool preset = CheckBoxRandom->isChecked();
@@ -78,13 +95,13 @@ void ImagePage::ConvertImage() {
   richEditCurrent_ = false;
 
   ImageOrg->SetBackground(bgColor_);
+  // The cells are laid out once; the view paints the part it shows, when it shows it.
   const QSize view = ImageASCII->viewport()->size();
-  RenderedArt art =
-      RenderArt(result.cells, context_.artFont, bgColor_, view.width(), view.height());
-  artPicture_ = std::make_shared<const RgbImage>(std::move(art.picture));
+  layout_ = std::make_shared<const ArtLayout>(std::move(result.cells), context_.artFont, bgColor_,
+                                              view.width(), view.height());
   ImageASCII->SetBackground(bgColor_);
-  ImageASCII->SetPicture(artPicture_);
-  if (art.clipped) {
+  ImageASCII->SetSource(std::make_shared<ArtViewPicture>(layout_));
+  if (layout_->Extent().clipped) {
     statusBar_->showMessage(
         QString("The art picture is cut at %1 pixels on a side; the saved text holds it all.")
             .arg(kMaxArtSide));

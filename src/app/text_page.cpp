@@ -18,13 +18,13 @@
 #include "app/controls.h"
 #include "app/layout_helpers.h"
 #include "app/page_context.h"
-#include "settings/settings.h"
 #include "app/text_bytes.h"
 #include "app/text_page.h"
-#include "render/banner_raster.h"
 #include "base/code_page.h"
-#include "render/qt_font.h"
 #include "export/rtf_file.h"
+#include "render/banner_raster.h"
+#include "render/qt_font.h"
+#include "settings/settings.h"
 
 namespace tessitype {
 

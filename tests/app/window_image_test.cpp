@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,9 +73,12 @@ TEST_F(WindowImage, OpeningAPictureMovesTheSliderResamplesAndConverts) {
   EXPECT_EQ(f().Image().ArtLines(), EngineRows(working));
   ASSERT_EQ(f().Image().ArtLines().size(), 225u);
   EXPECT_EQ(f().Image().ArtLines()[0].size(), 600u);
-  // The art picture holds every cell (300 columns at 12.8 pixels), and the view shows it.
-  EXPECT_GE(f().Image().ArtPicture().width(), CellPosition(8, 299));
-  EXPECT_EQ(&f().Image().ArtPicture(), &Find<ImageView>(f(), "ImageASCII")->Picture());
+  // The art picture holds every cell (300 columns at 12.8 pixels), and the view scrolls over
+  // all of it.
+  const int artWidth = f().Image().ArtPicture().width();
+  EXPECT_GE(artWidth, CellPosition(8, 299));
+  auto* view = Find<ImageView>(f(), "ImageASCII");
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), artWidth - view->viewport()->width());
 
   // The rich text copy is made when it is needed, in the art font.
   f().Image().UpdateRichEdit1();
@@ -88,6 +92,45 @@ TEST_F(WindowImage, OpeningAPictureMovesTheSliderResamplesAndConverts) {
   Find<QPushButton>(f(), "ButtonOpenImage")->click();
   EXPECT_EQ(f().Image().ArtLines(), before);
   EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "640x480");
+}
+
+TEST_F(WindowImage, TheViewShowsTheWholeArtsPixelsWhereverItScrolls) {
+  Open(TestPicture(60, 40));
+  auto* view = Find<ImageView>(f(), "ImageASCII");
+  for (int points : {8, 40}) {
+    h.dialogs.fontAnswers.push_back(QFont("Courier New", points));
+    Find<QAction>(f(), "MSetFont")->trigger();
+    ASSERT_EQ(f().ArtFontSpec().pointSize, points);
+    const RgbImage whole = f().Image().ArtPicture();
+    const QSize shown = view->viewport()->size();
+    QScrollBar* across = view->horizontalScrollBar();
+    QScrollBar* down = view->verticalScrollBar();
+    ASSERT_EQ(across->maximum(), std::max(0, whole.width() - shown.width())) << points;
+    const QPoint places[] = {{0, 0},
+                             {across->maximum() / 2, down->maximum() / 3},
+                             {across->maximum(), down->maximum()},
+                             {17, down->maximum()}};
+    for (const QPoint& at : places) {
+      across->setValue(at.x());
+      down->setValue(at.y());
+      const QImage grabbed = view->viewport()->grab().toImage();
+      // Where the art is smaller than the view, it is centred.
+      const int left =
+          whole.width() < shown.width() ? (shown.width() - whole.width()) / 2 : -across->value();
+      const int top =
+          whole.height() < shown.height() ? (shown.height() - whole.height()) / 2 : -down->value();
+      int differing = 0;
+      for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+          const int wx = x - left, wy = y - top;
+          const Rgb want = wx >= 0 && wy >= 0 && wx < whole.width() && wy < whole.height()
+                               ? whole.at(wx, wy)
+                               : FromTColor(f().Image().BackgroundColor());
+          differing += grabbed.pixelColor(x, y) != QColor(want.r, want.g, want.b);
+        }
+      EXPECT_EQ(differing, 0) << points << " points at " << at.x() << "," << at.y();
+    }
+  }
 }
 
 TEST_F(WindowImage, TheSizeRuleFollowsTheSlider) {

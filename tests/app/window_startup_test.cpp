@@ -97,6 +97,12 @@ TEST(WindowStartup, WithoutSettingsFileDefaultsApplyAndTheLanguageDialogShowsOnc
   EXPECT_EQ(h.dialogs.modalShown[0], "FormLanguage");
   f.FormShow();  // once only
   EXPECT_EQ(h.dialogs.modalShown.size(), 1u);
+  // Before any picture, the art picture is the background at the art view's size.
+  const QSize view = Find<ImageView>(f, "ImageASCII")->viewport()->size();
+  EXPECT_GT(view.width(), 400);
+  const RgbImage blank = f.Image().ArtPicture();
+  EXPECT_EQ(QSize(blank.width(), blank.height()), view);
+  EXPECT_TRUE(AllPixels(blank, kWhite));
   // Closed by its close box with "English" selected: English applies.
   EXPECT_EQ(f.LanguageName(), "English");
   f.hide();
