@@ -46,4 +46,12 @@ void ReportEscapedException() {
   }
 }
 
+BusyCursor::BusyCursor() {
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+  QGuiApplication::restoreOverrideCursor();
+}
+
 }  // namespace tessitype

@@ -32,6 +32,16 @@ class TApplication : public QApplication {
 // Guarded use it, so that no exception unwinds through the toolkit's own code.
 void ReportEscapedException();
 
+// The busy cursor for as long as it lives, over every window of the program: for commands that
+// may take a while (opening, saving, printing). Not across a dialog the user must answer.
+class BusyCursor {
+ public:
+  BusyCursor();
+  ~BusyCursor();
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // A handler of `form` as a slot that reports what escapes it.
 template <typename Form>
 auto Guarded(Form* form, void (Form::*handler)()) {

@@ -4,6 +4,7 @@
 #include <QFontInfo>
 #include <QWidget>
 
+#include "app/application.h"
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/editor_page.h"
@@ -69,13 +70,19 @@ void DesktopCommands::SetFont() {
 }
 
 void DesktopCommands::SetWallpaper() {
+  const BusyCursor busy;
   const std::string path = context_.exeDir + "wallpaper.bmp";
   SaveArtPicture(image_.ArtPicture(), path, kSaveTypeBmp);
   context_.desktop.SetWallpaper(QString::fromStdString(path));
 }
 
 void DesktopCommands::Print() {
-  context_.desktop.PrintPreview(context_.window, ToQImage(image_.ArtPicture()), "Print Images");
+  QImage picture;
+  {
+    const BusyCursor busy;  // not over the preview, which waits for the user
+    picture = ToQImage(image_.ArtPicture());
+  }
+  context_.desktop.PrintPreview(context_.window, picture, "Print Images");
 }
 
 void DesktopCommands::OpenContents(const std::string& languageName) {

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "app/application.h"
 #include "app/canvas_grid.h"
 #include "app/canvas_model.h"
 #include "app/editor_page.h"
@@ -167,6 +168,7 @@ void EditorPage::Load() {
   if (!choice) return;
   // The name is kept even when the file then cannot be read.
   editorFileName_ = QFileInfo(choice->path).fileName().toStdString();
+  const BusyCursor busy;
   LoadCanvasFile(canvas_, choice->path.toStdString());
   gridModel_->AllCellsChanged();
   StringGrid1->setFocus();
@@ -179,6 +181,7 @@ void EditorPage::Save() {
   const std::optional<FileChoice> choice =
       context_.dialogs.SaveFile(context_.window, SaveDialog2, {});
   if (!choice) return;
+  const BusyCursor busy;
   try {
     SaveCanvasFile(canvas_, choice->path.toStdString());
   } catch (...) {

@@ -130,6 +130,7 @@ void ImagePage::DropFiles(const QStringList& files) {
 }
 
 void ImagePage::LoadSourcePicture(const QString& path) {
+  const BusyCursor busy;
   // Read and measured first: a file that cannot be read or made into art changes nothing.
   RgbImage picture = LoadPicture(path.toStdString());
   int width = std::clamp(picture.width(), kMinSize, kMaxSize);

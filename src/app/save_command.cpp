@@ -33,6 +33,7 @@ void ImagePage::Save(const std::string& caption, const std::string& webAddress) 
   SaveDialog1.fileName = choice->path;
   const std::string path = choice->path.toStdString();
   artTitle_ = TakeBytes(QString::fromStdString(TitleFromFileName(path)));
+  const BusyCursor busy;
   SaveArt(path, choice->filterIndex, caption, webAddress);
 }
 

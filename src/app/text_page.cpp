@@ -167,6 +167,7 @@ void TextPage::Save() {
   FontSpec font;
   font.family = viewFont.family().toStdString();
   font.pointSize = FontPointSize(viewFont);
+  const BusyCursor busy;
   SaveRtf(choice->path.toStdString(), BannerViewLines(), font, CodePage::System().number());
 }
 

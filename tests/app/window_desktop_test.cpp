@@ -18,8 +18,8 @@
 
 #include "app/canvas_model.h"
 #include "app/image_view.h"
-#include "render/banner_raster.h"
 #include "banner/text_banner.h"
+#include "render/banner_raster.h"
 #include "render/picture_file_qt.h"
 #include "render/qt_font.h"
 #include "window_test_support.h"
@@ -119,6 +119,9 @@ TEST_F(WindowDesktop, SetOnDesktopWritesTheArtAsWallpaperBesideTheProgramFromAny
       ->trigger();  // before any picture: the empty art in the background colour
   ASSERT_EQ(h.desktop.wallpapers.size(), 1u);
   EXPECT_EQ(h.desktop.wallpapers[0].toStdString(), path);
+  // Busy while the picture is drawn and set, and no longer afterwards.
+  EXPECT_TRUE(h.desktop.busyAtWallpaper[0]);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   EXPECT_EQ(FileBytes(path).substr(0, 2), "BM");
   EXPECT_EQ(LoadPicture(path).at(0, 0), kWhite);
 
@@ -145,6 +148,7 @@ TEST_F(WindowDesktop, PrintPreviewsTheArtPicture) {
   Find<QAction>(f(), "MPrint")->trigger();
   ASSERT_EQ(h.desktop.printed.size(), 1u);
   EXPECT_EQ(h.desktop.printed[0], "Print Images");
+  EXPECT_FALSE(h.desktop.busyAtPrint[0]);  // the preview waits for the user
   const QImage& printed = h.desktop.printedPictures[0];
   ASSERT_EQ(printed.width(), f().Image().ArtPicture().width());
   ASSERT_EQ(printed.height(), f().Image().ArtPicture().height());

@@ -218,6 +218,7 @@ TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
   }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the busy cursor is gone again
   EXPECT_EQ(f().Image().ImageFileName(), "good.png");
   EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "100x50");
   EXPECT_EQ(f().Image().ArtLines(), lines);

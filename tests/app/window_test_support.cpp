@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "pictures/picture_encode.h"
 #include "editor/keyboard.h"
+#include "pictures/picture_encode.h"
 
 namespace tessitype {
 

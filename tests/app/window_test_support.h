@@ -2,8 +2,10 @@
 // Scripted dialogs and a recording desktop for window tests, a temporary program folder, and
 // the one application object of the test process.
 
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <deque>
@@ -74,11 +76,21 @@ class RecordingDesktop : public Desktop {
  public:
   std::vector<QString> opened, wallpapers, printed;
   std::vector<QImage> printedPictures;
+  // Whether the busy cursor showed at each wallpaper and print call.
+  std::vector<bool> busyAtWallpaper, busyAtPrint;
   void OpenDocument(const QString& p) override { opened.push_back(p); }
-  void SetWallpaper(const QString& p) override { wallpapers.push_back(p); }
+  void SetWallpaper(const QString& p) override {
+    wallpapers.push_back(p);
+    busyAtWallpaper.push_back(Busy());
+  }
   void PrintPreview(QWidget*, const QImage& picture, const QString& title) override {
     printed.push_back(title);
     printedPictures.push_back(picture);
+    busyAtPrint.push_back(Busy());
+  }
+  static bool Busy() {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
   }
 };
 
