@@ -131,21 +131,23 @@ void ImagePage::DropFiles(const QStringList& files) {
 
 void ImagePage::LoadSourcePicture(const QString& path) {
   const BusyCursor busy;
-  // Read and measured first: a file that cannot be read or made into art changes nothing.
-  RgbImage picture = LoadPicture(path.toStdString());
-  int width = std::clamp(picture.width(), kMinSize, kMaxSize);
+  // Read and measured first: a file that cannot be read or made into art changes nothing. A
+  // large picture comes reduced to what art of kMaxSize columns needs.
+  WorkingPicture loaded = LoadPictureForWork(path.toStdString(), kMaxSize);
+  const int fullWidth = loaded.width, fullHeight = loaded.height;
+  int width = std::clamp(fullWidth, kMinSize, kMaxSize);
   // A tall picture gets the widest art that stays within the row limit.
-  width = std::max(WidestFittingWidth(picture.width(), picture.height(), width), kMinSize);
-  CheckWorkingSize(picture.width(), picture.height(), width, kMaxSize);
+  width = std::max(WidestFittingWidth(fullWidth, fullHeight, width), kMinSize);
+  CheckWorkingSize(fullWidth, fullHeight, width, kMaxSize);
   imageFileName_ = QFileInfo(path).fileName().toStdString();
-  preview_.setPicture(picture);
-  workView_.setPicture(std::move(picture));
+  preview_.setPicture(loaded.picture, fullWidth, fullHeight);
+  workView_.setPicture(std::move(loaded.picture), fullWidth, fullHeight);
   imageSize_ = width;
   const QSignalBlocker quiet(TrackBarSize);
   TrackBarSize->setValue(width);
-  if (width != preview_.width()) ResampleWorkingImage();
+  if (width != fullWidth) ResampleWorkingImage();
   ShowImageSize();
-  PanelSize->setText(QString("%1x%2").arg(preview_.width()).arg(preview_.height()));
+  PanelSize->setText(QString("%1x%2").arg(fullWidth).arg(fullHeight));
   ShowPreview();
   ConvertImage();
 }
@@ -164,7 +166,7 @@ void ImagePage::ResampleWorkingImage() {
 
 void ImagePage::SizeChanged() {
   try {
-    CheckWorkingSize(preview_.width(), preview_.height(), TrackBarSize->value(), kMaxSize);
+    CheckWorkingSize(preview_.fullWidth(), preview_.fullHeight(), TrackBarSize->value(), kMaxSize);
   } catch (const Error&) {
     // The slider goes back to the width the art has.
     const QSignalBlocker quiet(TrackBarSize);

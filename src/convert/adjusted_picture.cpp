@@ -7,7 +7,14 @@
 namespace tessitype {
 
 void AdjustedPicture::setPicture(RgbImage unadjusted) {
-  unadjusted_ = std::move(unadjusted);
+  const int w = unadjusted.width(), h = unadjusted.height();
+  setPicture(std::move(unadjusted), w, h);
+}
+
+void AdjustedPicture::setPicture(RgbImage reduced, int fullWidth, int fullHeight) {
+  unadjusted_ = std::move(reduced);
+  fullWidth_ = fullWidth;
+  fullHeight_ = fullHeight;
   update();
 }
 
@@ -17,12 +24,22 @@ void AdjustedPicture::setAdjustment(Adjustment adjustment) {
 }
 
 void AdjustedPicture::resampleFrom(const AdjustedPicture& source, int width) {
-  setPicture(Resample(source.unadjusted_, width));
+  if (source.unadjusted_.empty() || width < 1) return setPicture(RgbImage());
+  const int height = ResampledHeight(source.fullWidth_, source.fullHeight_, width);
+  setPicture(Resample(source.unadjusted_, width, height));
 }
 
-void AdjustedPicture::rotate(double degrees) { setPicture(Rotate(unadjusted_, degrees)); }
-void AdjustedPicture::flipHorizontal() { setPicture(FlipHorizontal(unadjusted_)); }
-void AdjustedPicture::flipVertical() { setPicture(FlipVertical(unadjusted_)); }
+void AdjustedPicture::rotate(double degrees) {
+  int w = 0, h = 0;
+  RotatedSize(fullWidth_, fullHeight_, degrees, w, h);
+  setPicture(Rotate(unadjusted_, degrees), w, h);
+}
+void AdjustedPicture::flipHorizontal() {
+  setPicture(FlipHorizontal(unadjusted_), fullWidth_, fullHeight_);
+}
+void AdjustedPicture::flipVertical() {
+  setPicture(FlipVertical(unadjusted_), fullWidth_, fullHeight_);
+}
 
 void AdjustedPicture::update() {
   shown_ = AdjustBrightnessContrastSaturation(unadjusted_, adjustment_.brightness,

@@ -4,6 +4,10 @@
 // unadjusted one with the current brightness, contrast and saturation. Every adjustment starts
 // again from the unadjusted picture, so adjustments replace each other and never add up, and
 // a slider moved after a rotation keeps the rotation.
+//
+// The picture may be a reduced copy of a larger one: it then keeps the size the picture has at
+// full resolution through rotations and flips, and a resample takes its height from that size,
+// so that the art has the same rows as from the full picture.
 
 #include "convert/rgb_image.h"
 
@@ -22,9 +26,12 @@ class AdjustedPicture {
  public:
   // A new unadjusted picture; the current adjustment applies to it.
   void setPicture(RgbImage unadjusted);
+  // A reduced copy of a picture of fullWidth × fullHeight pixels.
+  void setPicture(RgbImage reduced, int fullWidth, int fullHeight);
   // Replaces the adjustment; the shown picture is made again from the unadjusted one.
   void setAdjustment(Adjustment adjustment);
-  // The unadjusted picture of `source` resampled to `width` (aspect ratio kept).
+  // The unadjusted picture of `source` resampled to `width` (the aspect ratio of its full
+  // size kept).
   void resampleFrom(const AdjustedPicture& source, int width);
   void rotate(double degrees);  // positive = counter-clockwise on screen
   void flipHorizontal();
@@ -35,6 +42,9 @@ class AdjustedPicture {
   Adjustment adjustment() const { return adjustment_; }
   int width() const { return shown_.width(); }
   int height() const { return shown_.height(); }
+  // The size at full resolution (the picture's own size unless it is a reduced copy).
+  int fullWidth() const { return fullWidth_; }
+  int fullHeight() const { return fullHeight_; }
 
  private:
   void update();
@@ -42,6 +52,7 @@ class AdjustedPicture {
   RgbImage unadjusted_;
   RgbImage shown_;
   Adjustment adjustment_;
+  int fullWidth_ = 0, fullHeight_ = 0;
 };
 
 }  // namespace tessitype

@@ -89,8 +89,12 @@ int WidestFittingWidth(int sourceWidth, int sourceHeight, int width) {
 
 RgbImage Resample(const RgbImage& source, int width) {
   if (source.empty() || width < 1) return RgbImage();
+  return Resample(source, width, ResampledHeight(source.width(), source.height(), width));
+}
+
+RgbImage Resample(const RgbImage& source, int width, int dh) {
+  if (source.empty() || width < 1 || dh < 1) return RgbImage();
   const int sw = source.width(), sh = source.height();
-  const int dh = ResampledHeight(sw, sh, width);
   if (width == sw && dh == sh) return source;
 
   // The horizontal taps along each source row into floats, then the vertical taps over
@@ -212,6 +216,21 @@ RgbImage RotateQuarters(const RgbImage& src, int quarters) {
 
 }  // namespace
 
+void RotatedSize(int w, int h, double degrees, int& nw, int& nh) {
+  nw = w, nh = h;
+  if (w <= 0 || h <= 0 || !std::isfinite(degrees)) return;
+  double turn = std::fmod(degrees, 360.0);
+  if (turn < 0) turn += 360.0;
+  const double quarters = turn / 90.0;
+  if (std::abs(quarters - std::round(quarters)) < 1e-9) {
+    if (std::lround(quarters) % 2 == 1) nw = h, nh = w;
+    return;
+  }
+  const double a = turn * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  nw = std::max(1, static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-6)));
+  nh = std::max(1, static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6)));
+}
+
 RgbImage Rotate(const RgbImage& source, double degrees) {
   if (source.empty() || !std::isfinite(degrees)) return source;
   double turn = std::fmod(degrees, 360.0);
@@ -222,8 +241,8 @@ RgbImage Rotate(const RgbImage& source, double degrees) {
 
   const double a = turn * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
   const int w = source.width(), h = source.height();
-  const int nw = std::max(1, static_cast<int>(std::ceil(std::abs(w * c) + std::abs(h * s) - 1e-6)));
-  const int nh = std::max(1, static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6)));
+  int nw = 0, nh = 0;
+  RotatedSize(w, h, degrees, nw, nh);
   RgbImage out(nw, nh, kWhite);
   const double cx = w / 2.0, cy = h / 2.0, ncx = nw / 2.0, ncy = nh / 2.0;
   // Pixels outside the source read as white, so the edges blend into the white corners.

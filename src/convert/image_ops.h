@@ -26,6 +26,9 @@ int ResampledHeight(int sourceWidth, int sourceHeight, int width);
 // filter that averages every source pixel when shrinking. An empty source or a width below 1
 // gives an empty picture.
 RgbImage Resample(const RgbImage& source, int width);
+// The same at `width` × `height`: for a reduced copy of a picture whose own size sets the
+// height.
+RgbImage Resample(const RgbImage& source, int width, int height);
 
 // Brightness -100..512, contrast -100..100, saturation -100..100 (values outside are
 // clamped). 0, 0, 0 returns the picture unchanged.
@@ -36,6 +39,8 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
 // exactly (a quarter turn swaps width and height); other angles are bilinear, the picture
 // grows to the rotated bounding box and the uncovered area is white.
 RgbImage Rotate(const RgbImage& source, double degrees);
+// The size Rotate gives a picture of width × height.
+void RotatedSize(int width, int height, double degrees, int& rotatedWidth, int& rotatedHeight);
 
 RgbImage FlipHorizontal(const RgbImage& source);  // mirror left-right
 RgbImage FlipVertical(const RgbImage& source);    // mirror top-bottom

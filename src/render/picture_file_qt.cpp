@@ -1,7 +1,10 @@
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 
+#include "convert/image_ops.h"
+#include "pictures/jpeg_decode.h"
 #include "pictures/picture_file_detail.h"
 #include "render/picture_file_qt.h"
 
@@ -71,6 +74,47 @@ bool LoadWithQt(const std::string& path, const PictureBytes& picture, RgbImage& 
 }
 
 }  // namespace
+
+namespace {
+
+// The JPEG's size from its header, or 0 × 0 when it is no JPEG the scaled decoder takes.
+QSize ScalableJpegSize(const PictureBytes& picture) {
+  if (picture.format != "JPEG") return {};
+  const QByteArray data =
+      QByteArray::fromRawData(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size()));
+  const int components = JpegComponents(data);
+  if ((components != 1 && components != 3) || !JpegIsWhole(data)) return {};
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "jpeg");
+  return reader.size();
+}
+
+}  // namespace
+
+WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
+  const int detail = kWorkingDetail * std::max(columns, 1);
+  PictureBytes picture = ReadPictureFile(path);
+  WorkingPicture out;
+  const QSize jpeg = ScalableJpegSize(picture);
+  if (jpeg.isValid() && jpeg.width() >= 2 * detail) {
+    CheckDimensions(path, jpeg.width(), jpeg.height());
+    int denominator = 8;
+    while (denominator > 2 && (jpeg.width() + denominator - 1) / denominator < detail)
+      denominator /= 2;
+    out.picture = DecodeJpegScaled(path, picture.bytes, denominator);
+    out.width = jpeg.width();
+    out.height = jpeg.height();
+    return out;
+  }
+  RgbImage whole;
+  if (!LoadWithQt(path, picture, whole)) whole = DecodeWithMagick(path, std::move(picture));
+  out.width = whole.width();
+  out.height = whole.height();
+  out.picture = whole.width() >= 2 * detail ? Resample(whole, detail) : std::move(whole);
+  return out;
+}
 
 RgbImage LoadPicture(const std::string& path) {
   PictureBytes picture = ReadPictureFile(path);

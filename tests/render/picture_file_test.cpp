@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -256,6 +257,68 @@ TEST_F(PictureFiles, OnlyRegularFilesOfBoundedSizeAndShapeAreRead) {
   WriteFileSafely(path("vast.wbmp"),
                   std::string("\0\0", 2) + std::string(100, '\xC2') + std::string("-->=\0 ", 6));
   ExpectRefused(path("vast.wbmp"), "more than the limit of 100 megapixels", kMaxPicturePixels);
+}
+
+// A photo: smooth light and shade, edges, and fine texture, all over the picture.
+RgbImage Photo(int w, int h) {
+  RgbImage img(w, h, RgbImage::Unfilled{});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const double u = static_cast<double>(x) / w, v = static_cast<double>(y) / h;
+      const int texture = ((x * 7 + y * 13) % 23) - 11;
+      const bool disc = (u - 0.6) * (u - 0.6) + (v - 0.4) * (v - 0.4) < 0.04;
+      img.at(x, y) = Rgb{static_cast<uint8_t>(std::clamp(int(220 * u) + texture, 0, 255)),
+                         static_cast<uint8_t>(disc ? 30 : std::clamp(int(200 * v) + 20, 0, 255)),
+                         static_cast<uint8_t>(std::clamp(int(128 + 100 * (u - v)), 0, 255))};
+    }
+  return img;
+}
+
+// Mean and largest channel difference of two pictures of one size.
+std::pair<double, int> Difference(const RgbImage& a, const RgbImage& b) {
+  long long sum = 0;
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Rgb p = a.at(x, y), q = b.at(x, y);
+      for (int d : {p.r - q.r, p.g - q.g, p.b - q.b}) {
+        sum += std::abs(d);
+        largest = std::max(largest, std::abs(d));
+      }
+    }
+  return {static_cast<double>(sum) / (3.0 * a.width() * a.height()), largest};
+}
+
+TEST_F(PictureFiles, LargePicturesComeReducedAndResampleAsTheWholeDoes) {
+  struct Case {
+    int w, h;
+    const char* name;
+    bool reduced;
+  };
+  const Case cases[] = {{640, 427, "small.jpg", false}, {640, 427, "small.png", false},
+                        {4000, 2667, "mid.jpg", true},  {4000, 2667, "mid.png", true},
+                        {8000, 5333, "big.jpg", true},  {8000, 5333, "big.png", true}};
+  for (const Case& c : cases) {
+    SavePicture(Photo(c.w, c.h), path(c.name));
+    const RgbImage whole = LoadPicture(path(c.name));
+    const WorkingPicture work = LoadPictureForWork(path(c.name), 300);
+    EXPECT_EQ(work.width, c.w) << c.name;
+    EXPECT_EQ(work.height, c.h) << c.name;
+    if (!c.reduced) {
+      EXPECT_EQ(work.picture, whole) << c.name;
+      continue;
+    }
+    // Reduced, but with at least three pixels for every column of the widest art.
+    EXPECT_LT(work.picture.width(), c.w / 2) << c.name;
+    EXPECT_GE(work.picture.width(), kWorkingDetail * 300) << c.name;
+    for (int columns : {10, 77, 300}) {
+      const int rows = ResampledHeight(c.w, c.h, columns);
+      const auto [mean, largest] =
+          Difference(Resample(work.picture, columns, rows), Resample(whole, columns));
+      EXPECT_LT(mean, 1.0) << c.name << " at " << columns;
+      EXPECT_LE(largest, 12) << c.name << " at " << columns;
+    }
+  }
 }
 
 }  // namespace

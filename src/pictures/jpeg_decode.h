@@ -1,0 +1,16 @@
+#pragma once
+// JPEG pictures decoded at a fraction of their size in the DCT domain: a large photo then costs
+// a fraction of a full decode, and no full-size copy is ever made.
+
+#include <string>
+
+#include "convert/rgb_image.h"
+
+namespace tessitype {
+
+// Decodes a JPEG of 1 (grey) or 3 (colour) components at 1/`denominator` of its size
+// (denominator 1, 2, 4 or 8), each side rounded up. Throws Error("Cannot open the picture
+// "path": reason") for data it cannot decode, a cut-off picture included.
+RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator);
+
+}  // namespace tessitype
