@@ -1,5 +1,12 @@
-// BM_WindowReconvert: one full ConvertImage of the main window (rows, cells, art picture, view
-// update) for a 640 × 480 picture at size 300, font 8 — what every slider step costs.
+// The main window at its design size, driven as a user would:
+// - BM_WindowReconvert (font 8) and BM_WindowReconvert/8, /24, /40 (font size in points): one
+//   full ConvertImage for a 640 × 480 photo at size 300 and the view's repaint, what every slider
+//   step costs; the counter rss_growth_MB is the resident memory added since the window stood
+//   without a picture.
+// - BM_OpenLargePhoto: an 8000 × 5333 JPEG (baseline, quality 90) opened up to the painted art.
+// - BM_SizeStepLargePhoto, BM_Rotate90LargePhoto: a Size step and a 90° turn on that photo.
+// - BM_SaveWholeArtPng/40: the whole art at font 40 saved as PNG; peak_rss_MB is the process's
+//   peak resident memory (run it alone with --benchmark_filter for a figure of its own).
 //
 // The window needs a QApplication, which the shared benchmark main does not make, so this
 // file builds its own program, build/bench/tessitype_window_bench; in tessitype_bench it is
@@ -9,9 +16,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QDialog>
+#include <QDir>
+#include <QImage>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "app/application.h"
 #include "app/desktop.h"
@@ -20,21 +34,23 @@
 #include "app/image_view.h"
 #include "app/main_window.h"
 #include "bench_pictures.h"
+#include "export/save_types.h"
 #include "pictures/picture_encode.h"
 
 namespace tessitype {
 namespace {
 
-// Every dialog is cancelled at once.
-class NoDialogs : public Dialogs {
+// Every dialog is cancelled at once, except the font dialog, which answers `font`.
+class BenchDialogs : public Dialogs {
  public:
+  std::optional<QFont> font;
   std::optional<FileChoice> OpenFile(QWidget*, const FileDialogSettings&) override { return {}; }
   std::optional<FileChoice> SaveFile(QWidget*, const FileDialogSettings&,
                                      const TypeChangeHandler&) override {
     return {};
   }
   std::optional<QColor> ChooseColor(QWidget*, const QColor&) override { return {}; }
-  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return {}; }
+  std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return font; }
   std::optional<QString> InputText(QWidget*, const QString&, const QString&,
                                    const QString&) override {
     return {};
@@ -50,33 +66,153 @@ class NoDesktop : public Desktop {
   void PrintPreview(QWidget*, const QImage&, const QString&) override {}
 };
 
-void BM_WindowReconvert(benchmark::State& state) {
-  QTemporaryDir dir;
-  const std::string exeDir = dir.path().toStdString() + "/";
-  std::ofstream(exeDir + "tessitype.ini") << "[Options]\r\nfirstStart=0\r\n";
-  SavePicture(PhotoLike(640, 480), exeDir + "photo.png");
-  NoDialogs dialogs;
-  NoDesktop desktop;
-  TForm1 form(WindowPaths{exeDir, exeDir + "tessitype.ini"}, dialogs, desktop);
-  form.show();
-  QCoreApplication::processEvents();
-  form.StDropFiles1DropFiles({QString::fromStdString(exeDir + "photo.png")});
-  ImagePage& page = form.Image();
-  if (page.TrackBarSize->value() != 300 || page.ArtLines().size() != 225 || page.FontSize() != 8) {
-    state.SkipWithError("the picture did not load at size 300");
+// Resident memory now, and at its peak so far, in MB.
+double ResidentMB(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stod(line.substr(std::strlen(field))) / 1024.0;
+  return 0;
+}
+
+// A shown window in a program folder of its own.
+class BenchWindow {
+ public:
+  BenchWindow() {
+    exeDir_ = dir_.path().toStdString() + "/";
+    std::ofstream(exeDir_ + "tessitype.ini") << "[Options]\r\nfirstStart=0\r\n";
+    form_ = std::make_unique<TForm1>(WindowPaths{exeDir_, exeDir_ + "tessitype.ini"}, dialogs_,
+                                     desktop_);
+    form_->show();
+    QCoreApplication::processEvents();
+  }
+  TForm1& form() { return *form_; }
+  ImagePage& page() { return form_->Image(); }
+  std::string Path(const std::string& name) const { return exeDir_ + name; }
+  void Open(const std::string& path) {
+    form_->StDropFiles1DropFiles({QString::fromStdString(path)});
+  }
+  void SetFont(int points) {
+    dialogs_.font = QFont("Courier New", points);
+    form_->MSetFontClick();
+  }
+  void Repaint() { page().ImageASCII->viewport()->repaint(); }
+
+ private:
+  QTemporaryDir dir_;
+  std::string exeDir_;
+  BenchDialogs dialogs_;
+  NoDesktop desktop_;
+  std::unique_ptr<TForm1> form_;
+};
+
+void Reconvert(benchmark::State& state, int points) {
+  BenchWindow w;
+  const double before = ResidentMB("VmRSS:");
+  SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
+  w.Open(w.Path("photo.png"));
+  w.SetFont(points);
+  ImagePage& page = w.page();
+  if (page.TrackBarSize->value() != 300 || page.ArtLines().size() != 225 ||
+      page.FontSize() != points) {
+    state.SkipWithError("the picture did not load at size 300 in the font asked for");
     return;
   }
   for (auto _ : state) {
     page.ConvertImage();
-    page.ImageASCII->viewport()->repaint();
+    w.Repaint();
     benchmark::DoNotOptimize(page.ArtLines().data());
   }
   state.counters["cells"] = 300 * 225;
+  state.counters["rss_growth_MB"] = ResidentMB("VmRSS:") - before;
+}
+
+void BM_WindowReconvert(benchmark::State& state) {
+  Reconvert(state, 8);
 }
 BENCHMARK(BM_WindowReconvert)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// BM_WindowReconvert/<points>, registered by main: the old name stays the font-8 figure.
+void RegisterReconvertSizes() {
+  for (int points : {8, 24, 40})
+    benchmark::RegisterBenchmark(("BM_WindowReconvert/" + std::to_string(points)).c_str(),
+                                 [points](benchmark::State& state) { Reconvert(state, points); })
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+}
+
+// The large photo, written once per run.
+const std::string& LargePhoto() {
+  static const std::string path = [] {
+    const std::string p = QDir::tempPath().toStdString() + "/tessitype-bench-large-" +
+                          std::to_string(QCoreApplication::applicationPid()) + ".jpg";
+    const RgbImage photo = PhotoLike(8000, 5333);
+    QImage image(reinterpret_cast<const uchar*>(photo.pixels().data()), photo.width(),
+                 photo.height(), static_cast<qsizetype>(photo.width()) * 3, QImage::Format_RGB888);
+    image.save(QString::fromStdString(p), "JPEG", 90);
+    std::atexit([] { std::remove(LargePhoto().c_str()); });
+    return p;
+  }();
+  return path;
+}
+
+void BM_OpenLargePhoto(benchmark::State& state) {
+  const std::string& photo = LargePhoto();
+  BenchWindow w;
+  for (auto _ : state) {
+    w.Open(photo);
+    w.Repaint();
+  }
+  if (w.page().ArtLines().size() != 199) state.SkipWithError("the photo did not open");
+}
+BENCHMARK(BM_OpenLargePhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_SizeStepLargePhoto(benchmark::State& state) {
+  BenchWindow w;
+  w.Open(LargePhoto());
+  int size = 300;
+  for (auto _ : state) {
+    size = size == 300 ? 299 : 300;
+    w.page().TrackBarSize->setValue(size);
+    w.Repaint();
+  }
+  if (w.page().ImageSize() != size) state.SkipWithError("the size did not follow");
+}
+BENCHMARK(BM_SizeStepLargePhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_Rotate90LargePhoto(benchmark::State& state) {
+  BenchWindow w;
+  w.Open(LargePhoto());
+  for (auto _ : state) {
+    w.form().ButtonRotate90Click();
+    w.Repaint();
+  }
+}
+BENCHMARK(BM_Rotate90LargePhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_SaveWholeArtPng(benchmark::State& state) {
+  BenchWindow w;
+  SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
+  w.Open(w.Path("photo.png"));
+  w.SetFont(static_cast<int>(state.range(0)));
+  const std::string out = w.Path("art.png");
+  for (auto _ : state) w.form().SaveArt(out, kSaveTypePng);
+  state.counters["peak_rss_MB"] = ResidentMB("VmHWM:");
+}
+BENCHMARK(BM_SaveWholeArtPng)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace tessitype
@@ -85,6 +221,7 @@ int main(int argc, char** argv) {
   using tessitype::TApplication;
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   TApplication app(argc, argv);  // the program's own application object and memory setup
+  tessitype::RegisterReconvertSizes();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 #include "export/rtf_file.h"
 #include "export/save_types.h"
 #include "pictures/picture_save.h"
+#include "render/art_renderer.h"
 
 namespace tessitype {
 
@@ -68,7 +69,13 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypeJpeg:
     case kSaveTypeGif:
     case kSaveTypePng:
-      SaveArtPicture(ArtPicture(), path, typeIndex);
+      if (layout_) {
+        // Drawn band by band as the encoder takes the rows.
+        ArtPictureRows rows(*layout_);
+        SaveArtPicture(rows, path, typeIndex);
+      } else {
+        SaveArtPicture(ArtPicture(), path, typeIndex);
+      }
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <vector>
@@ -66,7 +67,19 @@ void PngWrite(png_structp png, png_bytep data, size_t size) {
 
 void PngFlush(png_structp) {}
 
-bool WritePngRows(png_structp png, png_infop info, const RgbImage& image, PngState& state) {
+// An RgbImage as rows.
+class ImageRows : public PictureRows {
+ public:
+  explicit ImageRows(const RgbImage& image) : image_(image) {}
+  int width() const override { return image_.width(); }
+  int height() const override { return image_.height(); }
+  const Rgb* row(int y) override { return image_.row(y); }
+
+ private:
+  const RgbImage& image_;
+};
+
+bool WritePngRows(png_structp png, png_infop info, PictureRows& image, PngState& state) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &state, PngWrite, PngFlush);
   png_set_compression_buffer_size(png, kChunkBytes);
@@ -82,7 +95,7 @@ bool WritePngRows(png_structp png, png_infop info, const RgbImage& image, PngSta
   return true;
 }
 
-void EncodePng(const RgbImage& image, const std::string& name, ByteSink& sink) {
+void EncodePng(PictureRows& image, const std::string& name, ByteSink& sink) {
   PngState state{&sink, nullptr, ""};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngFail, PngWarn);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -147,7 +160,7 @@ void JpegEnd(j_compress_ptr cinfo) {
   JpegPut(cinfo, state.buffer.size() - state.destination.free_in_buffer);
 }
 
-bool WriteJpegRows(jpeg_compress_struct& cinfo, const RgbImage& image, JpegState& state) {
+bool WriteJpegRows(jpeg_compress_struct& cinfo, PictureRows& image, JpegState& state) {
   if (setjmp(state.jump)) return false;
   jpeg_create_compress(&cinfo);
   cinfo.dest = &state.destination;
@@ -158,20 +171,18 @@ bool WriteJpegRows(jpeg_compress_struct& cinfo, const RgbImage& image, JpegState
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, kJpegQuality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
-  JSAMPROW rows[16];
+  // One row per call: a row is valid only until the next is asked for.
   while (cinfo.next_scanline < cinfo.image_height) {
-    const int y = static_cast<int>(cinfo.next_scanline);
-    const int n = std::min(16, image.height() - y);
-    // The library reads the rows only; its interface is older than const.
-    for (int k = 0; k < n; ++k)
-      rows[k] = const_cast<JSAMPROW>(reinterpret_cast<const JSAMPLE*>(image.row(y + k)));
-    jpeg_write_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n));
+    // The library reads the row only; its interface is older than const.
+    JSAMPROW row = const_cast<JSAMPROW>(
+        reinterpret_cast<const JSAMPLE*>(image.row(static_cast<int>(cinfo.next_scanline))));
+    jpeg_write_scanlines(&cinfo, &row, 1);
   }
   jpeg_finish_compress(&cinfo);
   return true;
 }
 
-void EncodeJpeg(const RgbImage& image, const std::string& name, ByteSink& sink) {
+void EncodeJpeg(PictureRows& image, const std::string& name, ByteSink& sink) {
   JpegState state{};
   state.sink = &sink;
   state.buffer.resize(kChunkBytes);
@@ -303,23 +314,40 @@ std::string PictureSizeLimit(PictureFormat format, long long width, long long he
          MiB(Magick::ResourceLimits::disk()) + " on disk)";
 }
 
+void CheckEncodable(PictureFormat format, const std::string& name, int width, int height) {
+  if (width <= 0 || height <= 0) RefuseWrite(name, "there is no picture to save");
+  const std::string limit = PictureSizeLimit(format, width, height);
+  if (!limit.empty())
+    RefuseWrite(name, limit + "; this picture has " + std::to_string(width) + " x " +
+                          std::to_string(height) + " pixels");
+}
+
 void EncodePicture(const RgbImage& image, PictureFormat format, const std::string& name,
                    ByteSink& sink) {
-  if (image.empty()) RefuseWrite(name, "there is no picture to save");
-  const std::string limit = PictureSizeLimit(format, image.width(), image.height());
-  if (!limit.empty())
-    RefuseWrite(name, limit + "; this picture has " + std::to_string(image.width()) + " x " +
-                          std::to_string(image.height()) + " pixels");
+  CheckEncodable(format, name, image.width(), image.height());
+  ImageRows rows(image);
   switch (format) {
     case PictureFormat::kBmp:
       return EncodeBmp(image, name, sink);
     case PictureFormat::kJpeg:
-      return EncodeJpeg(image, name, sink);
+      return EncodeJpeg(rows, name, sink);
     case PictureFormat::kGif:
       return EncodeGif(image, name, sink);
     case PictureFormat::kPng:
-      return EncodePng(image, name, sink);
+      return EncodePng(rows, name, sink);
   }
+}
+
+void EncodePicture(PictureRows& rows, PictureFormat format, const std::string& name,
+                   ByteSink& sink) {
+  CheckEncodable(format, name, rows.width(), rows.height());
+  if (format == PictureFormat::kJpeg) return EncodeJpeg(rows, name, sink);
+  if (format == PictureFormat::kPng) return EncodePng(rows, name, sink);
+  RgbImage whole(rows.width(), rows.height(), RgbImage::Unfilled{});
+  for (int y = 0; y < whole.height(); ++y)
+    std::memcpy(static_cast<void*>(whole.row(y)), rows.row(y),
+                static_cast<size_t>(whole.width()) * sizeof(Rgb));
+  EncodePicture(whole, format, name, sink);
 }
 
 void SavePictureAs(const RgbImage& image, const std::string& path, PictureFormat format) {

@@ -19,10 +19,25 @@ namespace tessitype {
 // picture is drawn.
 std::string PictureSizeLimit(PictureFormat format, long long width, long long height);
 
+// A picture handed over a row at a time, top to bottom, so that a picture drawn as it is
+// written never needs to exist whole.
+class PictureRows {
+ public:
+  virtual ~PictureRows() = default;
+  virtual int width() const = 0;
+  virtual int height() const = 0;
+  // Row y (width() pixels), asked for in order from the top; valid until the next call.
+  virtual const Rgb* row(int y) = 0;
+};
+
 // Encodes `image` as `format` into `sink`; `name` is the destination as messages call it
 // (see RefuseWrite). Throws Error through RefuseWrite when the picture is empty, exceeds
 // PictureSizeLimit, or cannot be encoded; the sink's own errors pass on unchanged.
 void EncodePicture(const RgbImage& image, PictureFormat format, const std::string& name,
+                   ByteSink& sink);
+// The same from rows: PNG and JPEG take them as they come; BMP (bottom row first) and GIF
+// gather the whole picture first.
+void EncodePicture(PictureRows& rows, PictureFormat format, const std::string& name,
                    ByteSink& sink);
 
 // EncodePicture into WriteFileSafely(path): on any failure an earlier file stays as it was.

@@ -20,6 +20,15 @@ void CheckArtPictureSize(const std::string& name, PictureFormat format, int widt
                           std::to_string(height) + " pixels");
 }
 
+void SaveArtPicture(PictureRows& picture, const std::string& path, int typeIndex) {
+  const std::optional<PictureFormat> format = ArtPictureFormat(path, typeIndex);
+  if (!format) RefuseWrite(path, "save type " + std::to_string(typeIndex) + " is no picture type");
+  if (picture.width() <= 0 || picture.height() <= 0)
+    RefuseWrite(path, "there is no picture to save");
+  CheckArtPictureSize(path, *format, picture.width(), picture.height());
+  WriteFileSafely(path, [&](ByteSink& sink) { EncodePicture(picture, *format, path, sink); });
+}
+
 void SaveArtPicture(const RgbImage& picture, const std::string& path, int typeIndex) {
   const std::optional<PictureFormat> format = ArtPictureFormat(path, typeIndex);
   if (!format) RefuseWrite(path, "save type " + std::to_string(typeIndex) + " is no picture type");

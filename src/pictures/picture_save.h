@@ -9,6 +9,8 @@
 
 namespace tessitype {
 
+class PictureRows;
+
 // The picture format for saving under `path` with save type `typeIndex` (4 to 7): the one
 // the name's extension names when it is a picture extension (so "pic.gif" is a GIF whatever
 // type was chosen), else the chosen type's own, whatever the name ("art.htm" of the PNG
@@ -25,5 +27,7 @@ void CheckArtPictureSize(const std::string& name, PictureFormat format, int widt
 // is empty or too large for its format here, or the file cannot be written; an earlier file
 // of that name is then left as it was.
 void SaveArtPicture(const RgbImage& picture, const std::string& path, int typeIndex);
+// The same from rows (pictures/picture_encode.h), which PNG and JPEG take as they come.
+void SaveArtPicture(PictureRows& picture, const std::string& path, int typeIndex);
 
 }  // namespace tessitype

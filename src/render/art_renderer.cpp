@@ -453,6 +453,16 @@ RenderedArt ArtLayout::PaintWhole(int threads) const {
   return art;
 }
 
+const Rgb* ArtPictureRows::row(int y) {
+  if (band_.empty() || y < bandTop_ || y >= bandTop_ + band_.height()) {
+    // About 16 MB a band, whatever the width.
+    const int rows = std::clamp((16 << 20) / std::max(1, width() * 3), 16, 1024);
+    bandTop_ = y;
+    band_ = layout_.PaintRegion(0, y, width(), std::min(rows, height() - y));
+  }
+  return band_.row(y - bandTop_);
+}
+
 RenderedArt RenderArt(const std::vector<ArtCell>& cells, const FontSpec& font, TColor background,
                       int viewWidth, int viewHeight, int threads) {
   return ArtLayout(cells, font, background, viewWidth, viewHeight).PaintWhole(threads);

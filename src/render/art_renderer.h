@@ -9,6 +9,7 @@
 #include "convert/art_picture.h"
 #include "convert/converter.h"
 #include "convert/rgb_image.h"
+#include "pictures/picture_encode.h"
 
 namespace tessitype {
 
@@ -58,6 +59,21 @@ class ArtLayout {
   bool rowOrder_ = true;  // cells come with non-decreasing y
   // How far any cell's box or glyphs reach from its position, pixels.
   int reachLeft_ = 0, reachRight_ = 0, reachUp_ = 0, reachDown_ = 0;
+};
+
+// The whole art picture a band of rows at a time, for encoders that take rows as they come:
+// the same rows as ArtLayout::PaintWhole, never all at once.
+class ArtPictureRows : public PictureRows {
+ public:
+  explicit ArtPictureRows(const ArtLayout& layout) : layout_(layout) {}
+  int width() const override { return layout_.Extent().width; }
+  int height() const override { return layout_.Extent().height; }
+  const Rgb* row(int y) override;
+
+ private:
+  const ArtLayout& layout_;
+  RgbImage band_;
+  int bandTop_ = 0;
 };
 
 // The art picture: large enough for every cell's box and at least viewWidth × viewHeight,

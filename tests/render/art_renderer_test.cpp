@@ -5,6 +5,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "render/art_reference.h"
 #include "render/glyph_masks.h"
@@ -148,6 +149,26 @@ TEST(ArtRenderer, AnyRegionIsTheSameRegionOfTheWholePicture) {
       }
     }
   }
+}
+
+TEST(ArtRenderer, RowsGivenInBandsAreTheWholePicture) {
+  // Taller than one band, so that rows come from several.
+  RgbImage img(20, 110);
+  for (int y = 0; y < 110; ++y)
+    for (int x = 0; x < 20; ++x) img.at(x, y) = Rgb{uint8_t(x * 12), uint8_t(y * 2), 90};
+  ConvertOptions options;
+  options.fontSize = 12;
+  const FontSpec font{"Courier New", 12};
+  const ArtLayout layout(ConvertImage(img, options).cells, font, options.bgColor, 0, 0);
+  const RgbImage whole = layout.PaintWhole().picture;
+  ASSERT_GT(whole.height(), 1024);
+  ArtPictureRows rows(layout);
+  ASSERT_EQ(rows.width(), whole.width());
+  ASSERT_EQ(rows.height(), whole.height());
+  int differing = 0;
+  for (int y = 0; y < rows.height(); ++y)
+    differing += std::memcmp(rows.row(y), whole.row(y), whole.width() * sizeof(Rgb)) != 0;
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(ArtRenderer, PlainLoopsPaintTheSamePictureAsTheVectorPath) {
