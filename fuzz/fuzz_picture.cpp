@@ -1,5 +1,7 @@
 // The picture loader on any bytes. Built twice: fuzz_picture_qt calls LoadPicture (Qt's
-// readers first, needing a QGuiApplication), fuzz_picture_magick LoadPictureWithMagick.
+// readers first, needing a QGuiApplication) and LoadPictureForWork for art of a few columns,
+// which takes the scaled JPEG decoder and the reduction for anything wider than 60 pixels;
+// fuzz_picture_magick calls LoadPictureWithMagick.
 // An Error is the loader turning the file down, which is fine; anything else is a finding.
 
 #include <cstdlib>
@@ -42,5 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(image.pixels().size() == static_cast<size_t>(image.width()) * image.height());
   } catch (const tessitype::Error&) {
   }
+#ifdef TESSITYPE_FUZZ_QT
+  try {
+    const tessitype::WorkingPicture work = tessitype::LoadPictureForWork(path, 10);
+    FUZZ_CHECK(work.picture.width() > 0 && work.picture.height() > 0);
+    FUZZ_CHECK(work.picture.width() <= work.width && work.picture.height() <= work.height);
+    FUZZ_CHECK(static_cast<long long>(work.width) * work.height <= tessitype::kMaxPicturePixels);
+  } catch (const tessitype::Error&) {
+  }
+#endif
   return 0;
 }
