@@ -227,6 +227,22 @@ TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {
   EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(), TestPicture(100, 50));
 }
 
+TEST_F(WindowImage, ALargePhotoIsWorkedOnReducedButKeepsItsOwnSize) {
+  Open(TestPicture(4000, 2667), "large.jpg");
+  EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "4000x2667");
+  EXPECT_EQ(Find<LimitedEdit>(f(), "EditImageSize")->text(), "300");
+  // The rows are those of the picture's own size, not of the reduced copy's.
+  EXPECT_EQ(f().Image().ArtLines().size(), static_cast<size_t>(ResampledHeight(4000, 2667, 300)));
+  const RgbImage& preview = Find<ImageView>(f(), "ImageOrg")->Picture();
+  EXPECT_LT(preview.width(), 2000);
+  EXPECT_GE(preview.width(), 900);
+  // A quarter turn: the own size turns with it, and so do the rows.
+  Find<QPushButton>(f(), "ButtonRotate90")->click();
+  EXPECT_EQ(f().Image().WorkingImage().width(), 200);
+  Find<QSlider>(f(), "TrackBarSize")->setValue(150);
+  EXPECT_EQ(f().Image().ArtLines().size(), static_cast<size_t>(ResampledHeight(2667, 4000, 150)));
+}
+
 TEST_F(WindowImage, TallPicturesGetArtWithinTheRowLimitOrAreRefused) {
   Open(TestPicture(100, 50), "good.png");
   const std::vector<std::string> lines = f().Image().ArtLines();
