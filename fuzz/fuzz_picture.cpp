@@ -10,7 +10,6 @@
 #include "base/error.h"
 #include "fuzz_support.h"
 #include "pictures/picture_file.h"
-#include "render/picture_file_qt.h"
 
 #ifdef TESSITYPE_FUZZ_QT
 #include <QGuiApplication>

@@ -22,7 +22,7 @@
 #include "convert/image_ops.h"
 #include "export/save_types.h"
 #include "render/art_renderer.h"
-#include "render/picture_file_qt.h"
+#include "pictures/picture_file.h"
 
 namespace tessitype {
 

@@ -17,7 +17,6 @@ struct Module {
   TessitypeStartGuiFn start = nullptr;
   TessitypeRenderFn render = nullptr;
   TessitypeSizeFn size = nullptr;
-  TessitypeLoadFn load = nullptr;
   std::string error;  // why it could not be loaded
 };
 
@@ -40,9 +39,8 @@ const Module& TheModule() {
     }
     m.start = reinterpret_cast<TessitypeStartGuiFn>(dlsym(handle, "TessitypeStartGui"));
     m.render = reinterpret_cast<TessitypeRenderFn>(dlsym(handle, "TessitypeRender"));
-    m.load = reinterpret_cast<TessitypeLoadFn>(dlsym(handle, "TessitypeLoadPicture"));
     m.size = reinterpret_cast<TessitypeSizeFn>(dlsym(handle, "TessitypeArtSize"));
-    if (!m.start || !m.render || !m.load || !m.size)
+    if (!m.start || !m.render || !m.size)
       m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";
     return m;
   }();
@@ -73,22 +71,6 @@ ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const Font
   if (!guiStarted) throw Error("The picture renderer was not started");
   ArtPictureExtent out;
   TheModule().size(&cells, &font, &out);
-  return out;
-}
-
-RgbImage LoadPictureAsTheWindow(const std::string& path) {
-  picture_detail::PictureBytes picture = picture_detail::ReadPictureFile(path);
-  const bool qtReads = picture.format == "PNG" || picture.format == "JPEG";
-  try {
-    return picture_detail::DecodeWithMagick(path, qtReads ? picture : std::move(picture));
-  } catch (const picture_detail::MagickPolicyRefusal& e) {
-    // Qt reads some pictures that ImageMagick's policy refuses (wider than 16000 pixels).
-    if (!qtReads) throw;
-  }
-  RgbImage out;
-  std::string error;
-  TheModule().load(&path, &out, &error);
-  if (!error.empty()) throw Error(error);
   return out;
 }
 

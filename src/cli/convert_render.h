@@ -1,7 +1,7 @@
 #pragma once
 // The Qt side of tessitype-convert. Qt's libraries cost more start-up time than a whole text
-// conversion, so they live in a module beside the executable, loaded only when needed: to
-// draw art pictures, and to read the pictures that only the window's Qt readers can read.
+// conversion, so they live in a module beside the executable, loaded only to draw art
+// pictures.
 
 #include <string>
 #include <vector>
@@ -26,11 +26,6 @@ RenderedArt RenderArtPicture(const std::vector<ArtCell>& cells, const FontSpec& 
 // painted. Safe from worker threads once rendering has started.
 ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const FontSpec& font);
 
-// The picture as the window loads it. ImageMagick reads it without Qt when it can (the same
-// pixels as the window's readers); what it refuses goes to the window's own loader in the
-// module, whose message is the one reported. Throws Error naming the file. Thread-safe.
-RgbImage LoadPictureAsTheWindow(const std::string& path);
-
 }  // namespace tessitype::cli
 
 // The module's entry points, looked up by name.
@@ -42,6 +37,4 @@ using TessitypeRenderFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
 using TessitypeSizeFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                  const tessitype::FontSpec* font, tessitype::ArtPictureExtent* out);
 // Returns "" and fills `out`, or returns the error message.
-using TessitypeLoadFn = void (*)(const std::string* path, tessitype::RgbImage* out,
-                                 std::string* error);
 }

@@ -17,6 +17,7 @@
 #include "export/rtf_writer.h"
 #include "export/save_types.h"
 #include "pictures/picture_encode.h"
+#include "pictures/picture_file.h"
 #include "pictures/picture_save.h"
 
 namespace tessitype::cli {
@@ -201,7 +202,7 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
     if (!refusal.empty()) RefuseWrite(target.output, refusal);
   }
   // The picture read is let go before any art picture is drawn.
-  const Art art = MakeArt(LoadPictureAsTheWindow(target.input), cl);
+  const Art art = MakeArt(LoadPicture(target.input), cl);
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
   const std::string bytes = BuildOutput(art, target, cl);
   if (target.output.empty())

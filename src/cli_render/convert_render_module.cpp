@@ -8,7 +8,6 @@
 #include "base/error.h"
 #include "cli/convert_render.h"
 #include "render/art_renderer.h"
-#include "render/picture_file_qt.h"
 
 namespace {
 
@@ -39,13 +38,4 @@ extern "C" __attribute__((visibility("default"))) void TessitypeArtSize(
     const std::vector<tessitype::ArtCell>* cells, const tessitype::FontSpec* font,
     tessitype::ArtPictureExtent* out) {
   *out = tessitype::ArtPictureSize(*cells, *font, 1, 1);
-}
-
-extern "C" __attribute__((visibility("default"))) void TessitypeLoadPicture(
-    const std::string* path, tessitype::RgbImage* out, std::string* error) {
-  try {
-    *out = tessitype::LoadPicture(*path);
-  } catch (const std::exception& e) {
-    *error = e.what();
-  }
 }

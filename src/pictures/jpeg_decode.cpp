@@ -5,6 +5,7 @@
 #include <jerror.h>
 
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -71,6 +72,35 @@ bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string
 }
 
 }  // namespace
+
+JpegHeader ReadJpegHeader(std::string_view data) {
+  JpegHeader header;
+  const auto* b = reinterpret_cast<const uint8_t*>(data.data());
+  const size_t n = data.size();
+  for (size_t i = 2; i + 9 < n;) {
+    if (b[i] != 0xFF) break;
+    const uint8_t marker = b[i + 1];
+    if (marker == 0xFF) {
+      ++i;
+      continue;
+    }
+    const bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      header.height = (b[i + 5] << 8) | b[i + 6];
+      header.width = (b[i + 7] << 8) | b[i + 8];
+      header.components = b[i + 9];
+      break;
+    }
+    i += 2 + ((b[i + 2] << 8) | b[i + 3]);
+  }
+  size_t end = n;
+  while (end > 2 &&
+         (b[end - 1] == '\0' || b[end - 1] == '\n' || b[end - 1] == '\r' || b[end - 1] == ' '))
+    --end;
+  header.whole = end >= 4 && b[end - 2] == 0xFF && b[end - 1] == 0xD9;
+  return header;
+}
 
 RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator) {
   if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) denominator = 1;

@@ -3,10 +3,21 @@
 // a fraction of a full decode, and no full-size copy is ever made.
 
 #include <string>
+#include <string_view>
 
 #include "convert/rgb_image.h"
 
 namespace tessitype {
+
+// What a JPEG's markers say before its data: the frame's components and size, and whether
+// the file ends with its end-of-image marker (some writers pad after it). All 0 and false
+// when no frame header is found.
+struct JpegHeader {
+  int components = 0;
+  int width = 0, height = 0;
+  bool whole = false;
+};
+JpegHeader ReadJpegHeader(std::string_view bytes);
 
 // Decodes a JPEG of 1 (grey) or 3 (colour) components at 1/`denominator` of its size
 // (denominator 1, 2, 4 or 8), each side rounded up. Throws Error("Cannot open the picture

@@ -1,7 +1,8 @@
 #pragma once
-// Picture files in through ImageMagick, into an RgbImage. Pictures out are in
-// pictures/picture_encode.h; the window's loader, with Qt's faster readers first, is
-// LoadPicture in render/picture_file_qt.h.
+// Picture files in, into an RgbImage: JPEG through libjpeg-turbo and PNG through libpng
+// directly, every other format through ImageMagick. The window and tessitype-convert load
+// pictures with the same functions, so they see the same pixels. Pictures out are in
+// pictures/picture_encode.h.
 
 #include <string>
 
@@ -21,5 +22,27 @@ constexpr long long kMaxPictureFileBytes = 1LL << 30;
 // truncated, more than kMaxPictureFileBytes, more than kMaxPicturePixels, or so tall that its
 // art would pass kMaxArtRows at any width. Never returns a partial picture.
 RgbImage LoadPictureWithMagick(const std::string& path);
+
+// As LoadPictureWithMagick, with the same checks and errors, but a JPEG of 1 or 3 components
+// that ends properly goes through libjpeg-turbo and a PNG through libpng (several times
+// faster); the rest through ImageMagick.
+RgbImage LoadPicture(const std::string& path);
+
+// A picture as the work on it needs it: a reduced copy when the picture is far larger than art
+// of `columns` columns can show, and the picture's own size.
+struct WorkingPicture {
+  RgbImage picture;
+  int width = 0, height = 0;  // the picture's own size
+};
+
+// Pixels of the picture kept per art column: resampling to any width up to `columns` then
+// looks the same as from the full picture.
+constexpr int kWorkingDetail = 3;
+
+// As LoadPicture, but a picture more than twice kWorkingDetail × columns wide comes reduced to
+// at least that width: a JPEG is decoded at 1/2, 1/4 or 1/8 of its size in the DCT domain,
+// other formats are reduced after decoding. Smaller pictures come whole, as LoadPicture gives
+// them.
+WorkingPicture LoadPictureForWork(const std::string& path, int columns);
 
 }  // namespace tessitype

@@ -20,7 +20,7 @@
 #include "app/image_view.h"
 #include "banner/text_banner.h"
 #include "render/banner_raster.h"
-#include "render/picture_file_qt.h"
+#include "pictures/picture_file.h"
 #include "render/qt_font.h"
 #include "window_test_support.h"
 

@@ -20,7 +20,7 @@
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
 #include "render/banner_raster.h"
-#include "render/picture_file_qt.h"
+#include "pictures/picture_file.h"
 #include "support/modal_guard.h"
 #include "support/rtf_reader.h"
 #include "window_test_support.h"

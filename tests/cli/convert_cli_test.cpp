@@ -16,7 +16,7 @@
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
 #include "pictures/picture_encode.h"
-#include "render/picture_file_qt.h"
+#include "pictures/picture_file.h"
 #include "support/temp_dir.h"
 
 namespace tessitype {

@@ -1,5 +1,4 @@
 #include "pictures/picture_file.h"
-#include "render/picture_file_qt.h"
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
@@ -18,6 +17,7 @@
 #include "base/safe_file.h"
 #include "convert/image_ops.h"
 #include "pictures/picture_encode.h"
+#include "pictures/picture_file_detail.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -317,6 +317,48 @@ TEST_F(PictureFiles, LargePicturesComeReducedAndResampleAsTheWholeDoes) {
           Difference(Resample(work.picture, columns, rows), Resample(whole, columns));
       EXPECT_LT(mean, 1.0) << c.name << " at " << columns;
       EXPECT_LE(largest, 12) << c.name << " at " << columns;
+    }
+  }
+}
+
+TEST_F(PictureFiles, TheDirectDecodersGiveThePixelsOfQtAndImageMagick) {
+  struct Case {
+    const char* name;
+    const char* make;  // ImageMagick's convert arguments before the file name
+    int tolerance;     // largest channel difference allowed against either reader
+  };
+  const Case cases[] = {
+      {"colour.jpg", "-size 37x23 gradient:red-blue -quality 85", 0},
+      {"grey.jpg", "-size 31x17 gradient:black-white -colorspace Gray", 0},
+      {"progressive.jpg", "-size 40x30 plasma:fractal -seed 3 -interlace JPEG", 0},
+      {"rgb.png", "-size 29x19 plasma:fractal -seed 5", 0},
+      {"alpha.png", "-size 21x13 gradient:#ff000000-#00ff00ff", 0},
+      {"palette.png", "-size 25x15 gradient:red-blue -colors 7 PNG8:", 0},
+      {"grey2.png", "-size 25x15 gradient:black-white -depth 2 -colorspace Gray", 0},
+      {"deep.png", "-size 27x11 gradient:#123456-#fedcba -depth 16", 1},
+      {"interlaced.png", "-size 33x21 plasma:fractal -seed 7 -interlace PNG", 0},
+  };
+  for (const Case& c : cases) {
+    const std::string make = c.make;
+    const size_t colon = make.rfind(' ');
+    const bool prefixed = make.back() == ':';  // "PNG8:" goes in front of the name
+    Make(prefixed ? make.substr(0, colon) + " " + make.substr(colon + 1) + path(c.name)
+                  : make + " " + path(c.name));
+    const RgbImage direct = LoadPicture(path(c.name));
+    QImage qt(QString::fromStdString(path(c.name)));
+    ASSERT_FALSE(qt.isNull()) << c.name;
+    qt = qt.convertToFormat(QImage::Format_RGBA8888);
+    RgbImage viaQt(qt.width(), qt.height());
+    for (int y = 0; y < qt.height(); ++y)
+      picture_detail::CompositeOverWhite(qt.constScanLine(y), viaQt.row(y),
+                                         static_cast<size_t>(qt.width()));
+    const RgbImage viaMagick = LoadPictureWithMagick(path(c.name));
+    const RgbImage* readers[] = {&viaQt, &viaMagick};
+    for (const RgbImage* other : readers) {
+      ASSERT_EQ(direct.width(), other->width()) << c.name;
+      ASSERT_EQ(direct.height(), other->height()) << c.name;
+      EXPECT_LE(Difference(direct, *other).second, c.tolerance)
+          << c.name << (other == &viaQt ? " against Qt" : " against ImageMagick");
     }
   }
 }

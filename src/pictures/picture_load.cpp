@@ -1,0 +1,58 @@
+#include <algorithm>
+#include <string>
+
+#include "convert/image_ops.h"
+#include "pictures/jpeg_decode.h"
+#include "pictures/picture_file.h"
+#include "pictures/picture_file_detail.h"
+#include "pictures/png_decode.h"
+
+namespace tessitype {
+
+namespace {
+
+using picture_detail::PictureBytes;
+
+// A JPEG libjpeg-turbo decodes as ImageMagick would. CMYK pictures and pictures cut short
+// are left to ImageMagick, which reads them its own way.
+bool DirectJpeg(const PictureBytes& picture, const JpegHeader& header) {
+  return picture.format == "JPEG" && (header.components == 1 || header.components == 3) &&
+         header.whole;
+}
+
+RgbImage Decode(const std::string& path, PictureBytes picture) {
+  if (picture.format == "PNG") return DecodePng(path, picture.bytes);
+  if (DirectJpeg(picture, ReadJpegHeader(picture.bytes)))
+    return DecodeJpegScaled(path, picture.bytes, 1);
+  return picture_detail::DecodeWithMagick(path, std::move(picture));
+}
+
+}  // namespace
+
+RgbImage LoadPicture(const std::string& path) {
+  return Decode(path, picture_detail::ReadPictureFile(path));
+}
+
+WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
+  const int detail = kWorkingDetail * std::max(columns, 1);
+  PictureBytes picture = picture_detail::ReadPictureFile(path);
+  WorkingPicture out;
+  const JpegHeader jpeg = ReadJpegHeader(picture.bytes);
+  if (DirectJpeg(picture, jpeg) && jpeg.width >= 2 * detail) {
+    picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
+    int denominator = 8;
+    while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail)
+      denominator /= 2;
+    out.picture = DecodeJpegScaled(path, picture.bytes, denominator);
+    out.width = jpeg.width;
+    out.height = jpeg.height;
+    return out;
+  }
+  RgbImage whole = Decode(path, std::move(picture));
+  out.width = whole.width();
+  out.height = whole.height();
+  out.picture = whole.width() >= 2 * detail ? Resample(whole, detail) : std::move(whole);
+  return out;
+}
+
+}  // namespace tessitype
