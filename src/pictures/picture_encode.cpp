@@ -1,6 +1,6 @@
 #include "pictures/picture_encode.h"
+#include "pictures/magick.h"
 
-#include <Magick++.h>
 #include <jpeglib.h>
 #include <png.h>
 
@@ -18,9 +18,6 @@
 
 namespace tessitype {
 namespace {
-
-using picture_detail::InitMagick;
-using picture_detail::MagickReason;
 
 // libpng and libjpeg leave a failed call through longjmp, which must not cross a C++ frame
 // holding objects with destructors, nor may an exception cross their C frames. So their
@@ -249,69 +246,14 @@ void EncodeBmp(const RgbImage& image, const std::string& name, ByteSink& sink) {
 // ---- GIF ----
 
 void EncodeGif(const RgbImage& image, const std::string& name, ByteSink& sink) {
-  Magick::Blob blob;
-  try {
-    Magick::Image picture(static_cast<size_t>(image.width()), static_cast<size_t>(image.height()),
-                          "RGB", Magick::CharPixel, image.pixels().data());
-    picture.quiet(true);
-    picture.magick("GIF");
-    picture.write(&blob);
-  } catch (const Magick::Exception& e) {
-    RefuseWrite(name, "the GIF encoder failed: " + MagickReason(e));
-  } catch (const std::bad_alloc&) {
-    RefuseWrite(name, "the GIF encoder failed: not enough memory");
-  }
-  sink.write(blob.data(), blob.length());
-}
-
-using MagickSize = MagickCore::MagickSizeType;
-
-// Whether ImageMagick's GIF writer gets the pixel caches it needs for `pixels` pixels: the
-// picture's colours (8 bytes a pixel) and, once reduced to a palette, a second cache with
-// the colour indexes (10 bytes a pixel), both at once. Each is held in memory while the area
-// and memory limits allow, else in a file within the disk limit.
-bool GifCachesFit(MagickSize pixels) {
-  MagickSize memoryLeft = Magick::ResourceLimits::memory();
-  MagickSize diskLeft = Magick::ResourceLimits::disk();
-  for (const MagickSize bytes : {8 * pixels, 10 * pixels}) {
-    if (pixels < Magick::ResourceLimits::area() && bytes <= memoryLeft)
-      memoryLeft -= bytes;
-    else if (bytes <= diskLeft)
-      diskLeft -= bytes;
-    else
-      return false;
-  }
-  return true;
-}
-
-std::string MiB(MagickSize bytes) {
-  return std::to_string(bytes >> 20) + " MiB";
+  picture_detail::Magick().encodeGif(image, name, sink);
 }
 
 }  // namespace
 
 std::string PictureSizeLimit(PictureFormat format, long long width, long long height) {
   if (format != PictureFormat::kGif || width <= 0 || height <= 0) return "";
-  InitMagick();
-  const MagickSize maxW = Magick::ResourceLimits::width(), maxH = Magick::ResourceLimits::height();
-  if (static_cast<MagickSize>(width) > maxW || static_cast<MagickSize>(height) > maxH)
-    return maxW == maxH
-               ? "GIF pictures can be written up to " + std::to_string(maxW) + " pixels a side here"
-               : "GIF pictures can be written up to " + std::to_string(maxW) + " x " +
-                     std::to_string(maxH) + " pixels here";
-  const MagickSize pixels = static_cast<MagickSize>(width) * static_cast<MagickSize>(height);
-  if (GifCachesFit(pixels)) return "";
-  MagickSize most = 0, over = pixels;  // the largest count that fits lies in [most, over)
-  while (over - most > 1) {
-    const MagickSize mid = most + (over - most) / 2;
-    (GifCachesFit(mid) ? most : over) = mid;
-  }
-  char megapixels[32];
-  std::snprintf(megapixels, sizeof megapixels, "%.1f", static_cast<double>(most / 100'000) / 10);
-  return std::string("GIF pictures can be written up to ") + megapixels +
-         " megapixels here (the picture library holds them twice, within its limits of " +
-         MiB(Magick::ResourceLimits::memory()) + " in memory and " +
-         MiB(Magick::ResourceLimits::disk()) + " on disk)";
+  return picture_detail::Magick().gifSizeLimit(width, height);
 }
 
 void CheckEncodable(PictureFormat format, const std::string& name, int width, int height) {

@@ -12,12 +12,6 @@
 
 namespace tessitype::picture_detail {
 
-// Starts ImageMagick once per process; any thread may call it.
-void InitMagick();
-
-// ImageMagick's messages read "program: reason `file' @ source/line"; the reason alone.
-std::string MagickReason(const std::exception& e);
-
 // Throws Error("Cannot open the picture "path": reason"), with `limit` when a limit refused it.
 [[noreturn]] void Refuse(const std::string& path, const std::string& reason,
                          std::optional<unsigned long long> limit = std::nullopt);
@@ -40,14 +34,8 @@ struct PictureBytes {
 // knows, at most kMaxPictureFileBytes; looked at before it is read whole.
 PictureBytes ReadPictureFile(const std::string& path);
 
-// ImageMagick's own resource policy refused the picture (Qt's readers may still read it).
-class MagickPolicyRefusal : public Error {
- public:
-  explicit MagickPolicyRefusal(const Error& error) : Error(error) {}
-};
-
-// Decodes through ImageMagick with the detected reader. Throws MagickPolicyRefusal when the
-// picture exceeds ImageMagick's policy, Error for everything else.
+// Decodes through ImageMagick with the detected reader (loading it on first use). Throws
+// Error naming the file for anything it cannot read, its resource policy's limits included.
 RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture);
 
 // RGBA pixels to RGB, transparency over white.

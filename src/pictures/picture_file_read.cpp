@@ -1,16 +1,15 @@
-#include <Magick++.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "convert/image_ops.h"
+#include "pictures/magick.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_file_detail.h"
 
@@ -18,28 +17,9 @@ namespace tessitype {
 
 namespace picture_detail {
 
-void InitMagick() {
-  static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
-}
-
-std::string MagickReason(const std::exception& e) {
-  std::string what = e.what();
-  auto colon = what.find(": ");
-  if (colon != std::string::npos && what.find(' ') > colon) what.erase(0, colon + 2);
-  auto quote = what.find(" `");
-  if (quote != std::string::npos) what.erase(quote);
-  return what;
-}
-
 namespace {
 
 const char kRefusalLead[] = "Cannot open the picture";
-
-// Refused by ImageMagick's resource policy, which Qt's readers do not share.
-[[noreturn]] void RefuseByPolicy(const std::string& path, const std::string& reason) {
-  throw MagickPolicyRefusal(Error::AboutFile(kRefusalLead, path, reason));
-}
 
 }  // namespace
 
@@ -149,62 +129,7 @@ void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count) {
 }
 
 RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
-  InitMagick();
-  Magick::Image img;
-  try {
-    Magick::Blob blob(picture.bytes.data(), picture.bytes.size());
-    std::string().swap(picture.bytes);
-    img.quiet(true);
-    // The format found in the bytes, never one the name could pick (such as "msl:" or "x:").
-    img.magick(picture.format);
-    // Only the first frame of a multi-frame file.
-    img.subImage(0);
-    img.subRange(1);
-    img.ping(blob);
-    const unsigned long long w = img.columns(), h = img.rows();
-    CheckDimensions(path, w, h);
-    const unsigned long long side =
-        std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height());
-    if (w > side || h > side)
-      RefuseByPolicy(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
-                               " pixels; pictures of this format are read up to " +
-                               std::to_string(side) + " pixels a side");
-    img.quiet(false);
-    try {
-      img.read(blob);
-    } catch (const Magick::WarningCorruptImage& warning) {
-      Refuse(path, "the file is damaged or incomplete (" + MagickReason(warning) + ")");
-    } catch (const Magick::Warning&) {
-      // Harmless remarks (unknown tags, colour profiles): the picture is whole.
-    }
-    if (img.columns() == 0 || img.rows() == 0)
-      RefuseByPolicy(path, "the picture library decoded no pixels from it (its limit is " +
-                               std::to_string(side) + " pixels a side)");
-    CheckDimensions(path, img.columns(), img.rows());
-    if (img.colorSpace() != MagickCore::sRGBColorspace &&
-        img.colorSpace() != MagickCore::GRAYColorspace &&
-        img.colorSpace() != MagickCore::RGBColorspace)
-      img.colorSpace(MagickCore::sRGBColorspace);
-
-    const size_t count = img.columns() * img.rows();
-    RgbImage out(static_cast<int>(img.columns()), static_cast<int>(img.rows()),
-                 RgbImage::Unfilled{});
-    if (!img.matte()) {
-      // Without a matte the library does not keep the alpha values: read colours alone.
-      img.write(0, 0, img.columns(), img.rows(), "RGB", Magick::CharPixel, out.pixels().data());
-      return out;
-    }
-    std::vector<uint8_t> rgba(count * 4);
-    img.write(0, 0, img.columns(), img.rows(), "RGBA", Magick::CharPixel, rgba.data());
-    CompositeOverWhite(rgba.data(), out.pixels().data(), count);
-    return out;
-  } catch (const Error&) {
-    throw;
-  } catch (const Magick::Exception& e) {
-    Refuse(path, MagickReason(e));
-  } catch (const std::bad_alloc&) {
-    Refuse(path, "not enough memory");
-  }
+  return Magick().decode(path, std::move(picture));
 }
 
 }  // namespace picture_detail
