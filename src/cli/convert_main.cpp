@@ -57,7 +57,9 @@ int main(int argc, char** argv) {
       CheckTargets(targets, isatty(STDOUT_FILENO) != 0);
     }
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "tessitype-convert: %s\n\n%s", e.what(), UsageText().c_str());
+    std::fprintf(stderr,
+                 "tessitype-convert: %s\nTry 'tessitype-convert --help' for more information.\n",
+                 e.what());
     return 2;
   }
   if (cl.help) {

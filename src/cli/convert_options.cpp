@@ -132,7 +132,10 @@ std::string UsageText() {
          "      --title TEXT      HTML title (default: from the output name)\n"
          "  -j, --jobs N          convert several INPUTs in parallel (default: number of cores)\n"
          "  -h, --help            show this help\n"
-         "      --version         show the version\n";
+         "      --version         show the version\n"
+         "\n"
+         "Exit status: 0 when every INPUT was converted, 1 when an INPUT or an output failed\n"
+         "(the others are still converted), 2 for a command line that cannot be used.\n";
 }
 
 OutputFormat FormatForOutputName(const std::string& name) {

@@ -14,7 +14,8 @@ namespace tessitype::cli {
 
 enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng };
 
-// A command line that cannot be used: the tool prints the message and the usage, exits 2.
+// A command line that cannot be used: the tool prints the message and where to find help,
+// and exits 2.
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -18,6 +18,7 @@
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "base/whole_number.h"
+#include "export/program_texts.h"
 #include "export/rtf_writer.h"
 #include "render/banner_raster.h"
 
@@ -39,6 +40,7 @@ const char kUsage[] =
     "  -o FILE        write to FILE: rich text when its name ends in \".rtf\", otherwise\n"
     "                 plain text with CR LF after every line; both in the system code page\n"
     "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
     "\n"
     "Without -o the lines go to standard output as UTF-8, one per line. Characters the\n"
     "system code page cannot hold become \"?\", and so do control codes that the row and\n"
@@ -55,6 +57,7 @@ struct Settings {
   std::string output;
   std::string text;
   bool help = false;
+  bool version = false;
 };
 
 int ParseMode(const std::string& value) {
@@ -74,16 +77,13 @@ int ParseSize(const std::string& value) {
 }
 
 // Codes of the options without a short form.
-enum : int { kChar = 256, kBg, kMode, kFont, kSize };
+enum : int { kChar = 256, kBg, kMode, kFont, kSize, kVersion };
 
 const option kLongOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"char", required_argument, nullptr, kChar},
-    {"bg", required_argument, nullptr, kBg},
-    {"mode", required_argument, nullptr, kMode},
-    {"font", required_argument, nullptr, kFont},
-    {"size", required_argument, nullptr, kSize},
-    {nullptr, 0, nullptr, 0},
+    {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, kVersion},
+    {"char", required_argument, nullptr, kChar}, {"bg", required_argument, nullptr, kBg},
+    {"mode", required_argument, nullptr, kMode}, {"font", required_argument, nullptr, kFont},
+    {"size", required_argument, nullptr, kSize}, {nullptr, 0, nullptr, 0},
 };
 // "-": TEXT words come back in their place among the options (code 1), whatever
 // POSIXLY_CORRECT says. ":": a missing value is told apart from an unknown option.
@@ -120,6 +120,9 @@ Settings ParseArguments(int argc, char** argv) {
       case 'h':
         s.help = true;
         break;
+      case kVersion:
+        s.version = true;
+        break;
       case kChar:
         s.banner.fillChar = cp.fromUtf8(value);
         break;
@@ -144,7 +147,7 @@ Settings ParseArguments(int argc, char** argv) {
   }
   // After "--" every argument is a TEXT word.
   for (int i = optind; i < argc; ++i) words.push_back(argv[i]);
-  if (s.help) return s;
+  if (s.help || s.version) return s;
   if (words.empty()) throw UsageError{"no TEXT given"};
   std::string joined;
   for (size_t i = 0; i < words.size(); ++i) joined += (i ? " " : "") + words[i];
@@ -199,6 +202,10 @@ int Run(int argc, char** argv) {
   }
   if (s.help) {
     std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (s.version) {
+    std::printf("%s (%s)\n", kProgram, kProgramCaption);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
 

@@ -2,7 +2,9 @@
 // files exit 1 naming the file, and no output file is ever left half-written.
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <string>
 #include <utility>
@@ -19,7 +21,7 @@ namespace {
 using test::RunConvert;
 using test::TempDir;
 
-TEST(ConvertCliErrors, BadCommandLinesPrintUsageAndExit2) {
+TEST(ConvertCliErrors, BadCommandLinesSayWhyInOneLineAndExit2) {
   TempDir dir;
   const std::string pic = dir / "p.png";
   SavePicture(RgbImage(4, 4, kBlack), pic);
@@ -53,7 +55,11 @@ TEST(ConvertCliErrors, BadCommandLinesPrintUsageAndExit2) {
     for (const auto& a : args) shown += a + " ";
     EXPECT_EQ(r.exitCode, 2) << shown;
     EXPECT_EQ(r.err.rfind("tessitype-convert: ", 0), 0u) << shown;
-    EXPECT_NE(r.err.find("Usage: tessitype-convert"), std::string::npos) << shown;
+    // One line of reason, one of where to look; no usage text.
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << shown << r.err;
+    EXPECT_NE(r.err.find("\nTry 'tessitype-convert --help' for more information.\n"),
+              std::string::npos)
+        << shown;
     EXPECT_EQ(r.out, "") << shown;
   }
   EXPECT_EQ(dir.files(), std::vector<std::string>{"p.png"});
@@ -74,7 +80,8 @@ TEST(ConvertCliErrors, MessagesNameTheOptionAsItWasWritten) {
   };
   for (const auto& [args, message] : cases) {
     const std::string err = RunConvert(args).err;
-    EXPECT_EQ(err.rfind("tessitype-convert: " + message + "\n\nUsage: ", 0), 0u) << err;
+    EXPECT_EQ(err, "tessitype-convert: " + message +
+                       "\nTry 'tessitype-convert --help' for more information.\n");
   }
 }
 
@@ -82,6 +89,7 @@ TEST(ConvertCliErrors, HelpAndVersion) {
   auto r = RunConvert({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out.rfind("Usage: tessitype-convert", 0), 0u);
+  EXPECT_NE(r.out.find("Exit status: 0 when every INPUT was converted, 1 when"), std::string::npos);
   r = RunConvert({"--version"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "tessitype-convert (Tessitype 1.71)\n");

@@ -160,6 +160,10 @@ TEST_F(BannerTool, UsageErrorsExitWithTwo) {
   RunResult help = Run({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, StartsWith("Usage: tessitype-banner"));
+  EXPECT_THAT(help.out, HasSubstr("Exit status: 0 on success, 2 for a usage error"));
+  RunResult version = Run({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out, "tessitype-banner (Tessitype 1.71)\n");
 }
 
 TEST_F(BannerTool, UsageErrorsNameTheOptionAsItWasWritten) {
