@@ -109,7 +109,8 @@ TColor ParseColor(const std::string& text) {
 
 std::string UsageText() {
   return "Usage: tessitype-convert [options] INPUT...\n"
-         "Turns pictures into coloured character art.\n"
+         "Turns pictures into coloured character art. An INPUT of \"-\" is the picture on\n"
+         "standard input (its format from its bytes; with -d it is written as stdin.<ext>).\n"
          "\n"
          "  -o, --output FILE     output file; \"-\" or absent: standard output (one INPUT only)\n"
          "  -d, --output-dir DIR  for several INPUTs: DIR/<input name without extension>.<ext>\n"

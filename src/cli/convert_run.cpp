@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 #include "base/code_page.h"
@@ -53,7 +54,30 @@ void AppendColor(std::string& out, const char* lead, Rgb c) {
 
 }  // namespace
 
+namespace {
+
+// The whole of standard input, up to one byte past the picture file limit.
+std::string ReadStandardInput() {
+  std::string bytes;
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Error(std::string("Cannot read standard input: ") + std::strerror(errno));
+    }
+    if (n == 0) return bytes;
+    bytes.append(buffer, static_cast<size_t>(n));
+    // One byte over is enough to be refused; the rest is never read.
+    if (static_cast<long long>(bytes.size()) > kMaxPictureFileBytes) return bytes;
+  }
+}
+
+}  // namespace
+
 std::vector<Target> PlanTargets(const CommandLine& cl) {
+  if (std::count(cl.inputs.begin(), cl.inputs.end(), "-") > 1)
+    throw UsageError("standard input (\"-\") can be read only once");
   std::vector<Target> targets;
   std::map<std::string, std::string> writers;  // output file -> the input writing it
   for (const auto& input : cl.inputs) {
@@ -63,7 +87,8 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
       t.format = cl.format.value_or(OutputFormat::kTxt);
       std::string dir = cl.outputDir;
       if (dir.back() != '/') dir += '/';
-      t.output = dir + WithoutExtension(BaseName(input)) + ExtensionOf(t.format);
+      const std::string base = input == "-" ? "stdin" : WithoutExtension(BaseName(input));
+      t.output = dir + base + ExtensionOf(t.format);
       auto [it, fresh] = writers.emplace(t.output, input);
       if (!fresh)
         throw UsageError("\"" + it->second + "\" and \"" + input + "\" would both write \"" +
@@ -82,7 +107,10 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
 void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTerminal) {
   std::map<std::pair<dev_t, ino_t>, std::string> inputs;  // the same file under any name
   for (const Target& t : targets)
-    if (const auto identity = FileIdentity(t.input)) inputs.emplace(*identity, t.input);
+    if (t.input == "-")
+      continue;  // no file of that name
+    else if (const auto identity = FileIdentity(t.input))
+      inputs.emplace(*identity, t.input);
   for (const Target& t : targets) {
     if (t.output.empty()) {
       if (IsPicture(t.format) && standardOutputIsTerminal)
@@ -160,7 +188,9 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
         texts.title = *cl.title;
       } else {
         // Names on disk are UTF-8; the page is in the program's code page.
-        std::string title = TitleFromFileName(target.output.empty() ? target.input : target.output);
+        std::string title = !target.output.empty() ? TitleFromFileName(target.output)
+                            : target.input == "-"  ? std::string("stdin")
+                                                   : TitleFromFileName(target.input);
         texts.title = IsValidUtf8(title) ? CodePage::System().fromUtf8(title) : title;
       }
       texts.bgColor = cl.convert.bgColor;
@@ -202,7 +232,10 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
     if (!refusal.empty()) RefuseWrite(target.output, refusal);
   }
   // The picture read is let go before any art picture is drawn.
-  const Art art = MakeArt(LoadPicture(target.input), cl);
+  const Art art =
+      MakeArt(target.input == "-" ? LoadPictureFromBytes("standard input", ReadStandardInput())
+                                  : LoadPicture(target.input),
+              cl);
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
   const std::string bytes = BuildOutput(art, target, cl);
   if (target.output.empty())

@@ -28,6 +28,10 @@ RgbImage LoadPictureWithMagick(const std::string& path);
 // faster); the rest through ImageMagick.
 RgbImage LoadPicture(const std::string& path);
 
+// As LoadPicture, for a picture's bytes that come from elsewhere (standard input): the format
+// from the first bytes, `name` in the messages.
+RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes);
+
 // A picture as the work on it needs it: a reduced copy when the picture is far larger than art
 // of `columns` columns can show, and the picture's own size.
 struct WorkingPicture {

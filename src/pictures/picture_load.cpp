@@ -33,6 +33,21 @@ RgbImage LoadPicture(const std::string& path) {
   return Decode(path, picture_detail::ReadPictureFile(path));
 }
 
+RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
+  if (bytes.empty()) picture_detail::Refuse(name, "there are no bytes");
+  if (static_cast<long long>(bytes.size()) > kMaxPictureFileBytes)
+    picture_detail::Refuse(
+        name, "it has more than the limit of " + std::to_string(kMaxPictureFileBytes) + " bytes",
+        kMaxPictureFileBytes);
+  PictureBytes picture;
+  picture.format =
+      picture_detail::DetectPictureFormat(std::string_view(bytes).substr(0, 128), name);
+  if (picture.format.empty())
+    picture_detail::Refuse(name, "it is not a picture in a format that can be opened");
+  picture.bytes = std::move(bytes);
+  return Decode(name, std::move(picture));
+}
+
 WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
   const int detail = kWorkingDetail * std::max(columns, 1);
   PictureBytes picture = picture_detail::ReadPictureFile(path);

@@ -9,5 +9,7 @@
 namespace tessitype::test {
 
 RunResult RunConvert(const std::vector<std::string>& args);
+// The same with standard input read from `stdinPath`.
+RunResult RunConvertWithInput(const std::vector<std::string>& args, const std::string& stdinPath);
 
 }  // namespace tessitype::test

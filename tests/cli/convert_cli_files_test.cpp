@@ -15,12 +15,14 @@
 
 #include "base/safe_file.h"
 #include "cli_runner.h"
+#include "pictures/picture_encode.h"
 #include "support/temp_dir.h"
 
 namespace tessitype {
 namespace {
 
 using test::RunConvert;
+using test::RunConvertWithInput;
 using test::TempDir;
 
 const std::string kTool = std::string(TESSITYPE_BUILD_DIR) + "/tessitype-convert";
@@ -178,6 +180,52 @@ TEST(ConvertCliFiles, PicturesWhoseArtWouldPassTheLimitsAreRefused) {
   r = RunConvert({"-f", "ansi", dir / "narrow.png"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 15000);  // one line per row
+}
+
+TEST(ConvertCliFiles, StandardInputIsReadAsAPictureOfAnyFormat) {
+  TempDir dir;
+  RgbImage picture(14, 9);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 14; ++x) picture.at(x, y) = Rgb{uint8_t(x * 18), uint8_t(y * 28), 120};
+  // JPEG and PNG through their own decoders, the others through ImageMagick. Named "stdin",
+  // so that the page read from the file has the title a page from standard input gets.
+  for (const char* name : {"stdin.png", "stdin.jpg", "stdin.gif", "stdin.bmp"}) {
+    SavePicture(picture, dir / name);
+    const auto fromFile = RunConvert({"-f", "html", dir / name});
+    ASSERT_EQ(fromFile.exitCode, 0) << name << fromFile.err;
+    const auto fromInput = RunConvertWithInput({"-f", "html", "-"}, dir / name);
+    EXPECT_EQ(fromInput.exitCode, 0) << name << fromInput.err;
+    EXPECT_EQ(fromInput.err, "") << name;
+    EXPECT_EQ(fromInput.out, fromFile.out) << name;
+  }
+  const std::string png = dir / "stdin.png";
+
+  // With -d it is written as stdin.<ext>.
+  const std::string out = dir / "out";
+  ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
+  auto r = RunConvertWithInput({"-d", out, "-f", "txt", "-"}, png);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(out + "/stdin.txt"), RunConvert({png}).out);
+
+  // Nothing, or no picture, on standard input; standard input twice.
+  WriteFileSafely(dir / "empty", "");
+  WriteFileSafely(dir / "text", "no picture here");
+  const struct {
+    std::string input;
+    std::vector<std::string> args;
+    int exitCode;
+    std::string message;
+  } refusals[] = {
+      {dir / "empty", {"-"}, 1, "Cannot open the picture \"standard input\": there are no bytes"},
+      {dir / "text", {"-"}, 1, "\"standard input\": it is not a picture"},
+      {png, {"-d", out, "-", "-"}, 2, "standard input (\"-\") can be read only once"},
+  };
+  for (const auto& c : refusals) {
+    r = RunConvertWithInput(c.args, c.input);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 }  // namespace

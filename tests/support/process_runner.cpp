@@ -15,7 +15,7 @@ extern char** environ;
 namespace tessitype::test {
 
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
-                     const std::string& stdoutPath) {
+                     const std::string& stdoutPath, const std::string& stdinPath) {
   TempDir io;
   const std::string out = stdoutPath.empty() ? (io.path() / "out").string() : stdoutPath;
   const std::string err = (io.path() / "err").string();
@@ -25,6 +25,8 @@ RunResult RunProgram(const std::string& exe, const std::vector<std::string>& arg
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!stdinPath.empty())
+    posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;

@@ -13,8 +13,9 @@ struct RunResult {
 };
 
 // Runs `exe` with `args`. Standard output goes to `stdoutPath` when one is given, else it is
-// caught in `out`. Throws std::runtime_error when the program cannot be started.
+// caught in `out`; standard input comes from `stdinPath` when one is given, else it is the
+// caller's. Throws std::runtime_error when the program cannot be started.
 RunResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
-                     const std::string& stdoutPath = "");
+                     const std::string& stdoutPath = "", const std::string& stdinPath = "");
 
 }  // namespace tessitype::test
