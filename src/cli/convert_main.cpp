@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -54,7 +55,11 @@ int main(int argc, char** argv) {
     cl = ParseCommandLine(argc, argv);
     if (!cl.help && !cl.version) {
       targets = PlanTargets(cl);
-      CheckTargets(targets, isatty(STDOUT_FILENO) != 0);
+      const bool terminal = isatty(STDOUT_FILENO) != 0;
+      CheckTargets(targets, terminal);
+      // Art for a terminal fits it: two characters a cell.
+      if (terminal && cl.width <= 0)
+        cl.terminalWidth = std::max(1, TerminalColumns(STDOUT_FILENO) / 2);
     }
   } catch (const UsageError& e) {
     std::fprintf(stderr,

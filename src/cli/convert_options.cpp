@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 #include <strings.h>
+#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -117,8 +118,9 @@ std::string UsageText() {
          "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png; default: from the\n"
          "                        output's extension, else txt (ansi: each cell in 24-bit\n"
          "                        terminal colour)\n"
-         "  -w, --width N         art width in cells, 1..4096; default: the picture's width\n"
-         "                        limited to 10..300\n"
+         "  -w, --width N         art width in cells, 1..4096; default: half the terminal's\n"
+         "                        columns when the art goes to a terminal, else the picture's\n"
+         "                        width limited to 10..300\n"
          "      --set TEXT        symbol set for brightness mode (default \"#MHOKLwaso*,. \")\n"
          "      --symbol C        fixed symbol mode (the symbol and a space)\n"
          "      --custom TEXT     custom symbols\n"
@@ -137,6 +139,14 @@ std::string UsageText() {
          "\n"
          "Exit status: 0 when every INPUT was converted, 1 when an INPUT or an output failed\n"
          "(the others are still converted), 2 for a command line that cannot be used.\n";
+}
+
+int TerminalColumns(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (const char* columns = std::getenv("COLUMNS"))
+    if (const std::optional<int> n = ReadWholeNumber(columns); n && *n > 0) return *n;
+  return 80;
 }
 
 OutputFormat FormatForOutputName(const std::string& name) {

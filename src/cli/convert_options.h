@@ -27,6 +27,9 @@ struct CommandLine {
   std::string outputDir;  // "" unless -d
   std::optional<OutputFormat> format;
   int width = 0;  // cells; 0: the picture's width limited to 10..300
+  // Cells that fit the terminal, for art that goes to standard output when it is one and no
+  // width was asked for; 0 otherwise.
+  int terminalWidth = 0;
   ConvertOptions convert;
   Adjustment adjustment;
   std::string flips;      // 'h' and 'v' in the order given
@@ -41,6 +44,9 @@ struct CommandLine {
 // Parses argv. Texts that reach the art or the page (symbols, sentence, title) are turned
 // from the terminal's UTF-8 into the program's code page. Throws UsageError.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The terminal's width in columns: from the terminal on `fd`, else $COLUMNS, else 80.
+int TerminalColumns(int fd);
 
 // The --help text.
 std::string UsageText();

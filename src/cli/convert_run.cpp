@@ -131,8 +131,8 @@ int ArtWidth(int pictureWidth, int requested) {
   return requested > 0 ? requested : std::clamp(pictureWidth, 10, 300);
 }
 
-Art MakeArt(const RgbImage& picture, const CommandLine& cl) {
-  int width = ArtWidth(picture.width(), cl.width);
+Art MakeArt(const RgbImage& picture, const CommandLine& cl, int fitWidth) {
+  int width = cl.width <= 0 && fitWidth > 0 ? fitWidth : ArtWidth(picture.width(), cl.width);
   // Without a width asked for, a tall picture gets the widest art within the row limit.
   if (cl.width <= 0)
     width = std::max(WidestFittingWidth(picture.width(), picture.height(), width), 1);
@@ -235,7 +235,7 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   const Art art =
       MakeArt(target.input == "-" ? LoadPictureFromBytes("standard input", ReadStandardInput())
                                   : LoadPicture(target.input),
-              cl);
+              cl, target.output.empty() ? cl.terminalWidth : 0);
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
   const std::string bytes = BuildOutput(art, target, cl);
   if (target.output.empty())

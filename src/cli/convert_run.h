@@ -33,8 +33,9 @@ struct Art {
 };
 
 // The window's road for one picture: resample to the art width (only when it differs),
-// flips, rotation, the adjustment, then the conversion.
-Art MakeArt(const RgbImage& picture, const CommandLine& cl);
+// flips, rotation, the adjustment, then the conversion. Without a width on the command line,
+// `fitWidth` cells when it is above 0 (art for a terminal), else the window's size rule.
+Art MakeArt(const RgbImage& picture, const CommandLine& cl, int fitWidth = 0);
 
 // The document's bytes, for the formats that are no pictures (HTML, text, RTF, ANSI).
 std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl);

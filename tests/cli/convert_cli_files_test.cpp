@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -117,14 +118,24 @@ TEST(ConvertCliFiles, ReadOnlyOutputsAndOutputsThatAreInputsAreRefusedBeforeWrit
   EXPECT_EQ(ReadWholeFile(dir / "other.png"), before);
 }
 
-// Runs the tool with its standard output on a terminal of its own.
-int RunOnTerminal(const std::vector<std::string>& args, std::string* said) {
+// Runs the tool with its standard output on a terminal of its own, `columns` wide (0: a
+// terminal that tells no size) and with $COLUMNS set to `columnsVariable` (nullptr: unset).
+int RunOnTerminal(const std::vector<std::string>& args, std::string* said, int columns = 0,
+                  const char* columnsVariable = nullptr) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
   // Held open here too, so the terminal outlives the child until its output is read.
   const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = 24;
+  ioctl(slave, TIOCSWINSZ, &size);
   const pid_t pid = fork();
   if (pid == 0) {
+    if (columnsVariable)
+      setenv("COLUMNS", columnsVariable, 1);
+    else
+      unsetenv("COLUMNS");
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
@@ -154,6 +165,50 @@ TEST(ConvertCliFiles, PicturesAreNotWrittenToATerminal) {
   said.clear();
   EXPECT_EQ(RunOnTerminal({"-f", "txt", "-w", "12", input}, &said), 0);
   EXPECT_NE(said.find("OO"), std::string::npos) << said;
+}
+
+// The widest line of a terminal's text, control sequences left out.
+size_t WidestLine(const std::string& text) {
+  size_t widest = 0, width = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\x1b') {
+      while (i < text.size() && text[i] != 'm') ++i;
+    } else if (text[i] == '\n' || text[i] == '\r') {
+      width = 0;
+    } else {
+      widest = std::max(widest, ++width);
+    }
+  }
+  return widest;
+}
+
+TEST(ConvertCliFiles, ArtForATerminalFitsIt) {
+  TempDir dir;
+  QImage picture(640, 480, QImage::Format_RGB32);
+  picture.fill(QColor(40, 90, 160));
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir / "wide.png")));
+  const struct {
+    int columns;
+    const char* variable;
+    std::vector<std::string> args;
+    size_t widest;
+  } cases[] = {
+      {100, nullptr, {"-f", "ansi"}, 100},             // 50 cells of two characters
+      {100, "60", {"-f", "txt"}, 100},                 // the terminal's own size first
+      {0, "60", {"-f", "txt"}, 60},                    // then $COLUMNS
+      {0, nullptr, {"-f", "ansi"}, 80},                // else 80
+      {100, nullptr, {"-f", "ansi", "-w", "12"}, 24},  // a width asked for stays
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(dir / "wide.png");
+    std::string said;
+    ASSERT_EQ(RunOnTerminal(args, &said, c.columns, c.variable), 0) << said;
+    EXPECT_EQ(WidestLine(said), c.widest) << c.columns << " " << (c.variable ? c.variable : "");
+  }
+  // Not on a terminal: the size rule, 300 cells for this picture.
+  const auto r = RunConvert({"-f", "txt", dir / "wide.png"});
+  EXPECT_EQ(r.out.find("\r\n"), 600u);
 }
 
 TEST(ConvertCliFiles, PicturesWhoseArtWouldPassTheLimitsAreRefused) {
