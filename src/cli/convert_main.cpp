@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
       targets = PlanTargets(cl);
       const bool terminal = isatty(STDOUT_FILENO) != 0;
       CheckTargets(targets, terminal);
+      cl.standardOutputIsTerminal = terminal;
       // Art for a terminal fits it: two characters a cell.
       if (terminal && cl.width <= 0)
         cl.terminalWidth = std::max(1, TerminalColumns(STDOUT_FILENO) / 2);

@@ -54,6 +54,8 @@ enum : int {
   kFont,
   kFontSize,
   kTitle,
+  kColors,
+  kInvert,
 };
 
 const option kLongOptions[] = {
@@ -76,6 +78,8 @@ const option kLongOptions[] = {
     {"font", required_argument, nullptr, kFont},
     {"font-size", required_argument, nullptr, kFontSize},
     {"title", required_argument, nullptr, kTitle},
+    {"colors", required_argument, nullptr, kColors},
+    {"invert", no_argument, nullptr, kInvert},
     {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
@@ -133,12 +137,29 @@ std::string UsageText() {
          "      --font FAMILY     art font (default \"Courier New\")\n"
          "      --font-size N     art font size in points, 1..200 (default 8)\n"
          "      --title TEXT      HTML title (default: from the output name)\n"
+         "      --colors C        ansi colours: auto, truecolor, 256, 16 or none; auto follows\n"
+         "                        COLORTERM and TERM on a terminal, else truecolor\n"
+         "      --invert          the symbol set from its end: its first symbols for bright\n"
+         "                        pixels (for light art on a dark page)\n"
          "  -j, --jobs N          convert several INPUTs in parallel (default: number of cores)\n"
          "  -h, --help            show this help\n"
          "      --version         show the version\n"
          "\n"
          "Exit status: 0 when every INPUT was converted, 1 when an INPUT or an output failed\n"
          "(the others are still converted), 2 for a command line that cannot be used.\n";
+}
+
+AnsiColors ResolveColors(AnsiColors asked, bool terminal) {
+  if (asked != AnsiColors::kAuto) return asked;
+  if (!terminal) return AnsiColors::kTrueColor;
+  const char* colorTerm = std::getenv("COLORTERM");
+  const std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
+  if (colorTerm && (std::strstr(colorTerm, "truecolor") || std::strstr(colorTerm, "24bit")))
+    return AnsiColors::kTrueColor;
+  if (term.empty() || term == "dumb") return AnsiColors::kNone;
+  if (term.find("direct") != std::string::npos) return AnsiColors::kTrueColor;
+  if (term.find("256") != std::string::npos) return AnsiColors::k256;
+  return AnsiColors::k16;
 }
 
 int TerminalColumns(int fd) {
@@ -299,6 +320,24 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         break;
       case kFontSize:
         cl.font.pointSize = ParseInt(name, value, 1, 200);
+        break;
+      case kColors: {
+        static const std::pair<const char*, AnsiColors> kNames[] = {
+            {"auto", AnsiColors::kAuto},
+            {"truecolor", AnsiColors::kTrueColor},
+            {"256", AnsiColors::k256},
+            {"16", AnsiColors::k16},
+            {"none", AnsiColors::kNone}};
+        const auto known = std::find_if(std::begin(kNames), std::end(kNames),
+                                        [&](const auto& n) { return value == n.first; });
+        if (known == std::end(kNames))
+          throw UsageError("--colors takes auto, truecolor, 256, 16 or none, not \"" + value +
+                           "\"");
+        cl.colors = known->second;
+        break;
+      }
+      case kInvert:
+        cl.convert.invert = true;
         break;
       case kTitle:
         cl.title = ToCodePage(value);

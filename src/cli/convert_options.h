@@ -14,6 +14,10 @@ namespace tessitype::cli {
 
 enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng };
 
+// The colours of ANSI output. kAuto: for a terminal, what COLORTERM and TERM say it shows;
+// for a file or a pipe, 24-bit colour.
+enum class AnsiColors { kAuto, kTrueColor, k256, k16, kNone };
+
 // A command line that cannot be used: the tool prints the message and where to find help,
 // and exits 2.
 class UsageError : public std::runtime_error {
@@ -30,12 +34,14 @@ struct CommandLine {
   // Cells that fit the terminal, for art that goes to standard output when it is one and no
   // width was asked for; 0 otherwise.
   int terminalWidth = 0;
+  bool standardOutputIsTerminal = false;
   ConvertOptions convert;
   Adjustment adjustment;
   std::string flips;      // 'h' and 'v' in the order given
   int rotateDegrees = 0;  // positive = clockwise
   FontSpec font;
   std::optional<std::string> title;  // bytes in the program's code page
+  AnsiColors colors = AnsiColors::kAuto;
   int jobs = 1;
   bool help = false;
   bool version = false;
@@ -44,6 +50,10 @@ struct CommandLine {
 // Parses argv. Texts that reach the art or the page (symbols, sentence, title) are turned
 // from the terminal's UTF-8 into the program's code page. Throws UsageError.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The colours `asked` means for output that goes to a terminal (`terminal`) or elsewhere,
+// with the environment's COLORTERM and TERM.
+AnsiColors ResolveColors(AnsiColors asked, bool terminal);
 
 // The terminal's width in columns: from the terminal on `fd`, else $COLUMNS, else 80.
 int TerminalColumns(int fd);

@@ -47,9 +47,53 @@ PictureFormat PictureFormatOf(OutputFormat format) {
   }
 }
 
-void AppendColor(std::string& out, const char* lead, Rgb c) {
-  out += lead;
-  out += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b) + 'm';
+int Distance(Rgb a, Rgb b) {
+  const int r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
+  return r * r + g * g + bl * bl;
+}
+
+// The nearest of xterm's 256 colours: the 6 × 6 × 6 cube or the 24 greys.
+int Nearest256(Rgb c) {
+  static const int kLevels[] = {0, 95, 135, 175, 215, 255};
+  auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
+  const int r = level(c.r), g = level(c.g), b = level(c.b);
+  const Rgb cube{uint8_t(kLevels[r]), uint8_t(kLevels[g]), uint8_t(kLevels[b])};
+  const int grey = std::clamp(((c.r + c.g + c.b) / 3 - 3) / 10, 0, 23);
+  const uint8_t g8 = static_cast<uint8_t>(8 + 10 * grey);
+  return Distance(c, Rgb{g8, g8, g8}) < Distance(c, cube) ? 232 + grey : 16 + 36 * r + 6 * g + b;
+}
+
+// The nearest of the 16 basic colours, as xterm shows them.
+int Nearest16(Rgb c) {
+  static const Rgb kBasic[16] = {{0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},
+                                 {0, 0, 238},     {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
+                                 {127, 127, 127}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                 {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  int best = 0;
+  for (int i = 1; i < 16; ++i)
+    if (Distance(c, kBasic[i]) < Distance(c, kBasic[best])) best = i;
+  return best;
+}
+
+// The escape sequence that sets the text (or, with `background`, the background) colour.
+void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c) {
+  switch (colors) {
+    case AnsiColors::kAuto:
+    case AnsiColors::kTrueColor:
+      out += background ? "\x1b[48;2;" : "\x1b[38;2;";
+      out += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b) + 'm';
+      return;
+    case AnsiColors::k256:
+      out += (background ? "\x1b[48;5;" : "\x1b[38;5;") + std::to_string(Nearest256(c)) + 'm';
+      return;
+    case AnsiColors::k16: {
+      const int i = Nearest16(c);
+      out += "\x1b[" + std::to_string((i < 8 ? 30 : 82) + (background ? 10 : 0) + i) + 'm';
+      return;
+    }
+    case AnsiColors::kNone:
+      return;
+  }
 }
 
 }  // namespace
@@ -151,18 +195,18 @@ Art MakeArt(const RgbImage& picture, const CommandLine& cl, int fitWidth) {
   return art;
 }
 
-std::string BuildAnsi(const Art& art, TColor background) {
+std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors) {
   const CodePage& codePage = CodePage::System();
   const Rgb bg = FromTColor(background);
   std::string out;
   out.reserve(static_cast<size_t>(art.working.width()) * art.working.height() * 24);
   for (int y = 0; y < art.working.height(); ++y) {
     const std::string& line = art.result.artLines[static_cast<size_t>(y)];
-    AppendColor(out, "\x1b[48;2;", bg);
+    AppendColor(out, colors, true, bg);
     Rgb current{};
     for (int x = 0; x < art.working.width(); ++x) {
       const Rgb c = art.working.at(x, y);
-      if (x == 0 || c != current) AppendColor(out, "\x1b[38;2;", c);
+      if (x == 0 || c != current) AppendColor(out, colors, false, c);
       current = c;
       for (size_t k = 2 * static_cast<size_t>(x); k < std::min(line.size(), 2 * size_t(x) + 2);
            ++k) {
@@ -175,7 +219,7 @@ std::string BuildAnsi(const Art& art, TColor background) {
           AppendUtf8(out, codePage.toUnicode(b));
       }
     }
-    out += "\x1b[0m\n";
+    out += colors == AnsiColors::kNone ? "\n" : "\x1b[0m\n";
   }
   return out;
 }
@@ -202,7 +246,9 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
     case OutputFormat::kRtf:
       return BuildRtf(art.result.artLines, cl.font, CodePage::System().number());
     case OutputFormat::kAnsi:
-      return BuildAnsi(art, cl.convert.bgColor);
+      return BuildAnsi(
+          art, cl.convert.bgColor,
+          ResolveColors(cl.colors, target.output.empty() && cl.standardOutputIsTerminal));
     default:
       throw Error("BuildOutput makes documents, not pictures");
   }

@@ -47,8 +47,8 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
 void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl,
                      std::string* warning);
 
-// The art in 24-bit terminal colours, one line per row, in UTF-8.
-std::string BuildAnsi(const Art& art, TColor background);
+// The art in terminal colours (`colors`, already resolved), one line per row, in UTF-8.
+std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors);
 
 // Load, convert, write. The file is written whole or not at all. Throws Error naming the
 // file that could not be read or written.

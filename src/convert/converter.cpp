@@ -12,9 +12,12 @@ const std::string DefaultSymbolAlphabet =
 const std::string kDefaultSentence = "ASCII ";
 
 std::string ChooseSymbolSet(const ConvertOptions& options) {
-  if (options.custom) return options.customText;
-  if (options.preset) return options.presetText;
-  return options.fixedSymbol + " ";
+  std::string set = options.custom   ? options.customText
+                    : options.preset ? options.presetText
+                                     : options.fixedSymbol + " ";
+  const bool sentence = options.custom && options.customMode == kCustomSentence;
+  if (options.invert && !sentence) std::reverse(set.begin(), set.end());
+  return set;
 }
 
 namespace {
@@ -31,7 +34,9 @@ int BandIndex(int gray, int count) {
   return index;
 }
 
-int Gray(Rgb p) { return (p.r + p.g + p.b) / 3; }
+int Gray(Rgb p) {
+  return (p.r + p.g + p.b) / 3;
+}
 
 }  // namespace
 
@@ -58,7 +63,8 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options)
   // Brightness modes: the symbol for each of the 256 grey levels, looked up per pixel.
   std::array<char, 256> symbolOf{};
   if (!sentence)
-    for (int g = 0; g < 256; ++g) symbolOf[static_cast<size_t>(g)] = set[static_cast<size_t>(BandIndex(g, count)) - 1];
+    for (int g = 0; g < 256; ++g)
+      symbolOf[static_cast<size_t>(g)] = set[static_cast<size_t>(BandIndex(g, count)) - 1];
 
   std::vector<int> xs(static_cast<size_t>(w));
   for (int c = 0; c < w; ++c) xs[static_cast<size_t>(c)] = CellPosition(options.fontSize, c);

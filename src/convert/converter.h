@@ -28,6 +28,9 @@ struct ConvertOptions {
   std::string fixedSymbol = "@";  // 0 or 1 byte
   TColor bgColor = 0xFFFFFF;
   int fontSize = 8;  // art font size in points, used as the cell step's unit
+  // The brightness modes' set read from its end: its first symbols for bright pixels (for
+  // light art on a dark page). The sentence is spelled as it is.
+  bool invert = false;
 };
 
 // One cell to draw: its top-left corner in pixels, its text (0 to 2 bytes) and colour.

@@ -119,9 +119,11 @@ TEST(ConvertCliFiles, ReadOnlyOutputsAndOutputsThatAreInputsAreRefusedBeforeWrit
 }
 
 // Runs the tool with its standard output on a terminal of its own, `columns` wide (0: a
-// terminal that tells no size) and with $COLUMNS set to `columnsVariable` (nullptr: unset).
+// terminal that tells no size), with $COLUMNS set to `columnsVariable` (nullptr: unset) and
+// $TERM and $COLORTERM set as `term` and `colorTerm` say (nullptr: unset).
 int RunOnTerminal(const std::vector<std::string>& args, std::string* said, int columns = 0,
-                  const char* columnsVariable = nullptr) {
+                  const char* columnsVariable = nullptr, const char* term = "xterm-256color",
+                  const char* colorTerm = "truecolor") {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
   // Held open here too, so the terminal outlives the child until its output is read.
@@ -132,10 +134,9 @@ int RunOnTerminal(const std::vector<std::string>& args, std::string* said, int c
   ioctl(slave, TIOCSWINSZ, &size);
   const pid_t pid = fork();
   if (pid == 0) {
-    if (columnsVariable)
-      setenv("COLUMNS", columnsVariable, 1);
-    else
-      unsetenv("COLUMNS");
+    const std::pair<const char*, const char*> variables[] = {
+        {"COLUMNS", columnsVariable}, {"TERM", term}, {"COLORTERM", colorTerm}};
+    for (const auto& [name, value] : variables) value ? setenv(name, value, 1) : unsetenv(name);
     dup2(slave, STDOUT_FILENO);
     dup2(slave, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(kTool.c_str())};
@@ -209,6 +210,68 @@ TEST(ConvertCliFiles, ArtForATerminalFitsIt) {
   // Not on a terminal: the size rule, 300 cells for this picture.
   const auto r = RunConvert({"-f", "txt", dir / "wide.png"});
   EXPECT_EQ(r.out.find("\r\n"), 600u);
+}
+
+TEST(ConvertCliFiles, AnsiColoursFollowTheModeOrTheTerminal) {
+  TempDir dir;
+  // Pure red on a white page: the same in every palette. Red is grey 85, an "O".
+  QImage red(2, 1, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  ASSERT_TRUE(red.save(QString::fromStdString(dir / "red.png")));
+  const std::string input = dir / "red.png";
+  const struct {
+    const char* mode;
+    std::string line;
+  } modes[] = {
+      {"truecolor", "\x1b[48;2;255;255;255m\x1b[38;2;255;0;0mOOOO\x1b[0m\n"},
+      {"256", "\x1b[48;5;231m\x1b[38;5;196mOOOO\x1b[0m\n"},
+      {"16", "\x1b[107m\x1b[91mOOOO\x1b[0m\n"},
+      {"none", "OOOO\n"},
+  };
+  for (const auto& m : modes) {
+    const auto r = RunConvert({"-f", "ansi", "-w", "2", "--colors", m.mode, input});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, m.line) << m.mode;
+  }
+  // Not a terminal: auto is 24-bit, whatever the environment says.
+  EXPECT_EQ(RunConvert({"-f", "ansi", "-w", "2", input}).out, modes[0].line);
+
+  // On a terminal, auto follows COLORTERM, then TERM.
+  const struct {
+    const char* term;
+    const char* colorTerm;
+    const char* lead;
+  } terminals[] = {
+      {"xterm", "truecolor", "\x1b[48;2;"}, {"xterm-256color", nullptr, "\x1b[48;5;"},
+      {"xterm", nullptr, "\x1b[107m"},      {"dumb", nullptr, "OOOO"},
+      {nullptr, nullptr, "OOOO"},
+  };
+  for (const auto& t : terminals) {
+    std::string said;
+    ASSERT_EQ(
+        RunOnTerminal({"-f", "ansi", "-w", "2", input}, &said, 80, nullptr, t.term, t.colorTerm), 0)
+        << said;
+    EXPECT_EQ(said.rfind(t.lead, 0), 0u) << (t.term ? t.term : "no TERM") << ": " << said;
+  }
+}
+
+TEST(ConvertCliFiles, InvertReadsTheSymbolSetFromItsEnd) {
+  TempDir dir;
+  QImage grey(3, 1, QImage::Format_RGB32);
+  grey.setPixel(0, 0, qRgb(0, 0, 0));
+  grey.setPixel(1, 0, qRgb(128, 128, 128));
+  grey.setPixel(2, 0, qRgb(255, 255, 255));
+  ASSERT_TRUE(grey.save(QString::fromStdString(dir / "grey.png")));
+  const auto rows = [&](std::vector<std::string> args) {
+    args.insert(args.end(), {"-f", "ansi", "-w", "3", "--colors", "none", dir / "grey.png"});
+    return RunConvert(args).out;
+  };
+  EXPECT_EQ(rows({"--set", "abc"}), "aaaacc\n");
+  EXPECT_EQ(rows({"--set", "abc", "--invert"}), "ccccaa\n");
+  EXPECT_EQ(rows({"--symbol", "@"}), "@@@@  \n");
+  EXPECT_EQ(rows({"--symbol", "@", "--invert"}), "    @@\n");
+  // A sentence has no brightness order.
+  EXPECT_EQ(rows({"--sentence", "xy", "--invert"}), rows({"--sentence", "xy"}));
 }
 
 TEST(ConvertCliFiles, PicturesWhoseArtWouldPassTheLimitsAreRefused) {
