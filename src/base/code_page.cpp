@@ -78,16 +78,26 @@ int CodePage::ForLocale(std::string_view localeName) {
 
 int CodePage::fontCharset() const {
   switch (number_) {
-    case 874: return 222;
-    case 1250: return 238;
-    case 1251: return 204;
-    case 1253: return 161;
-    case 1254: return 162;
-    case 1255: return 177;
-    case 1256: return 178;
-    case 1257: return 186;
-    case 1258: return 163;
-    default: return 0;
+    case 874:
+      return 222;
+    case 1250:
+      return 238;
+    case 1251:
+      return 204;
+    case 1253:
+      return 161;
+    case 1254:
+      return 162;
+    case 1255:
+      return 177;
+    case 1256:
+      return 178;
+    case 1257:
+      return 186;
+    case 1258:
+      return 163;
+    default:
+      return 0;
   }
 }
 
@@ -183,9 +193,22 @@ std::string CodePage::fromUtf8(std::string_view utf8) const {
       continue;
     }
     auto it = std::find(table_.begin(), table_.end(), cp);
-    out += (it == table_.end() || cp == kReplacement) ? '?' : static_cast<char>(it - table_.begin());
+    out +=
+        (it == table_.end() || cp == kReplacement) ? '?' : static_cast<char>(it - table_.begin());
   }
   return out;
+}
+
+char32_t CodePage::firstMissing(std::string_view utf8) const {
+  size_t i = 0;
+  while (i < utf8.size()) {
+    char32_t cp;
+    if (!NextCodePoint(utf8, i, cp)) continue;
+    if (cp < 0x80 && table_[cp] == cp) continue;
+    if (cp == kReplacement || std::find(table_.begin(), table_.end(), cp) == table_.end())
+      return cp;
+  }
+  return 0;
 }
 
 }  // namespace tessitype

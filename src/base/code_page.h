@@ -31,6 +31,9 @@ class CodePage {
   // UTF-8 to bytes in this code page; characters it cannot hold become "?". Invalid UTF-8
   // sequences become "?" too.
   std::string fromUtf8(std::string_view utf8) const;
+  // The first character of well-formed `utf8` that this code page cannot hold, or 0 when it
+  // holds them all.
+  char32_t firstMissing(std::string_view utf8) const;
 
  private:
   int number_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -95,9 +96,21 @@ std::string OptionName(int code, bool typedLong) {
   return std::string("-") + static_cast<char>(code);
 }
 
-// Arguments arrive in the terminal's UTF-8; the art is made of code page bytes.
-std::string ToCodePage(const std::string& text) {
-  return IsValidUtf8(text) ? CodePage::System().fromUtf8(text) : text;
+// Arguments arrive in the terminal's UTF-8; the art is made of code page bytes. A character
+// the code page cannot hold is refused rather than turned into "?".
+std::string ToCodePage(const std::string& option, const std::string& text) {
+  if (!IsValidUtf8(text)) return text;
+  const CodePage& codePage = CodePage::System();
+  if (const char32_t missing = codePage.firstMissing(text)) {
+    std::string shown;
+    AppendUtf8(shown, missing);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+    throw UsageError(option + ": \"" + shown + "\" (" + code + ") is not in code page " +
+                     std::to_string(codePage.number()) +
+                     ", which the locale chooses for the art's texts");
+  }
+  return codePage.fromUtf8(text);
 }
 
 TColor ParseColor(const std::string& text) {
@@ -146,7 +159,13 @@ std::string UsageText() {
          "      --version         show the version\n"
          "\n"
          "Exit status: 0 when every INPUT was converted, 1 when an INPUT or an output failed\n"
-         "(the others are still converted), 2 for a command line that cannot be used.\n";
+         "(the others are still converted), 2 for a command line that cannot be used.\n"
+         "\n"
+         "Symbols, sentences and titles are written in code page " +
+         std::to_string(CodePage::System().number()) +
+         " (chosen by the locale); characters\n"
+         "it cannot hold are refused. Plain text to a UTF-8 terminal, and ansi output, are\n"
+         "UTF-8; files keep the code page's bytes.\n";
 }
 
 AnsiColors ResolveColors(AnsiColors asked, bool terminal) {
@@ -275,11 +294,11 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         symbolMode("--set");
         cl.convert.custom = false;
         cl.convert.preset = true;
-        cl.convert.presetText = ToCodePage(value);
+        cl.convert.presetText = ToCodePage(name, value);
         break;
       case kSymbol: {
         symbolMode("--symbol");
-        std::string symbol = ToCodePage(value);
+        std::string symbol = ToCodePage(name, value);
         if (symbol.size() > 1)
           throw UsageError("--symbol takes one character, not \"" + value + "\"");
         cl.convert.custom = false;
@@ -292,7 +311,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         symbolMode(code == kCustom ? "--custom" : "--sentence");
         cl.convert.custom = true;
         cl.convert.customMode = code == kCustom ? kCustomSymbols : kCustomSentence;
-        cl.convert.customText = ToCodePage(value);
+        cl.convert.customText = ToCodePage(name, value);
         break;
       case kBg:
         cl.convert.bgColor = ParseColor(value);
@@ -340,7 +359,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         cl.convert.invert = true;
         break;
       case kTitle:
-        cl.title = ToCodePage(value);
+        cl.title = ToCodePage(name, value);
         break;
       case 'j':
         cl.jobs = ParseInt(name, value, 1, 256);

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -99,6 +101,20 @@ void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c) {
 }  // namespace
 
 namespace {
+
+// Whether the locale's characters are UTF-8 (LC_ALL, LC_CTYPE, LANG in that order, as the
+// code page is chosen).
+bool LocaleIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    std::string lower;
+    for (const char* c = value; *c; ++c)
+      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+  }
+  return false;
+}
 
 // The whole of standard input, up to one byte past the picture file limit.
 std::string ReadStandardInput() {
@@ -283,7 +299,11 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
                                   : LoadPicture(target.input),
               cl, target.output.empty() ? cl.terminalWidth : 0);
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
-  const std::string bytes = BuildOutput(art, target, cl);
+  std::string bytes = BuildOutput(art, target, cl);
+  // A UTF-8 terminal shows code page bytes above 127 as garbage; files keep them.
+  if (target.format == OutputFormat::kTxt && target.output.empty() && cl.standardOutputIsTerminal &&
+      LocaleIsUtf8())
+    bytes = CodePage::System().toUtf8(bytes);
   if (target.output.empty())
     WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(bytes); });
   else

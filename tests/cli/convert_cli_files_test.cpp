@@ -12,8 +12,10 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
+#include "base/code_page.h"
 #include "base/safe_file.h"
 #include "cli_runner.h"
 #include "pictures/picture_encode.h"
@@ -272,6 +274,69 @@ TEST(ConvertCliFiles, InvertReadsTheSymbolSetFromItsEnd) {
   EXPECT_EQ(rows({"--symbol", "@", "--invert"}), "    @@\n");
   // A sentence has no brightness order.
   EXPECT_EQ(rows({"--sentence", "xy", "--invert"}), rows({"--sentence", "xy"}));
+}
+
+// Sets an environment variable for as long as it lives (the converter inherits it).
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    CodePage::System();  // this process keeps the code page it started with
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(ConvertCliFiles, TextsOutsideTheCodePageAreRefusedAndTerminalsGetUtf8) {
+  TempDir dir;
+  QImage grey(3, 1, QImage::Format_RGB32);
+  grey.fill(QColor(60, 60, 60));
+  ASSERT_TRUE(grey.save(QString::fromStdString(dir / "grey.png")));
+  const std::string input = dir / "grey.png";
+  const struct {
+    const char* locale;
+    std::vector<std::string> args;
+    std::string message;  // "" when it is taken
+  } cases[] = {
+      {"C.UTF-8",
+       {"--custom", "\u2588\u2593\u2592\u2591 "},
+       "--custom: \"\u2588\" (U+2588) is not in code page 1252"},
+      {"C.UTF-8", {"--sentence", "\u041f\u0440\u0438"}, "(U+041F) is not in code page 1252"},
+      {"C.UTF-8", {"--title", "caf\u00e9 \u20ac"}, ""},  // both in 1252
+      {"ru_RU.UTF-8", {"--sentence", "\u041f\u0440\u0438"}, ""},
+      {"ru_RU.UTF-8", {"--set", "\u00e9"}, "(U+00E9) is not in code page 1251"},
+  };
+  for (const auto& c : cases) {
+    ScopedVariable locale("LC_ALL", c.locale);
+    std::vector<std::string> args = c.args;
+    args.push_back(input);
+    const auto r = RunConvert(args);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+    } else {
+      EXPECT_EQ(r.exitCode, 2) << c.message;
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+  }
+  {
+    ScopedVariable locale("LC_ALL", "C.UTF-8");
+    EXPECT_NE(RunConvert({"--help"}).out.find("code page 1252 (chosen by the locale)"),
+              std::string::npos);
+  }
+
+  // A Russian sentence: code page bytes in a file or a pipe, UTF-8 on a UTF-8 terminal.
+  ScopedVariable locale("LC_ALL", "ru_RU.UTF-8");
+  const std::vector<std::string> args = {"-f", "txt", "-w", "3", "--sentence", "\u041f\u0440\u0438",
+                                         input};
+  const auto piped = RunConvert(args);
+  EXPECT_EQ(piped.out.rfind("\xCF \xF0 \xE8 \r\n", 0), 0u) << piped.out;
+  std::string said;
+  ASSERT_EQ(RunOnTerminal(args, &said, 80), 0) << said;
+  EXPECT_EQ(said.rfind("\u041f \u0440 \u0438 \r", 0), 0u) << said;  // the terminal adds its own CR
 }
 
 TEST(ConvertCliFiles, PicturesWhoseArtWouldPassTheLimitsAreRefused) {
