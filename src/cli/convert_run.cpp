@@ -191,16 +191,23 @@ int ArtWidth(int pictureWidth, int requested) {
   return requested > 0 ? requested : std::clamp(pictureWidth, 10, 300);
 }
 
-Art MakeArt(const RgbImage& picture, const CommandLine& cl, int fitWidth) {
-  int width = cl.width <= 0 && fitWidth > 0 ? fitWidth : ArtWidth(picture.width(), cl.width);
+int ArtColumns(const CommandLine& cl, int fitWidth) {
+  return cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : 300;
+}
+
+Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth) {
+  // The rules go by the picture's own size, which a reduced copy keeps beside it.
+  const int fullWidth = picture.width, fullHeight = picture.height;
+  int width = cl.width <= 0 && fitWidth > 0 ? fitWidth : ArtWidth(fullWidth, cl.width);
   // Without a width asked for, a tall picture gets the widest art within the row limit.
-  if (cl.width <= 0)
-    width = std::max(WidestFittingWidth(picture.width(), picture.height(), width), 1);
-  CheckWorkingSize(picture.width(), picture.height(), width, kMaxCommandLineArtWidth);
+  if (cl.width <= 0) width = std::max(WidestFittingWidth(fullWidth, fullHeight, width), 1);
+  CheckWorkingSize(fullWidth, fullHeight, width, kMaxCommandLineArtWidth);
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.
-  working.setPicture(width == picture.width() ? picture : Resample(picture, width));
+  working.setPicture(width == fullWidth ? picture.picture
+                                        : Resample(picture.picture, width,
+                                                   ResampledHeight(fullWidth, fullHeight, width)));
   for (char f : cl.flips) f == 'h' ? working.flipHorizontal() : working.flipVertical();
   // Positive degrees turn clockwise here, as in the window's Free box.
   if (cl.rotateDegrees != 0) working.rotate(-static_cast<double>(cl.rotateDegrees));
@@ -293,11 +300,19 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
     const std::string refusal = WriteRefusal(target.output);
     if (!refusal.empty()) RefuseWrite(target.output, refusal);
   }
-  // The picture read is let go before any art picture is drawn.
-  const Art art =
-      MakeArt(target.input == "-" ? LoadPictureFromBytes("standard input", ReadStandardInput())
-                                  : LoadPicture(target.input),
-              cl, target.output.empty() ? cl.terminalWidth : 0);
+  // The picture read is let go before any art picture is drawn. A large one is read at the
+  // scale the art needs, as the window reads it.
+  const int fitWidth = target.output.empty() ? cl.terminalWidth : 0;
+  WorkingPicture picture;
+  if (target.input == "-") {
+    picture.picture = LoadPictureFromBytes("standard input", ReadStandardInput());
+    picture.width = picture.picture.width();
+    picture.height = picture.picture.height();
+  } else {
+    picture = LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
+  }
+  const Art art = MakeArt(picture, cl, fitWidth);
+  picture = WorkingPicture();
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
   std::string bytes = BuildOutput(art, target, cl);
   // A UTF-8 terminal shows code page bytes above 127 as garbage; files keep them.

@@ -7,6 +7,7 @@
 #include "cli/convert_options.h"
 #include "convert/converter.h"
 #include "convert/rgb_image.h"
+#include "pictures/picture_file.h"
 
 namespace tessitype::cli {
 
@@ -35,7 +36,10 @@ struct Art {
 // The window's road for one picture: resample to the art width (only when it differs),
 // flips, rotation, the adjustment, then the conversion. Without a width on the command line,
 // `fitWidth` cells when it is above 0 (art for a terminal), else the window's size rule.
-Art MakeArt(const RgbImage& picture, const CommandLine& cl, int fitWidth = 0);
+Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth = 0);
+
+// The widest art the command line can ask of a picture: what LoadPictureForWork needs.
+int ArtColumns(const CommandLine& cl, int fitWidth);
 
 // The document's bytes, for the formats that are no pictures (HTML, text, RTF, ANSI).
 std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl);

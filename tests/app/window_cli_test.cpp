@@ -69,14 +69,15 @@ TEST_P(WindowAndConverter, MakeTheSameFile) {
 
   const std::string input = h.Dir() + c.input;
   if (c.input == "wide.png") {
-    // Wider than ImageMagick's policy allows: the window's readers take it, and so must the
-    // converter.
+    // Wider than ImageMagick's policy allows: the PNG decoder both use takes it.
     QImage wide(16500, 3, QImage::Format_RGB888);
     for (int y = 0; y < wide.height(); ++y)
       for (int x = 0; x < wide.width(); ++x) wide.setPixel(x, y, qRgb(x % 256, y * 90, 40));
     ASSERT_TRUE(wide.save(QString::fromStdString(input), "PNG"));
   } else {
-    h.WritePicture(c.input, c.input == "photo.jpg" ? Fixture(330, 200) : Fixture(40, 22));
+    h.WritePicture(c.input, c.input == "photo.jpg"   ? Fixture(330, 200)
+                            : c.input == "large.jpg" ? Fixture(4000, 2667)
+                                                     : Fixture(40, 22));
   }
   h.dialogs.openAnswers.push_back(QString::fromStdString(input));
   Click(f, "ButtonOpenImage");
@@ -164,7 +165,12 @@ const Case kCases[] = {
      {"--contrast", "20"},
      [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarContrast", 20); },
      "photo.jpg"},
-    {"PictureOnlyQtReads", {}, {}, "wide.png"},
+    {"WiderThanImageMagickAllows", {}, {}, "wide.png"},
+    // Read at a quarter of its size in the DCT domain by both.
+    {"LargeJpeg",
+     {"--saturation", "30"},
+     [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSaturation", 30); },
+     "large.jpg"},
     {"HtmlWithBackground",
      {"--bg", "A02030"},
      [](TForm1& f, ScriptedDialogs& d) {
