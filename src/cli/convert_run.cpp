@@ -195,7 +195,7 @@ int ArtColumns(const CommandLine& cl, int fitWidth) {
   return cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : 300;
 }
 
-Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth) {
+Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {
   // The rules go by the picture's own size, which a reduced copy keeps beside it.
   const int fullWidth = picture.width, fullHeight = picture.height;
   int width = cl.width <= 0 && fitWidth > 0 ? fitWidth : ArtWidth(fullWidth, cl.width);
@@ -214,7 +214,7 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth) 
   working.setAdjustment(cl.adjustment);
   Art art;
   art.working = working.picture();
-  art.result = ConvertImage(art.working, cl.convert);
+  art.result = ConvertImage(art.working, cl.convert, withCells);
   return art;
 }
 
@@ -311,7 +311,7 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   } else {
     picture = LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
   }
-  const Art art = MakeArt(picture, cl, fitWidth);
+  const Art art = MakeArt(picture, cl, fitWidth, IsPicture(target.format));
   picture = WorkingPicture();
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
   std::string bytes = BuildOutput(art, target, cl);

@@ -36,7 +36,9 @@ struct Art {
 // The window's road for one picture: resample to the art width (only when it differs),
 // flips, rotation, the adjustment, then the conversion. Without a width on the command line,
 // `fitWidth` cells when it is above 0 (art for a terminal), else the window's size rule.
-Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth = 0);
+// The cells are made only `withCells` (for picture outputs).
+Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth = 0,
+            bool withCells = true);
 
 // The widest art the command line can ask of a picture: what LoadPictureForWork needs.
 int ArtColumns(const CommandLine& cl, int fitWidth);

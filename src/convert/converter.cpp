@@ -48,7 +48,7 @@ PickedSymbol PickSymbol(Rgb pixel, const std::string& set) {
   return picked;
 }
 
-ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options) {
+ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   ConvertResult result;
   result.symbolSet = ChooseSymbolSet(options);
   const std::string& set = result.symbolSet;
@@ -69,7 +69,7 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options)
   std::vector<int> xs(static_cast<size_t>(w));
   for (int c = 0; c < w; ++c) xs[static_cast<size_t>(c)] = CellPosition(options.fontSize, c);
 
-  result.cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (withCells) result.cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   ArtCell* cell = result.cells.data();
   int sentencePos = 1;
   for (int r = 0; r < h; ++r) {
@@ -78,7 +78,7 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options)
     std::string& line = result.artLines[static_cast<size_t>(r)];
     line.resize(static_cast<size_t>(w) * 2);
     char* out = line.data();
-    for (int c = 0; c < w; ++c, ++cell, out += 2) {
+    for (int c = 0; c < w; ++c, out += 2) {
       const Rgb p = px[c];
       char symbol, spacer;
       if (!sentence) {
@@ -94,12 +94,14 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options)
       }
       out[0] = symbol;
       out[1] = spacer;
+      if (!withCells) continue;
       cell->x = xs[static_cast<size_t>(c)];
       cell->y = y;
       cell->text[0] = symbol;
       cell->text[1] = spacer;
       cell->length = 2;
       cell->color = p;
+      ++cell;
     }
   }
   return result;

@@ -66,6 +66,9 @@ struct PickedSymbol {
 PickedSymbol PickSymbol(Rgb pixel, const std::string& set);
 
 // Converts the whole picture. Two runs with the same inputs give the same result.
-ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options);
+// Without `withCells` only the rows are made (cells is left empty): for outputs that draw
+// nothing.
+ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
+                           bool withCells = true);
 
 }  // namespace tessitype

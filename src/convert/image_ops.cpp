@@ -98,13 +98,18 @@ RgbImage Resample(const RgbImage& source, int width, int dh) {
   if (width == sw && dh == sh) return source;
 
   // The horizontal taps along each source row into floats, then the vertical taps over
-  // whole rows (vector code).
+  // whole rows (vector code). The rows in floats are made as the vertical taps first reach
+  // them and kept in a ring only as long as a tap still needs them: no copy of the whole
+  // picture in floats is made, nor its pages touched.
   const Taps hx = TentTaps(sw, width), vy = TentTaps(sh, dh);
   const size_t rowFloats = static_cast<size_t>(width) * 3;
-  std::vector<float> mid(static_cast<size_t>(sh) * rowFloats);
-  for (int y = 0; y < sh; ++y) {
+  const int ringRows = std::max(1, *std::max_element(vy.count.begin(), vy.count.end()));
+  std::vector<float> ring(static_cast<size_t>(ringRows) * rowFloats);
+  auto slot = [&](int y) { return &ring[static_cast<size_t>(y % ringRows) * rowFloats]; };
+  int made = 0;  // source rows below this one are in floats (the last ringRows of them kept)
+  auto makeRow = [&](int y) {
     const uint8_t* in = reinterpret_cast<const uint8_t*>(source.row(y));
-    float* out = &mid[static_cast<size_t>(y) * rowFloats];
+    float* out = slot(y);
     for (int x = 0; x < width; ++x) {
       const size_t tx = static_cast<size_t>(x);
       const float* w = &hx.weights[static_cast<size_t>(hx.start[tx])];
@@ -117,15 +122,17 @@ RgbImage Resample(const RgbImage& source, int width, int dh) {
       }
       out[3 * x] = r, out[3 * x + 1] = g, out[3 * x + 2] = b;
     }
-  }
+  };
   RgbImage result(width, dh, RgbImage::Unfilled{});
   std::vector<float> acc(rowFloats);
   for (int y = 0; y < dh; ++y) {
     const size_t ty = static_cast<size_t>(y);
+    // The taps of one output row lie within ringRows rows, and they only move down.
+    for (const int end = vy.first[ty] + vy.count[ty]; made < end; ++made) makeRow(made);
     std::fill(acc.begin(), acc.end(), 0.0f);
     for (int k = 0; k < vy.count[ty]; ++k) {
       const float w = vy.weights[static_cast<size_t>(vy.start[ty] + k)];
-      const float* in = &mid[static_cast<size_t>(vy.first[ty] + k) * rowFloats];
+      const float* in = slot(vy.first[ty] + k);
       for (size_t i = 0; i < rowFloats; ++i) acc[i] += w * in[i];
     }
     uint8_t* out = reinterpret_cast<uint8_t*>(result.row(y));

@@ -5,7 +5,9 @@
 namespace tessitype {
 namespace {
 
-Rgb Grey(int v) { return Rgb{uint8_t(v), uint8_t(v), uint8_t(v)}; }
+Rgb Grey(int v) {
+  return Rgb{uint8_t(v), uint8_t(v), uint8_t(v)};
+}
 
 RgbImage Row(std::initializer_list<Rgb> pixels) {
   RgbImage img(static_cast<int>(pixels.size()), 1);
@@ -25,15 +27,41 @@ TEST(PickSymbol, BandsOfThePresetSetsTheFixedSymbolAndTheDefaultAlphabet) {
     std::vector<Band> bands;
   } cases[] = {
       {"#MHOKLwaso*,. ",
-       {{'#', 0, 35}, {'M', 36, 53}, {'H', 54, 71}, {'O', 72, 89}, {'K', 90, 107},
-        {'L', 108, 125}, {'w', 126, 143}, {'a', 144, 161}, {'s', 162, 179}, {'o', 180, 197},
-        {'*', 198, 215}, {',', 216, 233}, {'.', 234, 251}, {' ', 252, 255}}},
+       {{'#', 0, 35},
+        {'M', 36, 53},
+        {'H', 54, 71},
+        {'O', 72, 89},
+        {'K', 90, 107},
+        {'L', 108, 125},
+        {'w', 126, 143},
+        {'a', 144, 161},
+        {'s', 162, 179},
+        {'o', 180, 197},
+        {'*', 198, 215},
+        {',', 216, 233},
+        {'.', 234, 251},
+        {' ', 252, 255}}},
       {"Xx+=-;,. ",
-       {{'X', 0, 55}, {'x', 56, 83}, {'+', 84, 111}, {'=', 112, 139}, {'-', 140, 167},
-        {';', 168, 195}, {',', 196, 223}, {'.', 224, 251}, {' ', 252, 255}}},
+       {{'X', 0, 55},
+        {'x', 56, 83},
+        {'+', 84, 111},
+        {'=', 112, 139},
+        {'-', 140, 167},
+        {';', 168, 195},
+        {',', 196, 223},
+        {'.', 224, 251},
+        {' ', 252, 255}}},
       {"@%#*+=-:. ",
-       {{'@', 0, 49}, {'%', 50, 74}, {'#', 75, 99}, {'*', 100, 124}, {'+', 125, 149},
-        {'=', 150, 174}, {'-', 175, 199}, {':', 200, 224}, {'.', 225, 249}, {' ', 250, 255}}},
+       {{'@', 0, 49},
+        {'%', 50, 74},
+        {'#', 75, 99},
+        {'*', 100, 124},
+        {'+', 125, 149},
+        {'=', 150, 174},
+        {'-', 175, 199},
+        {':', 200, 224},
+        {'.', 225, 249},
+        {' ', 250, 255}}},
       {"01  ", {{'0', 0, 125}, {'1', 126, 188}, {' ', 189, 255}}},
       {"XY  ", {{'X', 0, 125}, {'Y', 126, 188}, {' ', 189, 255}}},
       {"@ ", {{'@', 0, 253}, {' ', 254, 255}}},
@@ -162,6 +190,24 @@ TEST(ConvertImage, CellsSitOnTheGridOfTheFontSize) {
   EXPECT_EQ(r.cells.back().x, 755);
   ASSERT_EQ(r.artLines.size(), 3u);
   for (const auto& line : r.artLines) EXPECT_EQ(line, std::string(120, 'K'));
+}
+
+TEST(ConvertImage, RowsAloneAreTheRowsOfAFullRun) {
+  RgbImage img(7, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) img.at(x, y) = Rgb{uint8_t(x * 36), uint8_t(y * 50), 90};
+  for (bool sentence : {false, true}) {
+    ConvertOptions options;
+    options.custom = sentence;
+    options.customMode = kCustomSentence;
+    options.customText = "ASCII ";
+    const ConvertResult full = ConvertImage(img, options);
+    const ConvertResult rows = ConvertImage(img, options, false);
+    EXPECT_EQ(rows.artLines, full.artLines);
+    EXPECT_EQ(rows.symbolSet, full.symbolSet);
+    EXPECT_TRUE(rows.cells.empty());
+    EXPECT_EQ(full.cells.size(), 35u);
+  }
 }
 
 }  // namespace
