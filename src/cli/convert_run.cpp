@@ -247,23 +247,26 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors) {
   return out;
 }
 
+HtmlPageTexts HtmlTexts(const Target& target, const CommandLine& cl) {
+  HtmlPageTexts texts;
+  if (cl.title) {
+    texts.title = *cl.title;
+  } else {
+    // Names on disk are UTF-8; the page is in the program's code page.
+    std::string title = !target.output.empty() ? TitleFromFileName(target.output)
+                        : target.input == "-"  ? std::string("stdin")
+                                               : TitleFromFileName(target.input);
+    texts.title = IsValidUtf8(title) ? CodePage::System().fromUtf8(title) : title;
+  }
+  texts.bgColor = cl.convert.bgColor;
+  texts.fontSize = cl.font.pointSize;
+  return texts;
+}
+
 std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl) {
   switch (target.format) {
-    case OutputFormat::kHtml: {
-      HtmlPageTexts texts;
-      if (cl.title) {
-        texts.title = *cl.title;
-      } else {
-        // Names on disk are UTF-8; the page is in the program's code page.
-        std::string title = !target.output.empty() ? TitleFromFileName(target.output)
-                            : target.input == "-"  ? std::string("stdin")
-                                                   : TitleFromFileName(target.input);
-        texts.title = IsValidUtf8(title) ? CodePage::System().fromUtf8(title) : title;
-      }
-      texts.bgColor = cl.convert.bgColor;
-      texts.fontSize = cl.font.pointSize;
-      return BuildHtml(art.working, art.result.artLines, texts);
-    }
+    case OutputFormat::kHtml:
+      return BuildHtml(art.working, art.result.artLines, HtmlTexts(target, cl));
     case OutputFormat::kTxt:
       return BuildPlainText(art.result.artLines);
     case OutputFormat::kRtf:
@@ -314,6 +317,18 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   const Art art = MakeArt(picture, cl, fitWidth, IsPicture(target.format));
   picture = WorkingPicture();
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
+  if (target.format == OutputFormat::kHtml) {
+    // Pages are large: they go out a chunk at a time.
+    const HtmlPageTexts texts = HtmlTexts(target, cl);
+    auto produce = [&](ByteSink& sink) {
+      WriteHtml(sink, art.working, art.result.artLines, texts);
+    };
+    if (target.output.empty())
+      WriteToDescriptor(STDOUT_FILENO, "standard output", produce);
+    else
+      WriteFileSafely(target.output, produce);
+    return;
+  }
   std::string bytes = BuildOutput(art, target, cl);
   // A UTF-8 terminal shows code page bytes above 127 as garbage; files keep them.
   if (target.format == OutputFormat::kTxt && target.output.empty() && cl.standardOutputIsTerminal &&

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "base/safe_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 
 namespace tessitype {
 namespace {
@@ -112,8 +112,8 @@ std::string ColorToHex(int red, int green, int blue) {
   return std::string(text, 7);
 }
 
-std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
-                      const HtmlPageTexts& texts) {
+void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::string>& artLines,
+               const HtmlPageTexts& texts) {
   if (artLines.size() < static_cast<size_t>(image.height()))
     throw Error("The art has " + std::to_string(artLines.size()) + " lines for a picture of " +
                 std::to_string(image.height()) + " rows");
@@ -124,9 +124,11 @@ std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& art
       ColorToHex(texts.bgColor & 0xFF, (texts.bgColor >> 8) & 0xFF, (texts.bgColor >> 16) & 0xFF);
   const char* const eol = "\r\n";
 
+  // The page goes out a chunk at a time through one buffer, whose memory is reused: a large
+  // page never exists whole here.
+  constexpr size_t kChunk = 1 << 18;
   std::string out;
-  out.reserve(1024 + 4 * title.size() +
-              static_cast<size_t>(image.height()) * (29 * static_cast<size_t>(image.width()) + 2));
+  out.reserve(kChunk + 1024 + 4 * title.size() + 29 * static_cast<size_t>(image.width()));
   out += "<HTML>\r\n<HEAD>\r\n";
   out += "<TITLE>ASCII Art - " + title + "</TITLE>" + eol;
   out += "<META name=\"keywords\" content=\"ascii," + title + ",ascii " + title +
@@ -143,17 +145,36 @@ std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& art
   for (int y = 0; y < image.height(); ++y) {
     AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;
+    if (out.size() >= kChunk) {
+      sink.write(out);
+      out.clear();
+    }
   }
   out += "</font></pre></td></tr></table>\n\r\n";
   out += "<p align=center>Created with <a href=\"" + Escaped(LinkTarget(texts.address)) +
          "\"><font size=2><b>" + caption + "</b></font></a>\n" + eol;
   out += "</BODY>\r\n</HTML>\r\n";
-  return out;
+  sink.write(out);
+}
+
+std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
+                      const HtmlPageTexts& texts) {
+  class StringSink : public ByteSink {
+   public:
+    void write(const void* data, size_t size) override {
+      bytes.append(static_cast<const char*>(data), size);
+    }
+    std::string bytes;
+  } sink;
+  sink.bytes.reserve(1024 + static_cast<size_t>(image.height()) *
+                                (29 * static_cast<size_t>(image.width()) + 2));
+  WriteHtml(sink, image, artLines, texts);
+  return std::move(sink.bytes);
 }
 
 void SaveHtml(const std::string& path, const RgbImage& image,
               const std::vector<std::string>& artLines, const HtmlPageTexts& texts) {
-  WriteFileSafely(path, BuildHtml(image, artLines, texts));
+  WriteFileSafely(path, [&](ByteSink& sink) { WriteHtml(sink, image, artLines, texts); });
 }
 
 }  // namespace tessitype

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/safe_file.h"
 #include "convert/rgb_image.h"
 #include "export/program_texts.h"
 
@@ -29,6 +30,11 @@ struct HtmlPageTexts {
 // than the image has rows.
 std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
                       const HtmlPageTexts& texts);
+
+// The page's bytes into `sink`, a chunk at a time (BuildHtml's bytes; the same Error before
+// anything is written).
+void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::string>& artLines,
+               const HtmlPageTexts& texts);
 
 // BuildHtml written to `path` atomically. Throws Error as BuildHtml does (nothing written
 // then) or naming the file and the reason when it cannot be written.
