@@ -19,7 +19,8 @@ void BM_Resample640To300(benchmark::State& state) {
 BENCHMARK(BM_Resample640To300)->Unit(benchmark::kMillisecond);
 
 void BM_AdjustBrightnessContrastSaturation(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(AdjustBrightnessContrastSaturation(Photo(), 20, 10, -30));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(AdjustBrightnessContrastSaturation(Photo(), 20, 10, -30));
 }
 BENCHMARK(BM_AdjustBrightnessContrastSaturation)->Unit(benchmark::kMillisecond);
 

@@ -19,18 +19,22 @@ namespace {
 
 // The folder the photos are written to, removed at the end of the run.
 const std::string& Folder() {
-  static const std::string folder = [] {
+  // Never destroyed: the clean-up at exit still reads it.
+  static const std::string* folder = [] {
     char name[] = "/tmp/tessitype-bench-XXXXXX";
-    const std::string made = mkdtemp(name) ? name : "/tmp";
-    std::atexit([] { std::system(("rm -rf '" + Folder() + "'").c_str()); });
+    auto* made = new std::string(mkdtemp(name) ? name : "");
+    std::atexit([] {
+      if (!Folder().empty()) std::system(("rm -rf '" + Folder() + "'").c_str());
+    });
     return made;
   }();
-  return folder;
+  return *folder;
 }
 
 // A photo-like picture as a baseline JPEG of quality 90.
 std::string Photo(int width, int height) {
-  const std::string path = Folder() + "/photo" + std::to_string(width) + ".jpg";
+  const std::string path =
+      (Folder().empty() ? "/tmp" : Folder()) + "/photo" + std::to_string(width) + ".jpg";
   const RgbImage photo = PhotoLike(width, height);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   jpeg_compress_struct cinfo{};

@@ -147,17 +147,18 @@ void RegisterReconvertSizes() {
 
 // The large photo, written once per run.
 const std::string& LargePhoto() {
-  static const std::string path = [] {
-    const std::string p = QDir::tempPath().toStdString() + "/tessitype-bench-large-" +
-                          std::to_string(QCoreApplication::applicationPid()) + ".jpg";
+  // Never destroyed: the clean-up at exit still reads it.
+  static const std::string* path = [] {
+    auto* p = new std::string(QDir::tempPath().toStdString() + "/tessitype-bench-large-" +
+                              std::to_string(QCoreApplication::applicationPid()) + ".jpg");
     const RgbImage photo = PhotoLike(8000, 5333);
     QImage image(reinterpret_cast<const uchar*>(photo.pixels().data()), photo.width(),
                  photo.height(), static_cast<qsizetype>(photo.width()) * 3, QImage::Format_RGB888);
-    image.save(QString::fromStdString(p), "JPEG", 90);
+    image.save(QString::fromStdString(*p), "JPEG", 90);
     std::atexit([] { std::remove(LargePhoto().c_str()); });
     return p;
   }();
-  return path;
+  return *path;
 }
 
 void BM_OpenLargePhoto(benchmark::State& state) {
