@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <vector>
 
 #include "base/error.h"
@@ -159,6 +161,31 @@ int CreateTemporary(const std::string& folder, std::string& tmp) {
   return -1;
 }
 
+// The folders whose sync a DeferredFolderSync holds back, and how many of those live.
+std::mutex deferredMutex;
+int deferring = 0;
+std::set<std::string> deferredFolders;
+
+void SyncNow(const std::string& folder) {
+  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    close(dirFd);
+  }
+}
+
+// Makes a rename in `folder` durable, now or when the last DeferredFolderSync ends.
+void SyncFolder(const std::string& folder) {
+  {
+    const std::lock_guard<std::mutex> lock(deferredMutex);
+    if (deferring > 0) {
+      deferredFolders.insert(folder);
+      return;
+    }
+  }
+  SyncNow(folder);
+}
+
 void ReplaceRegularFile(const std::string& path, const std::string& target, const struct stat* old,
                         const std::function<void(ByteSink&)>& produce) {
   const std::string folder = FolderOf(target);
@@ -195,11 +222,7 @@ void ReplaceRegularFile(const std::string& path, const std::string& target, cons
     unlink(tmp.c_str());
     FailWrite(path, err);
   }
-  const int dirFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    close(dirFd);
-  }
+  SyncFolder(folder);
 }
 
 }  // namespace
@@ -345,6 +368,21 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return std::nullopt;
   return std::make_pair(st.st_dev, st.st_ino);
+}
+
+DeferredFolderSync::DeferredFolderSync() {
+  const std::lock_guard<std::mutex> lock(deferredMutex);
+  ++deferring;
+}
+
+DeferredFolderSync::~DeferredFolderSync() {
+  std::set<std::string> folders;
+  {
+    const std::lock_guard<std::mutex> lock(deferredMutex);
+    if (--deferring > 0) return;
+    folders.swap(deferredFolders);
+  }
+  for (const std::string& folder : folders) SyncNow(folder);
 }
 
 }  // namespace tessitype

@@ -18,6 +18,17 @@
 
 namespace tessitype {
 
+// While one lives, WriteFileSafely leaves the sync of each folder it renames into (which makes
+// the rename durable) to the end of the last one: a batch of files into one folder syncs it
+// once. The files' own contents are synced as always.
+class DeferredFolderSync {
+ public:
+  DeferredFolderSync();
+  ~DeferredFolderSync();
+  DeferredFolderSync(const DeferredFolderSync&) = delete;
+  DeferredFolderSync& operator=(const DeferredFolderSync&) = delete;
+};
+
 // Receives a file's bytes in order, buffered. write() throws Error naming the file when the
 // bytes cannot be written (a full disk, a closed pipe).
 class ByteSink {

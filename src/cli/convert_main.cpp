@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "cli/convert_options.h"
 #include "cli/convert_render.h"
 #include "cli/convert_run.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     break;
   }
 
+  // A batch into one folder syncs the folder once, at the end.
+  const DeferredFolderSync folderSync;
   std::atomic<size_t> next{0};
   std::atomic<bool> allOk{true};
   auto worker = [&] {

@@ -245,5 +245,21 @@ TEST_F(SafeFile, ReadsTakeRegularFilesOnlyAndCheckTheSizeFirst) {
   EXPECT_NE(FileIdentity(big), FileIdentity(fifo));
 }
 
+TEST_F(SafeFile, WritesUnderADeferredFolderSyncLandAsAlways) {
+  {
+    const DeferredFolderSync outer;
+    WriteFileSafely(at("a.txt"), "one");
+    {
+      const DeferredFolderSync inner;  // nested: the outer one still holds the folder back
+      WriteFileSafely(at("b.txt"), "two");
+    }
+    WriteFileSafely(at("a.txt"), "three");
+    EXPECT_EQ(ReadWholeFile(at("a.txt")), "three");
+    EXPECT_EQ(ReadWholeFile(at("b.txt")), "two");
+  }
+  WriteFileSafely(at("c.txt"), "four");  // and after: synced at once again
+  EXPECT_EQ(ReadWholeFile(at("c.txt")), "four");
+}
+
 }  // namespace
 }  // namespace tessitype
