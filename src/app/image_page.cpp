@@ -21,8 +21,8 @@
 #include "base/whole_number.h"
 #include "convert/image_ops.h"
 #include "export/save_types.h"
-#include "render/art_renderer.h"
 #include "pictures/picture_file.h"
+#include "render/art_renderer.h"
 
 namespace tessitype {
 
