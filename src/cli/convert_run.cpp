@@ -306,14 +306,10 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   // The picture read is let go before any art picture is drawn. A large one is read at the
   // scale the art needs, as the window reads it.
   const int fitWidth = target.output.empty() ? cl.terminalWidth : 0;
-  WorkingPicture picture;
-  if (target.input == "-") {
-    picture.picture = LoadPictureFromBytes("standard input", ReadStandardInput());
-    picture.width = picture.picture.width();
-    picture.height = picture.picture.height();
-  } else {
-    picture = LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
-  }
+  WorkingPicture picture = target.input == "-"
+                               ? LoadPictureForWorkFromBytes("standard input", ReadStandardInput(),
+                                                             ArtColumns(cl, fitWidth))
+                               : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
   const Art art = MakeArt(picture, cl, fitWidth, IsPicture(target.format));
   picture = WorkingPicture();
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);

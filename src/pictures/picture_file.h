@@ -48,5 +48,7 @@ constexpr int kWorkingDetail = 3;
 // other formats are reduced after decoding. Smaller pictures come whole, as LoadPicture gives
 // them.
 WorkingPicture LoadPictureForWork(const std::string& path, int columns);
+// The same for a picture's bytes from elsewhere, as LoadPictureFromBytes takes them.
+WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes, int columns);
 
 }  // namespace tessitype

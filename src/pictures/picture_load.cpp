@@ -33,7 +33,10 @@ RgbImage LoadPicture(const std::string& path) {
   return Decode(path, picture_detail::ReadPictureFile(path));
 }
 
-RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
+namespace {
+
+// The bytes of a picture from elsewhere (standard input), checked as a file's would be.
+PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
   if (bytes.empty()) picture_detail::Refuse(name, "there are no bytes");
   if (static_cast<long long>(bytes.size()) > kMaxPictureFileBytes)
     picture_detail::Refuse(
@@ -45,12 +48,11 @@ RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
   if (picture.format.empty())
     picture_detail::Refuse(name, "it is not a picture in a format that can be opened");
   picture.bytes = std::move(bytes);
-  return Decode(name, std::move(picture));
+  return picture;
 }
 
-WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
+WorkingPicture ForWork(const std::string& path, PictureBytes picture, int columns) {
   const int detail = kWorkingDetail * std::max(columns, 1);
-  PictureBytes picture = picture_detail::ReadPictureFile(path);
   WorkingPicture out;
   const JpegHeader jpeg = ReadJpegHeader(picture.bytes);
   if (DirectJpeg(picture, jpeg) && jpeg.width >= 2 * detail) {
@@ -68,6 +70,21 @@ WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
   out.height = whole.height();
   out.picture = whole.width() >= 2 * detail ? Resample(whole, detail) : std::move(whole);
   return out;
+}
+
+}  // namespace
+
+RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
+  return Decode(name, CheckedBytes(name, std::move(bytes)));
+}
+
+WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
+  return ForWork(path, picture_detail::ReadPictureFile(path), columns);
+}
+
+WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes,
+                                           int columns) {
+  return ForWork(name, CheckedBytes(name, std::move(bytes)), columns);
 }
 
 }  // namespace tessitype

@@ -383,6 +383,15 @@ TEST(ConvertCliFiles, StandardInputIsReadAsAPictureOfAnyFormat) {
   }
   const std::string png = dir / "stdin.png";
 
+  // A large JPEG is read at the scale the art needs either way.
+  RgbImage large(2400, 1600);
+  for (int y = 0; y < 1600; ++y)
+    for (int x = 0; x < 2400; ++x) large.at(x, y) = Rgb{uint8_t(x / 10), uint8_t(y / 7), 99};
+  SavePicture(large, dir / "stdin.jpg");
+  const auto largeFromFile = RunConvert({"-f", "html", dir / "stdin.jpg"});
+  ASSERT_EQ(largeFromFile.exitCode, 0) << largeFromFile.err;
+  EXPECT_EQ(RunConvertWithInput({"-f", "html", "-"}, dir / "stdin.jpg").out, largeFromFile.out);
+
   // With -d it is written as stdin.<ext>.
   const std::string out = dir / "out";
   ASSERT_EQ(mkdir(out.c_str(), 0755), 0);
