@@ -335,6 +335,13 @@ std::string RegularFile::head(size_t count) {
   return out;
 }
 
+long RegularFile::readSome(long long offset, void* buffer, size_t count) noexcept {
+  for (;;) {
+    const ssize_t n = pread(fd_, buffer, count, static_cast<off_t>(offset));
+    if (n >= 0 || errno != EINTR) return static_cast<long>(n);
+  }
+}
+
 std::string RegularFile::readAll(long long maxBytes) {
   auto tooLarge = [&](long long size) {
     Fail(lead_, path_,

@@ -81,6 +81,9 @@ class RegularFile {
 
   // Up to `count` bytes from the start of the file (fewer when it is shorter).
   std::string head(size_t count);
+  // Up to `count` bytes from `offset` into `buffer`: how many, 0 at the end, -1 on an error
+  // (errno tells). Throws nothing, for readers called from C libraries.
+  long readSome(long long offset, void* buffer, size_t count) noexcept;
   // The whole file. Throws Error when it has more than `maxBytes` bytes (checked before
   // reading, and again while reading in case it grows) or cannot be read.
   std::string readAll(long long maxBytes);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "pictures/picture_file_detail.h"
 
@@ -44,12 +45,63 @@ void Warn(j_common_ptr cinfo, int level) {
 
 // Decodes into `out`, made by `make` once the output size is known. False with
 // state.message on failure; out is then unusable.
-bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string& bytes,
-            int denominator, RgbImage& out, const std::string& path) {
+// Where the compressed bytes come from: memory, or a file a block at a time.
+struct FileSource {
+  jpeg_source_mgr manager;
+  RegularFile* file;
+  long long offset = 0;
+  JOCTET buffer[1 << 16];
+};
+
+void FileInit(j_decompress_ptr) {}
+
+boolean FileFill(j_decompress_ptr cinfo) {
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  long n = source->file->readSome(source->offset, source->buffer, sizeof source->buffer);
+  if (n <= 0) {
+    // The data ends early (or cannot be read): an end marker, as libjpeg's own sources do,
+    // and a warning that makes the picture refused.
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source->buffer[0] = 0xFF;
+    source->buffer[1] = JPEG_EOI;
+    n = 2;
+  } else {
+    source->offset += n;
+  }
+  source->manager.next_input_byte = source->buffer;
+  source->manager.bytes_in_buffer = static_cast<size_t>(n);
+  return TRUE;
+}
+
+void FileSkip(j_decompress_ptr cinfo, long count) {
+  auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+  while (count > static_cast<long>(source->manager.bytes_in_buffer)) {
+    count -= static_cast<long>(source->manager.bytes_in_buffer);
+    FileFill(cinfo);
+  }
+  source->manager.next_input_byte += count;
+  source->manager.bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void FileTerm(j_decompress_ptr) {}
+
+bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string* bytes,
+            FileSource* file, int denominator, RgbImage& out, const std::string& path) {
   if (setjmp(state.jump)) return false;
   jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()),
-               static_cast<unsigned long>(bytes.size()));
+  if (file) {
+    file->manager.init_source = FileInit;
+    file->manager.fill_input_buffer = FileFill;
+    file->manager.skip_input_data = FileSkip;
+    file->manager.resync_to_restart = jpeg_resync_to_restart;
+    file->manager.term_source = FileTerm;
+    file->manager.bytes_in_buffer = 0;
+    file->manager.next_input_byte = nullptr;
+    cinfo.src = &file->manager;
+  } else {
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes->data()),
+                 static_cast<unsigned long>(bytes->size()));
+  }
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.num_components != 1 && cinfo.num_components != 3) {
     std::snprintf(state.message, sizeof state.message, "a JPEG of %d components",
@@ -94,15 +146,23 @@ JpegHeader ReadJpegHeader(std::string_view data) {
     }
     i += 2 + ((b[i + 2] << 8) | b[i + 3]);
   }
-  size_t end = n;
-  while (end > 2 &&
-         (b[end - 1] == '\0' || b[end - 1] == '\n' || b[end - 1] == '\r' || b[end - 1] == ' '))
-    --end;
-  header.whole = end >= 4 && b[end - 2] == 0xFF && b[end - 1] == 0xD9;
+  header.whole = JpegEndsWhole(data);
   return header;
 }
 
-RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator) {
+bool JpegEndsWhole(std::string_view tail) {
+  const auto* b = reinterpret_cast<const uint8_t*>(tail.data());
+  size_t end = tail.size();
+  while (end > 2 &&
+         (b[end - 1] == '\0' || b[end - 1] == '\n' || b[end - 1] == '\r' || b[end - 1] == ' '))
+    --end;
+  return end >= 4 && b[end - 2] == 0xFF && b[end - 1] == 0xD9;
+}
+
+namespace {
+
+RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSource* file,
+                      int denominator) {
   if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) denominator = 1;
   DecodeState state{};
   jpeg_decompress_struct cinfo{};
@@ -113,7 +173,7 @@ RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int
   RgbImage out;
   bool ok = false;
   try {
-    ok = Decode(cinfo, state, bytes, denominator, out, path);
+    ok = Decode(cinfo, state, bytes, file, denominator, out, path);
   } catch (...) {
     // CheckDimensions refused the size: the header is read, nothing else is held.
     jpeg_destroy_decompress(&cinfo);
@@ -124,6 +184,18 @@ RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int
   if (state.cutShort)
     picture_detail::Refuse(path, "the file is damaged or incomplete (the data ends early)");
   return out;
+}
+
+}  // namespace
+
+RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator) {
+  return DecodeScaled(path, &bytes, nullptr, denominator);
+}
+
+RgbImage DecodeJpegScaled(const std::string& path, RegularFile& file, int denominator) {
+  auto source = std::make_unique<FileSource>();
+  source->file = &file;
+  return DecodeScaled(path, nullptr, source.get(), denominator);
 }
 
 }  // namespace tessitype

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/safe_file.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype {
@@ -18,10 +19,14 @@ struct JpegHeader {
   bool whole = false;
 };
 JpegHeader ReadJpegHeader(std::string_view bytes);
+// Whether a JPEG ending in `tail` (its last bytes) ends with its end-of-image marker.
+bool JpegEndsWhole(std::string_view tail);
 
 // Decodes a JPEG of 1 (grey) or 3 (colour) components at 1/`denominator` of its size
 // (denominator 1, 2, 4 or 8), each side rounded up. Throws Error("Cannot open the picture
 // "path": reason") for data it cannot decode, a cut-off picture included.
 RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator);
+// The same, read from `file` a block at a time: a large file is never held whole.
+RgbImage DecodeJpegScaled(const std::string& path, RegularFile& file, int denominator);
 
 }  // namespace tessitype

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/safe_file.h"
 #include "convert/image_ops.h"
 #include "pictures/jpeg_decode.h"
 #include "pictures/picture_file.h"
@@ -79,6 +80,35 @@ RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
 }
 
 WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
+  {
+    // A large JPEG is decoded straight from the file, a block at a time: its bytes are never
+    // held whole. Its frame header must come within the first 64 KiB; anything else is read
+    // as usual.
+    RegularFile file(path, "Cannot open the picture");
+    const std::string head = file.head(1 << 16);
+    const int detail = kWorkingDetail * std::max(columns, 1);
+    if (file.size() > 0 && file.size() <= kMaxPictureFileBytes &&
+        picture_detail::DetectPictureFormat(std::string_view(head).substr(0, 128), path) ==
+            "JPEG") {
+      JpegHeader jpeg = ReadJpegHeader(head);
+      char tail[64];
+      const long long at = std::max(0LL, file.size() - static_cast<long long>(sizeof tail));
+      const long n = file.readSome(at, tail, sizeof tail);
+      jpeg.whole = n > 0 && JpegEndsWhole(std::string_view(tail, static_cast<size_t>(n)));
+      if ((jpeg.components == 1 || jpeg.components == 3) && jpeg.whole &&
+          jpeg.width >= 2 * detail) {
+        picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
+        int denominator = 8;
+        while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail)
+          denominator /= 2;
+        WorkingPicture out;
+        out.picture = DecodeJpegScaled(path, file, denominator);
+        out.width = jpeg.width;
+        out.height = jpeg.height;
+        return out;
+      }
+    }
+  }
   return ForWork(path, picture_detail::ReadPictureFile(path), columns);
 }
 
