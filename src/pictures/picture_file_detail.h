@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype::picture_detail {
@@ -33,6 +34,8 @@ struct PictureBytes {
 // A picture file's bytes: a regular file only, not empty, of a format DetectPictureFormat
 // knows, at most kMaxPictureFileBytes; looked at before it is read whole.
 PictureBytes ReadPictureFile(const std::string& path);
+// The same for a file already open as "Cannot open the picture".
+PictureBytes ReadPictureFile(RegularFile& file);
 
 // Decodes through ImageMagick with the detected reader (loading it on first use). Throws
 // Error naming the file for anything it cannot read, its resource policy's limits included.

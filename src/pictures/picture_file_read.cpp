@@ -103,6 +103,11 @@ std::string DetectPictureFormat(std::string_view head, const std::string& path) 
 
 PictureBytes ReadPictureFile(const std::string& path) {
   RegularFile file(path, "Cannot open the picture");
+  return ReadPictureFile(file);
+}
+
+PictureBytes ReadPictureFile(RegularFile& file) {
+  const std::string& path = file.path();
   if (file.size() == 0) Refuse(path, "the file is empty");
   PictureBytes picture;
   picture.format = DetectPictureFormat(file.head(128), path);

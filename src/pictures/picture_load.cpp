@@ -52,25 +52,33 @@ PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
   return picture;
 }
 
+// The denominator a JPEG is decoded at for art that needs `detail` pixels a row: 2, 4 or 8
+// when the JPEG is far wider and libjpeg-turbo reads it, 0 when it is read as usual.
+int ScaleDenominator(const JpegHeader& jpeg, int detail) {
+  if ((jpeg.components != 1 && jpeg.components != 3) || !jpeg.whole || jpeg.width < 2 * detail)
+    return 0;
+  int denominator = 8;
+  while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail) denominator /= 2;
+  return denominator;
+}
+
+int Detail(int columns) {
+  return kWorkingDetail * std::max(columns, 1);
+}
+
 WorkingPicture ForWork(const std::string& path, PictureBytes picture, int columns) {
-  const int detail = kWorkingDetail * std::max(columns, 1);
-  WorkingPicture out;
-  const JpegHeader jpeg = ReadJpegHeader(picture.bytes);
-  if (DirectJpeg(picture, jpeg) && jpeg.width >= 2 * detail) {
-    picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
-    int denominator = 8;
-    while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail)
-      denominator /= 2;
-    out.picture = DecodeJpegScaled(path, picture.bytes, denominator);
-    out.width = jpeg.width;
-    out.height = jpeg.height;
-    return out;
+  const int detail = Detail(columns);
+  if (picture.format == "JPEG") {
+    const JpegHeader jpeg = ReadJpegHeader(picture.bytes);
+    if (const int denominator = ScaleDenominator(jpeg, detail)) {
+      picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
+      return {DecodeJpegScaled(path, picture.bytes, denominator), jpeg.width, jpeg.height};
+    }
   }
   RgbImage whole = Decode(path, std::move(picture));
-  out.width = whole.width();
-  out.height = whole.height();
-  out.picture = whole.width() >= 2 * detail ? Resample(whole, detail) : std::move(whole);
-  return out;
+  const int width = whole.width(), height = whole.height();
+  if (width >= 2 * detail) whole = Resample(whole, detail);
+  return {std::move(whole), width, height};
 }
 
 }  // namespace
@@ -80,36 +88,24 @@ RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
 }
 
 WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
-  {
-    // A large JPEG is decoded straight from the file, a block at a time: its bytes are never
-    // held whole. Its frame header must come within the first 64 KiB; anything else is read
-    // as usual.
-    RegularFile file(path, "Cannot open the picture");
-    const std::string head = file.head(1 << 16);
-    const int detail = kWorkingDetail * std::max(columns, 1);
-    if (file.size() > 0 && file.size() <= kMaxPictureFileBytes &&
-        picture_detail::DetectPictureFormat(std::string_view(head).substr(0, 128), path) ==
-            "JPEG") {
-      JpegHeader jpeg = ReadJpegHeader(head);
-      char tail[64];
-      const long long at = std::max(0LL, file.size() - static_cast<long long>(sizeof tail));
-      const long n = file.readSome(at, tail, sizeof tail);
-      jpeg.whole = n > 0 && JpegEndsWhole(std::string_view(tail, static_cast<size_t>(n)));
-      if ((jpeg.components == 1 || jpeg.components == 3) && jpeg.whole &&
-          jpeg.width >= 2 * detail) {
-        picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
-        int denominator = 8;
-        while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail)
-          denominator /= 2;
-        WorkingPicture out;
-        out.picture = DecodeJpegScaled(path, file, denominator);
-        out.width = jpeg.width;
-        out.height = jpeg.height;
-        return out;
-      }
+  RegularFile file(path, "Cannot open the picture");
+  // A large JPEG is decoded straight from the file, a block at a time: its bytes are never
+  // held whole. Its frame header must come within the first 64 KiB; anything else is read
+  // as usual.
+  const std::string head = file.head(1 << 16);
+  if (file.size() > 0 && file.size() <= kMaxPictureFileBytes &&
+      picture_detail::DetectPictureFormat(std::string_view(head).substr(0, 128), path) == "JPEG") {
+    JpegHeader jpeg = ReadJpegHeader(head);
+    char tail[64];
+    const long long at = std::max(0LL, file.size() - static_cast<long long>(sizeof tail));
+    const long n = file.readSome(at, tail, sizeof tail);
+    jpeg.whole = n > 0 && JpegEndsWhole(std::string_view(tail, static_cast<size_t>(n)));
+    if (const int denominator = ScaleDenominator(jpeg, Detail(columns))) {
+      picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
+      return {DecodeJpegScaled(path, file, denominator), jpeg.width, jpeg.height};
     }
   }
-  return ForWork(path, picture_detail::ReadPictureFile(path), columns);
+  return ForWork(path, picture_detail::ReadPictureFile(file), columns);
 }
 
 WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes,
