@@ -48,13 +48,18 @@ CodePage::CodePage(int windowsCodePage) : number_(windowsCodePage) {
   iconv_close(cd);
 }
 
+std::string CharacterLocale() {
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return v;
+  }
+  return "";
+}
+
 const CodePage& CodePage::System() {
   static const CodePage page([] {
-    for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-      const char* v = std::getenv(var);
-      if (v && *v) return ForLocale(v);
-    }
-    return 1252;
+    const std::string locale = CharacterLocale();
+    return locale.empty() ? 1252 : ForLocale(locale);
   }());
   return page;
 }

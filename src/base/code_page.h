@@ -40,6 +40,10 @@ class CodePage {
   std::array<char32_t, 256> table_{};
 };
 
+// The locale that names the characters in use: LC_ALL, LC_CTYPE or LANG, the first one set;
+// "" when none is.
+std::string CharacterLocale();
+
 // True when `bytes` is well-formed UTF-8 (ASCII included).
 bool IsValidUtf8(std::string_view bytes);
 

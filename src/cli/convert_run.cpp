@@ -102,18 +102,11 @@ void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c) {
 
 namespace {
 
-// Whether the locale's characters are UTF-8 (LC_ALL, LC_CTYPE, LANG in that order, as the
-// code page is chosen).
+// Whether the locale's characters are UTF-8 (the locale the code page comes from).
 bool LocaleIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (!value || !*value) continue;
-    std::string lower;
-    for (const char* c = value; *c; ++c)
-      lower += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
-  }
-  return false;
+  std::string lower = CharacterLocale();
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 
 // The whole of standard input, up to one byte past the picture file limit.
