@@ -95,19 +95,15 @@ void ImagePage::Start() {
   ImageOrg->SetBackground(bgColor_);
   ImageOrg->SetPicture(nullptr);
   RichEdit1->setFont(context_.ArtFont());
-  // The art picture starts as plain background, and the swatch shows that colour.
-  PaintArtBackground();
+  // No art yet: the view shows plain background, and the swatch shows that colour.
+  layout_.reset();
+  ImageASCII->SetBackground(bgColor_);
+  ImageASCII->SetPicture(nullptr);
   ImageColorBG->SetColor(ToQColor(bgColor_));
   ColorDialog1 = bgColor_;
   // The first preset symbol set is the active one.
   const QSignalBlocker block(ComboBoxSet);
   ComboBoxSet->setCurrentIndex(0);
-}
-
-void ImagePage::PaintArtBackground() {
-  layout_.reset();
-  ImageASCII->SetBackground(bgColor_);
-  ImageASCII->SetPicture(nullptr);
 }
 
 RgbImage ImagePage::ArtPicture() const {

@@ -158,7 +158,6 @@ class ImagePage : public QWidget {
   void ShowPreview();
   void ShowImageSize();
   void ApplyAdjustment();
-  void PaintArtBackground();
 
   PageContext& context_;
   QStatusBar* statusBar_;
