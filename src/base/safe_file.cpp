@@ -207,7 +207,11 @@ void ReplaceRegularFile(const std::string& path, const std::string& target, cons
     FdSink sink(fd, path);
     produce(sink);
     sink.flush();
-    if (fsync(fd) != 0) FailWrite(path, errno);
+    // A file that replaces another reaches the disk before the rename, so that a crash leaves
+    // the old file or the new one, never blocks not yet written. A new file replaces nothing
+    // and is left to the system's write-back, as any program's: syncing each one would cost a
+    // batch more than its conversions.
+    if (old && fsync(fd) != 0) FailWrite(path, errno);
   } catch (...) {
     abandon();
     throw;
@@ -222,7 +226,7 @@ void ReplaceRegularFile(const std::string& path, const std::string& target, cons
     unlink(tmp.c_str());
     FailWrite(path, err);
   }
-  SyncFolder(folder);
+  if (old) SyncFolder(folder);
 }
 
 }  // namespace

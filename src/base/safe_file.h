@@ -3,7 +3,8 @@
 // lands on and no read waits on a pipe or swallows a device.
 //
 // Writes: a missing or regular file is replaced through a hidden temporary file beside it
-// (created under the process's umask, taking over the old file's mode, flushed, renamed); a
+// (created under the process's umask, taking over the old file's mode, renamed; synced to disk
+// first when it replaces a file, so that a crash leaves the old file or the new one); a
 // read-only file is refused; a device, pipe, socket or /dev/stdout is written in place and
 // never replaced; a link stays a link. Reads: regular files only, size checked first.
 
@@ -18,9 +19,9 @@
 
 namespace tessitype {
 
-// While one lives, WriteFileSafely leaves the sync of each folder it renames into (which makes
-// the rename durable) to the end of the last one: a batch of files into one folder syncs it
-// once. The files' own contents are synced as always.
+// While one lives, WriteFileSafely leaves the sync of each folder it renames a replacing file
+// into (which makes the rename durable) to the end of the last one: a batch of files into one
+// folder syncs it once. The files' own contents are synced as always.
 class DeferredFolderSync {
  public:
   DeferredFolderSync();
