@@ -42,7 +42,11 @@ RadioGroup::RadioGroup(const QStringList& items, int columns, QWidget* parent) :
     layout->addWidget(button, i / columns, i % columns);
     buttons_.push_back(button);
   }
-  connect(&group_, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
+  connect(&group_, &QButtonGroup::idClicked, this, [this](int index) {
+    if (index == chosen_) return;
+    chosen_ = index;
+    emit itemClicked(index);
+  });
 }
 
 int RadioGroup::ItemIndex() const {
@@ -50,7 +54,9 @@ int RadioGroup::ItemIndex() const {
 }
 
 void RadioGroup::SetItemIndex(int index) {
-  if (index >= 0 && index < Count()) buttons_[index]->setChecked(true);
+  if (index < 0 || index >= Count()) return;
+  buttons_[index]->setChecked(true);
+  chosen_ = index;
 }
 
 QString RadioGroup::ItemText(int index) const {

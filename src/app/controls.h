@@ -48,11 +48,12 @@ class RadioGroup : public QGroupBox {
   QRadioButton* Button(int index) const { return buttons_[index]; }
 
  signals:
-  // The user chose an item (also the one already selected).
+  // The user chose another item than the one selected: a click on that one changes nothing.
   void itemClicked(int index);
 
  private:
   QButtonGroup group_;
+  int chosen_ = -1;
   std::vector<QRadioButton*> buttons_;
 };
 

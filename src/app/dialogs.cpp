@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QStringList>
 
+#include "base/version.h"
+
 namespace tessitype {
 
 std::vector<FileFilter> ParseFilterText(const QString& text) {
@@ -132,8 +134,10 @@ void QtDialogs::ShowError(QWidget* parent, const QString& message) {
 }
 
 void ShowErrorBox(QWidget* parent, const QString& message) {
-  QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), message,
-                  QMessageBox::Ok, parent);
+  // Titled as the window it belongs to. No application display name is set for it: the
+  // platform would append that to every window's title.
+  const QString title = parent ? parent->window()->windowTitle() : QString(kProgramCaption);
+  QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

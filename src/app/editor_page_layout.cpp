@@ -74,17 +74,18 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, bool eraser, QRect p
 }  // namespace
 
 void EditorPage::BuildControls() {
-  auto* grid = new QGridLayout(this);
+  QWidget* page = layout::PageContent(this);
+  auto* grid = new QGridLayout(page);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
 
-  PanelEditorLeft = Named(new QFrame(this), "PanelEditorLeft");
+  PanelEditorLeft = Named(new QFrame(page), "PanelEditorLeft");
   PanelEditorLeft->setFixedWidth(153);
   grid->addWidget(PanelEditorLeft, 0, 0);
-  PanelKeyboard = Named(new QFrame(this), "PanelKeyboard");
+  PanelKeyboard = Named(new QFrame(page), "PanelKeyboard");
   PanelKeyboard->setFixedHeight(169);
   grid->addWidget(PanelKeyboard, 1, 0, 1, 2);
-  StringGrid1 = Named(new CanvasGrid(this), "StringGrid1");
+  StringGrid1 = Named(new CanvasGrid(page), "StringGrid1");
   grid->addWidget(StringGrid1, 0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);

@@ -2,15 +2,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -56,7 +59,7 @@ QFrame* Panel(QWidget* parent, const char* name, bool bevel) {
 }  // namespace
 
 void ImagePage::BuildControls() {
-  auto* page = this;
+  auto* page = layout::PageContent(this);
   auto* grid = new QGridLayout(page);
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setSpacing(0);
@@ -203,6 +206,21 @@ void ImagePage::BuildControls() {
   grid->addWidget(ImageASCII, 0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
+
+  // Ctrl+O and Ctrl+S reach Open and Save while this page shows. Shortcuts of their own, since
+  // a button's shortcut is replaced by its caption's mnemonic whenever a language is applied.
+  for (auto [keys, button] : {std::pair{"Ctrl+O", ButtonOpenImage}, {"Ctrl+S", ButtonSave}}) {
+    auto* shortcut = new QShortcut(QKeySequence(keys), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, button, [this, button] {
+      if (isVisible() && button->isEnabled()) button->click();
+    });
+  }
+  // A slider's value shows beside it while it is dragged.
+  for (QSlider* slider : {TrackBarBrightness, TrackBarContrast, TrackBarSaturation, TrackBarSize})
+    connect(slider, &QSlider::sliderMoved, slider, [slider](int value) {
+      QToolTip::showText(QCursor::pos(), QString::number(value), slider);
+    });
 }
 
 void ImagePage::BuildRtfSheet() {

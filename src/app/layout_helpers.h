@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QScrollArea>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace tessitype::layout {
@@ -33,6 +35,20 @@ inline QLabel* Label(QWidget* parent, const char* name, const QString& text, int
   label->move(x, y);
   label->adjustSize();
   return label;
+}
+
+// The widget a page's controls go on: it fills the page, but never shrinks below what its
+// controls need; a smaller page shows scroll bars instead of pushing the controls together.
+inline QWidget* PageContent(QWidget* page) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea(page);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  column->addWidget(scroll);
+  auto* content = new QWidget;
+  scroll->setWidget(content);
+  return content;
 }
 
 }  // namespace tessitype::layout

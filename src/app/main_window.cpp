@@ -61,6 +61,9 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
   PageControl2 = new QTabWidget(this);
   PageControl2->setObjectName("PageControl2");
   setCentralWidget(PageControl2);
+  // The window may be made as small as the user likes: the pages keep their controls' places
+  // and are clipped, rather than setting a minimum for the whole window.
+  PageControl2->setMinimumSize(1, 1);
   image_ = new ImagePage(context_, StatusBar1);
   text_ = new TextPage(context_);
   editor_ = new EditorPage(context_);
@@ -68,7 +71,9 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
   PageControl2->addTab(image_->RtfSheet(), "RTF");
   PageControl2->addTab(text_, "Text");
   PageControl2->addTab(editor_, "Editor");
+  // Hidden is not enough: Ctrl+Tab and the wheel over the tabs still reach a hidden tab.
   PageControl2->setTabVisible(1, false);
+  PageControl2->setTabEnabled(1, false);
   commands_ = new DesktopCommands(context_, *image_, *text_, *editor_, this);
 
   // Client area 875 × 618 below the menu, centred on the desktop.
@@ -232,8 +237,6 @@ void TForm1::ConnectMenuCommands() {
 }
 
 void TForm1::FormCreate() {
-  // Dialogs and message boxes carry the window's title.
-  QGuiApplication::setApplicationDisplayName(windowTitle());
   // The language dialog and the About box exist from the start, hidden until shown modally.
   FormLanguage = new TFormLanguage([this](const std::string& name) { SetLanguage(name); });
   FormAbout = new TFormAbout(context_.desktop);

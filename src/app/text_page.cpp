@@ -38,11 +38,12 @@ TextPage::TextPage(PageContext& context, QWidget* parent) : QWidget(parent), con
 }
 
 void TextPage::BuildControls() {
-  auto* layout = new QVBoxLayout(this);
+  QWidget* page = layout::PageContent(this);
+  auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  PanelTextTop = Named(new QFrame(this), "PanelTextTop");
+  PanelTextTop = Named(new QFrame(page), "PanelTextTop");
   PanelTextTop->setFixedHeight(49);
   layout->addWidget(PanelTextTop);
   auto* top = new QHBoxLayout(PanelTextTop);
@@ -73,7 +74,7 @@ void TextPage::BuildControls() {
   top->addSpacing(6);
   top->addWidget(ButtonSaveText);
 
-  PanelText = Named(new QFrame(this), "PanelText");
+  PanelText = Named(new QFrame(page), "PanelText");
   layout->addWidget(PanelText, 1);
   auto* textLayout = new QVBoxLayout(PanelText);
   textLayout->setContentsMargins(0, 0, 0, 0);

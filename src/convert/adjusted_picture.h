@@ -5,6 +5,9 @@
 // again from the unadjusted picture, so adjustments replace each other and never add up, and
 // a slider moved after a rotation keeps the rotation.
 //
+// A free rotation uncovers corners; they stay white whatever the adjustment, so the picture
+// keeps, beside the unadjusted pixels, how much of each one is uncovered corner.
+//
 // The picture may be a reduced copy of a larger one: it then keeps the size the picture has at
 // full resolution through rotations and flips, and a resample takes its height from that size,
 // so that the art has the same rows as from the full picture.
@@ -48,8 +51,13 @@ class AdjustedPicture {
 
  private:
   void update();
+  // Replaces the unadjusted picture, keeping the uncovered corners (already transformed).
+  void transformed(RgbImage unadjusted, RgbImage uncovered, int fullWidth, int fullHeight);
 
   RgbImage unadjusted_;
+  // Grey levels: 0 where the picture covers a pixel, 255 in an uncovered corner, between on
+  // the edges. Empty when nothing is uncovered.
+  RgbImage uncovered_;
   RgbImage shown_;
   Adjustment adjustment_;
   int fullWidth_ = 0, fullHeight_ = 0;

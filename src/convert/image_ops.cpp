@@ -223,14 +223,28 @@ RgbImage RotateQuarters(const RgbImage& src, int quarters) {
 
 }  // namespace
 
+namespace {
+
+// The turn in [0, 360).
+double Turn(double degrees) {
+  double turn = std::fmod(degrees, 360.0);
+  if (turn < 0) turn += 360.0;
+  return turn;
+}
+
+}  // namespace
+
+bool IsQuarterTurn(double degrees) {
+  const double quarters = Turn(degrees) / 90.0;
+  return std::abs(quarters - std::round(quarters)) < 1e-9;
+}
+
 void RotatedSize(int w, int h, double degrees, int& nw, int& nh) {
   nw = w, nh = h;
   if (w <= 0 || h <= 0 || !std::isfinite(degrees)) return;
-  double turn = std::fmod(degrees, 360.0);
-  if (turn < 0) turn += 360.0;
-  const double quarters = turn / 90.0;
-  if (std::abs(quarters - std::round(quarters)) < 1e-9) {
-    if (std::lround(quarters) % 2 == 1) nw = h, nh = w;
+  const double turn = Turn(degrees);
+  if (IsQuarterTurn(degrees)) {
+    if (std::lround(turn / 90.0) % 2 == 1) nw = h, nh = w;
     return;
   }
   const double a = turn * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
@@ -240,11 +254,9 @@ void RotatedSize(int w, int h, double degrees, int& nw, int& nh) {
 
 RgbImage Rotate(const RgbImage& source, double degrees) {
   if (source.empty() || !std::isfinite(degrees)) return source;
-  double turn = std::fmod(degrees, 360.0);
-  if (turn < 0) turn += 360.0;
-  double quarters = turn / 90.0;
-  if (std::abs(quarters - std::round(quarters)) < 1e-9)
-    return RotateQuarters(source, static_cast<int>(std::lround(quarters)) % 4);
+  const double turn = Turn(degrees);
+  if (IsQuarterTurn(degrees))
+    return RotateQuarters(source, static_cast<int>(std::lround(turn / 90.0)) % 4);
 
   const double a = turn * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
   const int w = source.width(), h = source.height();

@@ -41,6 +41,9 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
 RgbImage Rotate(const RgbImage& source, double degrees);
 // The size Rotate gives a picture of width × height.
 void RotatedSize(int width, int height, double degrees, int& rotatedWidth, int& rotatedHeight);
+// Whether Rotate turns by whole quarters (exactly, uncovering nothing); false for NaN and
+// infinities, which Rotate leaves alone.
+bool IsQuarterTurn(double degrees);
 
 RgbImage FlipHorizontal(const RgbImage& source);  // mirror left-right
 RgbImage FlipVertical(const RgbImage& source);    // mirror top-bottom

@@ -14,8 +14,10 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QUrl>
 
 #include "app/controls.h"
@@ -342,6 +344,48 @@ TEST_F(WindowImage, FreeRotationTurnsClockwiseForPositiveNumbersAndRefusesOtherT
   EXPECT_EQ(f().Image().WorkingImage().picture(), turned);
 }
 
+TEST_F(WindowImage, CornersAFreeRotationUncoversStayWhiteAfterAnAdjustment) {
+  Open(RgbImage(60, 40, Rgb{40, 120, 60}));
+  Find<QSlider>(f(), "TrackBarBrightness")->setValue(-50);
+  h.dialogs.inputAnswers.push_back(QString("30"));
+  Find<QPushButton>(f(), "ButtonRotateFree")->click();
+  const RgbImage& working = f().Image().WorkingImage().picture();
+  EXPECT_EQ(working.at(0, 0), kWhite);
+  EXPECT_EQ(working.at(working.width() - 1, working.height() - 1), kWhite);
+  EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture().at(0, 0), kWhite);
+  // White cells take the lightest symbol of the set, as on an unturned white picture.
+  const std::string& top = f().Image().ArtLines()[0];
+  EXPECT_EQ(top.substr(0, 2), "  ");
+}
+
+TEST_F(WindowImage, CtrlOAndCtrlSOpenAndSaveWhileThePageShows) {
+  f().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+  QTest::keyClick(&f(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(h.dialogs.openRequests.size(), 1u);
+  QTest::keyClick(&f(), Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(h.dialogs.saveRequests.size(), 1u);
+  // Captions from a language file leave the shortcuts alone; another page does not take them.
+  f().SetLanguage("Russian");
+  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetEditor"));
+  QTest::keyClick(&f(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(h.dialogs.openRequests.size(), 1u);
+  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetImage"));
+  QTest::keyClick(&f(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(h.dialogs.openRequests.size(), 2u);
+}
+
+TEST_F(WindowImage, ADraggedSliderShowsItsValue) {
+  for (const char* name :
+       {"TrackBarBrightness", "TrackBarContrast", "TrackBarSaturation", "TrackBarSize"}) {
+    auto* slider = Find<QSlider>(f(), name);
+    slider->setSliderDown(true);
+    slider->setSliderPosition(slider->value() + 3);
+    EXPECT_EQ(QToolTip::text(), QString::number(slider->value())) << name;
+    slider->setSliderDown(false);
+  }
+}
+
 TEST(WindowWholeNumber, ReadsWhatTheRotationBoxAccepts) {
   struct Case {
     const char* text;
@@ -398,6 +442,10 @@ TEST_F(WindowImage, SymbolOptionsEnableTheirPartnersAndConvertAgain) {
   // A text set without the focus does not convert.
   const std::vector<std::string> before = f().Image().ArtLines();
   Find<QLineEdit>(f(), "EditSymbols")->setText("AB");
+  EXPECT_EQ(f().Image().ArtLines(), before);
+  // A click on the item already chosen keeps the typed text.
+  Find<RadioGroup>(f(), "RadioGroupCustom")->Button(0)->click();
+  EXPECT_EQ(Find<QLineEdit>(f(), "EditSymbols")->text(), "AB");
   EXPECT_EQ(f().Image().ArtLines(), before);
 
   Find<QCheckBox>(f(), "CheckBoxCustom")->click();

@@ -12,16 +12,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <fstream>
+#include <map>
 
 #include "app/controls.h"
 #include "app/image_view.h"
@@ -33,6 +37,7 @@
 #include "convert/converter.h"
 #include "i18n/language_keys.h"
 #include "render/banner_raster.h"
+#include "support/modal_guard.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -448,6 +453,42 @@ TEST(WindowPages, SwitchingPagesMovesTheFocusToThePageMainControl) {
   EXPECT_TRUE(Find<CanvasGrid>(f, "StringGrid1")->hasFocus());
 }
 
+TEST(WindowPages, TheHiddenPageIsReachedNeitherByKeysNorByTheWheel) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  auto* pages = Find<QTabWidget>(f, "PageControl2");
+  QTabBar* bar = pages->tabBar();
+  auto wheel = [bar](int delta) {
+    QWheelEvent event(QPointF(bar->tabRect(0).center()), bar->mapToGlobal(bar->tabRect(0).center()),
+                      QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QCoreApplication::sendEvent(bar, &event);
+  };
+  QTest::keyClick(pages, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(pages->currentWidget(), Find<QWidget>(f, "TabSheetText"));
+  QTest::keyClick(pages, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(pages->currentWidget(), Find<QWidget>(f, "TabSheetImage"));
+  for (int delta : {-120, 120, -120, -120, 120, 120}) {
+    wheel(delta);
+    EXPECT_NE(pages->currentWidget(), Find<QWidget>(f, "TabSheetRTF"));
+  }
+}
+
+TEST(WindowTitles, SecondaryWindowsAndMessagesCarryTheirOwnCaptionsOnly) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  // A display name would be appended to every window's title by the platform.
+  EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+  EXPECT_EQ(f.LanguageDialog()->windowTitle(), "Select Language");
+  EXPECT_EQ(f.AboutBox()->windowTitle(), "About Program");
+  QString title;
+  test::OnNextModal<QMessageBox>([&](QMessageBox* box) { title = box->windowTitle(); });
+  ShowErrorBox(&f, "Cannot read x.png");
+  EXPECT_EQ(title, "Tessitype 1.71");
+}
+
 TEST(WindowResize, ResizingLaysTheKeyboardOutAgain) {
   WindowHarness h;
   h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
@@ -458,6 +499,30 @@ TEST(WindowResize, ResizingLaysTheKeyboardOutAgain) {
   f.resize(f.width() + 200, f.height());
   QCoreApplication::processEvents();
   EXPECT_EQ(KeyButtons(f)[0]->pos().x(), before.x() + 100);
+}
+
+TEST(WindowResize, TheWindowCanBeMadeSmallerThanItStartsAndNothingOverlaps) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  f.resize(320, 200);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.size(), QSize(320, 200));
+  for (const char* page : {"TabSheetImage", "TabSheetText", "TabSheetEditor"}) {
+    Find<QTabWidget>(f, "PageControl2")->setCurrentWidget(Find<QWidget>(f, page));
+    QCoreApplication::processEvents();
+    for (QWidget* w : Find<QWidget>(f, page)->findChildren<QWidget*>()) {
+      if (w->objectName().isEmpty() || !w->isVisible()) continue;
+      for (QObject* other : w->parent()->children()) {
+        auto* sibling = qobject_cast<QWidget*>(other);
+        if (sibling == nullptr || sibling == w || sibling->objectName().isEmpty() ||
+            !sibling->isVisible())
+          continue;
+        EXPECT_FALSE(w->geometry().intersects(sibling->geometry()))
+            << w->objectName().toStdString() << " overlaps " << sibling->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
