@@ -99,6 +99,22 @@ void LimitedEdit::setText(const QString& text) {
   QLineEdit::setText(text);
 }
 
+CSpinEdit::CSpinEdit(QWidget* parent) : QSpinBox(parent) {}
+
+QValidator::State CSpinEdit::validate(QString& input, int& pos) const {
+  // What QSpinBox would wait to see completed counts as 0 already; what it refuses, such as a
+  // letter, stays refused.
+  const QValidator::State state = QSpinBox::validate(input, pos);
+  return state == QValidator::Intermediate ? QValidator::Acceptable : state;
+}
+
+int CSpinEdit::valueFromText(const QString& text) const {
+  QString copy = text;
+  int pos = 0;
+  return QSpinBox::validate(copy, pos) == QValidator::Acceptable ? QSpinBox::valueFromText(text)
+                                                                 : 0;
+}
+
 TextPanel::TextPanel(QWidget* parent) : QLabel(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Sunken);
   setAlignment(Qt::AlignCenter);

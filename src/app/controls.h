@@ -1,11 +1,13 @@
 #pragma once
 // Small controls the window needs that Qt does not have as such: a colour swatch, a radio
-// group with an item index, an edit that limits typing only, a one-line text panel.
+// group with an item index, an edit that limits typing only, a one-line text panel, a number
+// field whose text that is no number counts as 0.
 
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -72,6 +74,19 @@ class LimitedEdit : public QLineEdit {
  private:
   int maxTyped_;
   QString accepted_;
+};
+
+// A whole-number field with arrows. A text that is no number (empty, or a lone sign) is taken
+// at once as the value 0, and shows as "0" once the user finishes editing (Enter or leaving the
+// field); QSpinBox itself would put the previous value back.
+class CSpinEdit : public QSpinBox {
+  Q_OBJECT
+ public:
+  explicit CSpinEdit(QWidget* parent = nullptr);
+
+ protected:
+  QValidator::State validate(QString& input, int& pos) const override;
+  int valueFromText(const QString& text) const override;
 };
 
 // A sunken one-line panel showing plain text.

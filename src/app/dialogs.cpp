@@ -76,7 +76,7 @@ std::optional<FileChoice> QtDialogs::OpenFile(QWidget* parent, const FileDialogS
   const QStringList filters = QtFilterList(settings.filters);
   QFileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setFileMode(settings.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
   Prepare(dialog, settings, filters);
   if (!settings.fileName.isEmpty()) dialog.selectFile(settings.fileName);
   return Finish(dialog, settings.filters);

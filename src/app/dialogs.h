@@ -30,7 +30,8 @@ struct FileDialogSettings {
   QString initialDir;  // folder shown first; the platform's choice when it does not exist
   QString fileName;    // proposed name (without folder)
   std::vector<FileFilter> filters;
-  int filterIndex = 1;  // 1-based type index, kept from one use to the next
+  int filterIndex = 1;    // 1-based type index, kept from one use to the next
+  bool mustExist = true;  // an open dialog accepts only the name of an existing file
 };
 
 struct FileChoice {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/canvas_grid.h"
@@ -17,6 +18,7 @@
 #include "app/editor_page.h"
 #include "app/page_context.h"
 #include "app/text_bytes.h"
+#include "base/code_page.h"
 #include "editor/canvas_file.h"
 #include "editor/keyboard.h"
 #include "settings/settings.h"
@@ -30,6 +32,7 @@ const char kCanvasFilter[] = "TXT files (*.txt)|*.txt";
 EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
   setObjectName("TabSheetEditor");
   OpenDialog1.filters = ParseFilterText(kCanvasFilter);
+  OpenDialog1.mustExist = false;  // a missing file is the load's to report
   SaveDialog2.filters = ParseFilterText(kCanvasFilter);
   BuildControls();
   keyGroup = new QButtonGroup(this);
@@ -69,9 +72,16 @@ void EditorPage::ShowCanvasSize() {
     gridModel_->SetFont(context_.ArtFont());
     StringGrid1->setModel(gridModel_);
   }
+  // The reset forgets the current cell; it stays where it was, or as near as the size allows.
+  const QModelIndex current = StringGrid1->currentIndex();
   canvas_.setWidth(canvasWidth_);
   canvas_.setHeight(canvasHeight_);
   gridModel_->Reset();
+  if (current.isValid()) {
+    StringGrid1->setCurrentIndex(
+        gridModel_->index(std::min(current.row(), gridModel_->rowCount() - 1),
+                          std::min(current.column(), gridModel_->columnCount() - 1)));
+  }
   StringGrid1->horizontalHeader()->setDefaultSectionSize(GridPitch(cellWidth_));
   StringGrid1->verticalHeader()->setDefaultSectionSize(GridPitch(cellHeight_));
 }
@@ -83,6 +93,9 @@ void EditorPage::CreateKeyboard() {
     button->setObjectName(QString::fromStdString(keys[i].name));
     QString label = ShowBytes(keys[i].label);
     label.replace('&', "&&");  // a key label, not a mnemonic
+    // A byte the code page leaves undefined has no character to show; its key still types it.
+    if (CodePage::System().toUnicode(static_cast<unsigned char>(keys[i].label[0])) == 0xFFFD)
+      label.clear();
     button->setText(label);
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/canvas_grid.h"
+#include "app/controls.h"
 #include "app/editor_page.h"
 #include "app/layout_helpers.h"
 
@@ -24,7 +25,7 @@ using layout::Label;
 using layout::Named;
 
 QSpinBox* SpinEdit(QWidget* parent, const char* name, int value, QRect place) {
-  auto* spin = Named(new QSpinBox(parent), name);
+  auto* spin = Named(new CSpinEdit(parent), name);
   spin->setRange(INT_MIN, INT_MAX);  // no bounds
   spin->setSingleStep(1);
   spin->setValue(value);

@@ -8,11 +8,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/application.h"
 #include "app/controls.h"
@@ -85,16 +88,21 @@ void TextPage::BuildControls() {
   // SimSun's Latin letters are all one width; where it is missing, the system's fixed font.
   RichEditText->setFont(layout::DesignFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
   textLayout->addWidget(RichEditText);
+  connect(RichEditText->document(), &QTextDocument::contentsChange, this,
+          &TextPage::ViewContentsChanged);
 }
 
 void TextPage::Start(const Settings& settings) {
   TextChar_ = settings.TextChar;
   TextCharBG_ = settings.TextCharBG;
-  textType_ = settings.textType;
+  // The change handlers store the same values back and draw the banner, in the one-char mode:
+  // a stored random mode takes effect afterwards, so that the banner the start-up draws last,
+  // the first one shown, starts the random sequence.
+  textType_ = kBannerOneChar;
   ShowTextType();
-  // The change handlers store the same values back and draw the banner.
   EditChar->setText(ShowBytes(TextChar_));
   EditCharBG->setText(ShowBytes(TextCharBG_));
+  textType_ = settings.textType;
   ShowTextType();
 }
 
@@ -123,7 +131,11 @@ void TextPage::BuildTextBanner() {
     if (i) text += '\n';
     text += ReplaceControlCodes(lines[i]);
   }
-  RichEditText->setPlainText(ShowBytes(text));
+  {
+    const QScopedValueRollback<bool> own(settingView_, true);
+    RichEditText->setPlainText(ShowBytes(text));
+  }
+  viewBytes_ = std::move(text);
 }
 
 void TextPage::TextChanged() {
@@ -132,12 +144,12 @@ void TextPage::TextChanged() {
 }
 
 void TextPage::CharChanged() {
-  TextChar_ = TakeBytes(EditChar->text());
+  TextChar_ = TakeBytesKeeping(EditChar->text(), TextChar_, EditChar->cursorPosition());
   BuildTextBanner();
 }
 
 void TextPage::CharBGChanged() {
-  TextCharBG_ = TakeBytes(EditCharBG->text());
+  TextCharBG_ = TakeBytesKeeping(EditCharBG->text(), TextCharBG_, EditCharBG->cursorPosition());
   BuildTextBanner();
 }
 
@@ -146,14 +158,42 @@ void TextPage::ModeChanged() {
   BuildTextBanner();
 }
 
+void TextPage::ViewContentsChanged(int position, int removed, int added) {
+  if (settingView_) return;
+  // A document position is a byte of viewBytes_; a paragraph or line break is its "\n". The
+  // counts may take in the document's closing paragraph break, which has no byte.
+  QTextDocument* document = RichEditText->document();
+  const int size = static_cast<int>(viewBytes_.size());
+  position = std::clamp(position, 0, size);
+  removed = std::clamp(removed, 0, size - position);
+  added = std::clamp(added, 0, std::max(0, document->characterCount() - 1 - position));
+  QTextCursor cursor(document);
+  cursor.setPosition(position);
+  cursor.setPosition(position + added, QTextCursor::KeepAnchor);
+  QString text = cursor.selectedText();
+  text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+  // A change that leaves the characters as they were (of format only) keeps the bytes too.
+  viewBytes_.replace(static_cast<size_t>(position), static_cast<size_t>(removed),
+                     TakeBytesKeeping(text, viewBytes_.substr(static_cast<size_t>(position),
+                                                              static_cast<size_t>(removed))));
+}
+
 std::vector<std::string> TextPage::BannerViewLines() const {
-  std::vector<std::string> lines;
+  QString view;
   for (QTextBlock block = RichEditText->document()->begin(); block.isValid();
        block = block.next()) {
+    if (block != RichEditText->document()->begin()) view += '\n';
     // A line break typed inside a paragraph starts a line of its own in the file, too.
-    for (const QString& line : block.text().split(QChar::LineSeparator))
-      lines.push_back(TakeBytes(line));
+    view += block.text().replace(QChar::LineSeparator, '\n');
   }
+  // viewBytes_ follows every edit; should it ever be out of step with the view, only the
+  // stretch where they differ is taken afresh.
+  const std::string bytes = TakeBytesKeeping(view, viewBytes_);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = bytes.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(bytes.substr(start, end - start));
+  lines.push_back(bytes.substr(start));
   return lines;
 }
 

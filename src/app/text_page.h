@@ -65,6 +65,7 @@ class TextPage : public QWidget {
 
  private:
   void BuildControls();
+  void ViewContentsChanged(int position, int removed, int added);
 
   PageContext& context_;
   FileDialogSettings SaveDialog3;
@@ -72,6 +73,10 @@ class TextPage : public QWidget {
   std::string TextCharBG_;
   int textType_ = 0;
   BannerRandom bannerRandom_;  // one sequence for the whole run
+  // The bytes RichEditText shows, lines joined by "\n", kept in step with the user's edits:
+  // bytes the code page leaves undefined all show alike, so the view alone cannot give them back.
+  std::string viewBytes_;
+  bool settingView_ = false;
 };
 
 }  // namespace tessitype

@@ -14,8 +14,8 @@ tessitype_add_test(window_tests
   ${CMAKE_SOURCE_DIR}/tests/support/rtf_reader.cpp
   LIBS tessitype_window Qt6::Test)
 set_target_properties(window_tests PROPERTIES AUTOMOC ON)
-# The window's files are compared with the converter's.
-add_dependencies(window_tests tessitype-convert)
+# The window's files are compared with the converter's and the banner tool's.
+add_dependencies(window_tests tessitype-convert tessitype-banner)
 target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # Each test's program folder gets the shipped language files from the build folder.
 add_dependencies(window_tests tessitype_language)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -65,6 +66,35 @@ TEST(WindowDialogs, ATypeChangeRewritesTheNameBoxOfTheOpenSaveDialog) {
   ASSERT_TRUE(choice.has_value());
   EXPECT_EQ(choice->filterIndex, 2);
   EXPECT_EQ(choice->path, dir.path() + "/art.txt");
+}
+
+TEST(WindowDialogs, TheOpenDialogTakesTheNameOfAMissingFileOnlyWhereAsked) {
+  TestApp();
+  QTemporaryDir dir;
+  for (bool mustExist : {true, false}) {
+    FileDialogSettings settings;
+    settings.initialDir = dir.path();
+    settings.filters = ParseFilterText("TXT files (*.txt)|*.txt");
+    settings.mustExist = mustExist;
+    bool openEnabled = !mustExist;
+    test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+      auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");
+      auto* buttons = dialog->findChild<QDialogButtonBox*>("buttonBox");
+      ASSERT_NE(box, nullptr);
+      ASSERT_NE(buttons, nullptr);
+      box->setText("missing.txt");
+      QPushButton* open = buttons->button(QDialogButtonBox::Open);
+      ASSERT_NE(open, nullptr);
+      openEnabled = open->isEnabled();
+      if (openEnabled) open->click();
+    });
+    const std::optional<FileChoice> choice = QtDialogs().OpenFile(nullptr, settings);
+    EXPECT_EQ(openEnabled, !mustExist);
+    EXPECT_EQ(choice.has_value(), !mustExist);
+    if (choice) {
+      EXPECT_EQ(choice->path, dir.path() + "/missing.txt");
+    }
+  }
 }
 
 TEST(WindowDialogs, TheErrorBoxShowsAMessageNamingAMarkupFileLiterally) {

@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -17,6 +18,7 @@
 #include <fstream>
 
 #include "app/canvas_model.h"
+#include "base/code_page.h"
 #include "editor/canvas.h"
 #include "editor/keyboard.h"
 #include "window_test_support.h"
@@ -105,6 +107,25 @@ TEST_F(WindowEditor, ClicksWriteTheChosenCharacterAlsoOnTheCurrentCell) {
   Click(4, 4, Qt::RightButton);  // only the left button selects
   EXPECT_TRUE(Cell(4, 4).empty());
   EXPECT_EQ(GridModel(f())->data(GridModel(f())->index(1, 2), Qt::DisplayRole).toString(), " ");
+}
+
+TEST_F(WindowEditor, KeysOfBytesTheCodePageLeavesUndefinedShowBlankAndTypeTheirByte) {
+  const std::vector<QToolButton*> keys = KeyButtons(f());
+  int blank = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(i + 32);
+    const bool undefined = CodePage::System().toUnicode(byte) == 0xFFFD;
+    EXPECT_EQ(keys[i]->text().isEmpty(), undefined) << i;
+    if (!undefined) continue;
+    ++blank;
+    keys[i]->click();
+    EXPECT_EQ(f().Editor().DrawChar(), std::string(1, static_cast<char>(byte)));
+    Click(blank, 0);
+    EXPECT_EQ(Cell(blank, 0), std::string(1, static_cast<char>(byte)));
+  }
+  if (CodePage::System().number() == 1252) {
+    EXPECT_EQ(blank, 5);
+  }
 }
 
 TEST_F(WindowEditor, ADragWritesEveryCellThePointerEntersAndKeysWriteWhatTheyPass) {
@@ -227,6 +248,56 @@ TEST_F(WindowEditor, TheSizeFieldsSetTheCanvasAndTheCellsAtEveryChange) {
   EXPECT_EQ(Cell(8, 8), "#");
 }
 
+TEST_F(WindowEditor, ASizeFieldWhoseTextIsNoNumberCountsAsZeroAndShowsZero) {
+  struct Field {
+    const char* name;
+    int (EditorPage::*entered)() const;
+  } fields[] = {{"CSpinEditCanvasWidth", &EditorPage::CanvasWidth},
+                {"CSpinEditCanvasHeight", &EditorPage::CanvasHeight},
+                {"CSpinEditCellWidth", &EditorPage::CellWidth},
+                {"CSpinEditCellHeight", &EditorPage::CellHeight}};
+  for (const Field& field : fields) {
+    auto* spin = Find<QSpinBox>(f(), field.name);
+    auto* box = spin->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr);
+    for (const char* typed : {"", "-", "+"}) {
+      spin->setValue(7);
+      spin->setFocus();
+      spin->selectAll();
+      QTest::keyClick(spin, Qt::Key_Backspace);
+      QTest::keyClicks(spin, typed);
+      QTest::keyClicks(spin, "x");  // a letter is still refused
+      EXPECT_EQ(box->text(), typed) << field.name;
+      EXPECT_EQ((f().Editor().*field.entered)(), 0) << field.name << " '" << typed << "'";
+      QTest::keyClick(spin, Qt::Key_Return);
+      EXPECT_EQ(box->text(), "0") << field.name << " '" << typed << "'";
+      EXPECT_EQ(spin->value(), 0);
+    }
+  }
+  EXPECT_EQ(GridModel(f())->columnCount(), 1);
+  EXPECT_EQ(GridModel(f())->rowCount(), 1);
+  EXPECT_EQ(Find<CanvasGrid>(f(), "StringGrid1")->horizontalHeader()->defaultSectionSize(),
+            GridPitch(0));
+}
+
+TEST_F(WindowEditor, TheCurrentCellStaysThroughAResizeWhereItFitsAndMovesInsideOtherwise) {
+  SetSize(10, 10);
+  Click(6, 7);
+  struct Case {
+    int columns, rows, col, row;
+  } cases[] = {{20, 10, 6, 7}, {20, 30, 6, 7}, {10, 5, 6, 4},
+               {3, 5, 2, 4},   {0, -2, 0, 0},  {10, 10, 0, 0}};
+  for (const Case& c : cases) {
+    SetSize(c.columns, c.rows);
+    const QModelIndex current = Find<CanvasGrid>(f(), "StringGrid1")->currentIndex();
+    EXPECT_EQ(current.column(), c.col) << c.columns << "x" << c.rows;
+    EXPECT_EQ(current.row(), c.row) << c.columns << "x" << c.rows;
+  }
+  // Moving the current cell writes nothing.
+  EXPECT_EQ(Row(0, 10) + Row(4, 10), std::string(20, '_'));
+  EXPECT_EQ(Row(7, 10), "______#___");
+}
+
 TEST_F(WindowEditor, ThePositionLabelsFollowThePointerAndShowMinusOneOffTheCells) {
   SetSize(5, 4);
   Hover(CellCenter(3, 2));
@@ -319,6 +390,8 @@ TEST_F(WindowEditor, LoadReadsAnyLineEndsFromTheTopLeftAndKeepsTheSize) {
   Click(0, 0);
   h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "missing.txt"));
   Find<QPushButton>(f(), "ButtonEditorLoad")->click();
+  EXPECT_FALSE(h.dialogs.openRequests.back().mustExist);  // the dialog lets the name through
+  EXPECT_TRUE(h.dialogs.refusedOpens.empty());
   ASSERT_EQ(TestErrors().size(), 1u);
   EXPECT_TRUE(TestErrors()[0].contains("missing.txt"));
   EXPECT_EQ(Cell(0, 0), "#");

@@ -19,9 +19,10 @@
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
-#include "render/banner_raster.h"
 #include "pictures/picture_file.h"
+#include "render/banner_raster.h"
 #include "support/modal_guard.h"
+#include "support/process_runner.h"
 #include "support/rtf_reader.h"
 #include "window_test_support.h"
 
@@ -284,6 +285,35 @@ TEST_F(WindowText, SaveWritesTheViewWithTheUsersEditsAsRichText) {
   const QStringList shown = Find<QTextEdit>(f(), "RichEditText")->toPlainText().split('\n');
   EXPECT_EQ(lines.size(), static_cast<size_t>(shown.size()));
   EXPECT_EQ(lines.front(), shown.front().toStdString());
+}
+
+TEST_F(WindowText, SaveKeepsTheBytesTheCodePageLeavesUndefinedAsTheBannerToolDoes) {
+  // Wide enough for the column step to reach 0x81 (column 64) and 0x9D (column 92).
+  const std::string text = "MMMMMMMMMMMMMMMMMMMM";
+  Find<QLineEdit>(f(), "EditText")->setText(QString::fromStdString(text));
+  Find<QComboBox>(f(), "cmbTextType")->setCurrentIndex(kBannerColStep);
+  const std::string tool = h.MakeFolder("tool") + "banner.rtf";
+  const test::RunResult r = test::RunProgram(std::string(TESSITYPE_BUILD_DIR) + "/tessitype-banner",
+                                             {"--mode", "col-step", "-o", tool, text});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> expected = RtfParagraphs(FileBytes(tool));
+  std::string all;
+  for (const std::string& line : expected) all += line;
+  ASSERT_NE(all.find('\x81'), std::string::npos);
+  ASSERT_NE(all.find('\x9D'), std::string::npos);
+
+  h.dialogs.saveAnswers.push_back(Chosen(saves + "banner.rtf"));
+  Find<QPushButton>(f(), "ButtonSaveText")->click();
+  EXPECT_EQ(RtfParagraphs(FileBytes(saves + "banner.rtf")), expected);
+
+  // An edit takes only what it touches afresh.
+  QTextCursor cursor(Find<QTextEdit>(f(), "RichEditText")->document());
+  cursor.insertText("x");
+  h.dialogs.saveAnswers.push_back(Chosen(saves + "edited.rtf"));
+  Find<QPushButton>(f(), "ButtonSaveText")->click();
+  std::vector<std::string> edited = expected;
+  edited.front().insert(0, "x");
+  EXPECT_EQ(RtfParagraphs(FileBytes(saves + "edited.rtf")), edited);
 }
 
 }  // namespace

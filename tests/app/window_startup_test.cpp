@@ -32,6 +32,7 @@
 #include "app/language_dialog.h"
 #include "app/widget_texts.h"
 #include "banner/text_banner.h"
+#include "base/code_page.h"
 #include "base/error.h"
 #include "base/profile_file.h"
 #include "convert/converter.h"
@@ -148,6 +149,54 @@ TEST(WindowStartup, SettingsFileValuesReachTheControlsAndComeBackUnchangedAtClos
   EXPECT_NE(text.find("TextChar=abc\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("textType=7\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("firstStart=0\r\n"), std::string::npos) << text;
+}
+
+TEST(WindowStartup, StoredBytesTheCodePageLeavesUndefinedComeBackUnchangedAtClose) {
+  std::string undefined;
+  for (int b = 0x80; b <= 0xFF; ++b)
+    if (CodePage::System().toUnicode(static_cast<unsigned char>(b)) == 0xFFFD)
+      undefined += static_cast<char>(b);
+  if (undefined.empty()) GTEST_SKIP() << "the code page defines every byte";
+  const std::string fill = undefined.substr(0, 1);
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\nTextChar=" + fill +
+                      "\r\nTextCharBG=" + undefined + "\r\n");
+  {
+    TForm1& f = h.Start(true);
+    EXPECT_EQ(f.Text().FillChar(), fill);
+    EXPECT_EQ(f.Text().BackgroundChar(), undefined);
+    h.Close();
+  }
+  std::string text = h.ReadSettingsText();
+  EXPECT_NE(text.find("TextChar=" + fill + "\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("TextCharBG=" + undefined + "\r\n"), std::string::npos) << text;
+
+  // The user's edit takes the characters it changes; the rest keep their bytes.
+  TForm1& f = h.Start(true);
+  auto* background = Find<LimitedEdit>(f, "EditCharBG");
+  background->setFocus();
+  background->home(false);
+  QTest::keyClick(background, Qt::Key_Delete);
+  EXPECT_EQ(f.Text().BackgroundChar(), undefined.substr(1));
+  h.Close();
+  text = h.ReadSettingsText();
+  EXPECT_NE(text.find("TextCharBG=" + undefined.substr(1) + "\r\n"), std::string::npos) << text;
+}
+
+TEST(WindowStartup, AStoredRandomModeLeavesTheWholeSequenceToTheFirstBannerShown) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\ntextType=3\r\n");
+  TForm1& f = h.Start();
+  BannerOptions banner;
+  banner.mode = kBannerRandom;
+  BannerRandom random;
+  std::string expected;
+  for (const std::string& line :
+       BuildTextBanner(RasterizeBannerText("ASCII", f.ArtFontSpec()), banner, random))
+    expected += (expected.empty() ? "" : "\n") + line;
+  EXPECT_EQ(Find<QTextEdit>(f, "RichEditText")->toPlainText().toStdString(), expected);
+  EXPECT_EQ(f.Text().Random().state(), random.state());
+  EXPECT_EQ(Find<QComboBox>(f, "cmbTextType")->currentIndex(), kBannerRandom);
 }
 
 TEST(WindowClose, AFirstRunThatKeepsTheDefaultsWritesTheSettingsFile) {

@@ -48,6 +48,11 @@ std::optional<FileChoice> ScriptedDialogs::OpenFile(QWidget*, const FileDialogSe
   const std::optional<QString> answer = openAnswers.front();
   openAnswers.pop_front();
   if (!answer) return std::nullopt;
+  // As the desktop's dialog: a name of no existing file cannot be chosen where one must exist.
+  if (settings.mustExist && !QFile::exists(*answer)) {
+    refusedOpens.push_back(*answer);
+    return std::nullopt;
+  }
   return FileChoice{*answer, settings.filterIndex};
 }
 

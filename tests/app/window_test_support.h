@@ -47,6 +47,7 @@ class ScriptedDialogs : public Dialogs {
 
   // What was asked.
   std::vector<FileDialogSettings> openRequests;
+  std::vector<QString> refusedOpens;  // answers naming no file where the dialog wants one
   std::vector<QColor> colorRequests;
   std::vector<QString> inputRequests;  // proposed texts
   std::vector<QString> modalShown;     // object names
