@@ -24,7 +24,9 @@ class CheckingTargets : public tessitype::TextTargets {
  public:
   void setText(const tessitype::LanguageKey& key, const std::string& utf8) override {
     const auto& keys = tessitype::LanguageKeys();
-    FUZZ_CHECK(&key >= keys.data() && &key < keys.data() + keys.size());
+    const auto& own = tessitype::ProgramTextKeys();
+    FUZZ_CHECK((&key >= keys.data() && &key < keys.data() + keys.size()) ||
+               (&key >= own.data() && &key < own.data() + own.size()));
     FUZZ_CHECK(fuzz::StrictUtf8(utf8));
     FUZZ_CHECK(utf8.size() <= kMaxDecoded);
     ++count;
@@ -55,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto applied = tessitype::ApplyLanguage(exeDir, "Fuzz", targets, codePage);
   FUZZ_CHECK(applied.checkedMenuItem == -1);
   FUZZ_CHECK(applied.file == exeDir + "language/Fuzz.ini");
-  FUZZ_CHECK(targets.count <= tessitype::LanguageKeys().size());
+  FUZZ_CHECK(targets.count <= tessitype::LanguageKeys().size() + tessitype::kProgramTextCount);
 
   const std::string decoded = tessitype::DecodeLanguageValue(bytes, codePage);
   FUZZ_CHECK(fuzz::StrictUtf8(decoded));
@@ -63,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (fuzz::StrictUtf8(bytes)) {
     // Valid UTF-8 is only ever cut, at a character boundary.
     FUZZ_CHECK(bytes.substr(0, decoded.size()) == decoded);
-    FUZZ_CHECK(decoded.size() + 3 >= std::min<size_t>(size, tessitype::ProfileFile::kMaxValueBytes));
+    FUZZ_CHECK(decoded.size() + 3 >=
+               std::min<size_t>(size, tessitype::ProfileFile::kMaxValueBytes));
   } else {
     FUZZ_CHECK(decoded.size() >= std::min<size_t>(size, tessitype::ProfileFile::kMaxValueBytes));
   }

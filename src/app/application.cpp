@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "app/dialogs.h"
+#include "app/translators.h"
 
 namespace tessitype {
 
@@ -23,7 +24,7 @@ void TApplication::ShowException(std::exception_ptr error) {
   } catch (const std::exception& e) {
     message = QString::fromUtf8(e.what());
   } catch (...) {
-    message = QStringLiteral("Unknown error");
+    message = ProgramMessage("Messages->UnknownError");
   }
   display_(message);
 }

@@ -18,7 +18,8 @@ class TApplication : public QApplication {
   TApplication(int& argc, char** argv);
 
   void SetErrorDisplay(ErrorDisplay display) { display_ = std::move(display); }
-  // Shows the exception's message ("Unknown error" for one that is no std::exception).
+  // Shows the exception's message ("Unknown error", in the language in use, for one that is no
+  // std::exception).
   void ShowException(std::exception_ptr error);
 
   bool notify(QObject* receiver, QEvent* event) override;

@@ -29,6 +29,9 @@ QSpinBox* SpinEdit(QWidget* parent, const char* name, int value, QRect place) {
   spin->setRange(INT_MIN, INT_MAX);  // no bounds
   spin->setSingleStep(1);
   spin->setValue(value);
+  // The design width as its least: for the whole int range it would ask for more room than its
+  // frame has, and squeeze the label beside it.
+  spin->setMinimumWidth(49);
   if (place.isValid()) spin->setGeometry(place);
   return spin;
 }

@@ -73,6 +73,9 @@ class ImagePage : public QWidget {
 
   // Converts the working image with the options of the controls and shows the art.
   void ConvertImage();
+  // The status bar's notice about the art: shown, in the language in use, while the art
+  // picture is clipped; cleared otherwise.
+  void ShowArtNotice();
   // Fills the RTF page with the art lines in the art font, when it does not hold them yet.
   void UpdateRichEdit1();
   // After the art font changed: the views in the new font, the art converted again.

@@ -29,7 +29,9 @@
 #include "app/language_dialog.h"
 #include "app/layout_helpers.h"
 #include "app/text_bytes.h"
+#include "app/text_fit.h"
 #include "app/text_page.h"
+#include "app/translators.h"
 #include "app/widget_texts.h"
 #include "base/version.h"
 #include "i18n/apply_language.h"
@@ -46,7 +48,8 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
     : QMainWindow(parent),
       paths_(std::move(paths)),
       dialogs_(dialogs),
-      context_(this, dialogs, desktop, paths_.exeDir) {
+      context_(this, dialogs, desktop, paths_.exeDir),
+      translators_(std::make_unique<LanguageTranslators>()) {
   setObjectName("Form1");
   setWindowTitle(kProgramCaption);
   setFont(layout::DesignFont(font()));
@@ -322,12 +325,19 @@ void TForm1::SetLanguage(const std::string& name) {
 }
 
 void TForm1::ApplyLanguage(const std::string& name) {
-  WidgetTextTargets targets(this, FormAbout);
+  // The pages' places and sizes with the design texts are the least they take.
+  QWidget* const pages[] = {image_, text_, editor_};
+  for (QWidget* page : pages) RememberDesign(page);
+  WidgetTextTargets targets(this, FormAbout, &translators_->Messages());
   const AppliedLanguage applied = tessitype::ApplyLanguage(context_.exeDir, name, targets);
   QAction* items[] = {MLangEnglish, MLangRussian, MLangArabic, MLangFrench};
   for (int i = 0; i < 4; ++i) items[i]->setChecked(i == applied.checkedMenuItem);
+  // Qt's dialogs and standard buttons speak the language too, not English beside it.
+  translators_->UseQtLanguage(name);
   // The fill-mode list shows the mode in use under its new text.
   text_->ShowTextType();
+  image_->ShowArtNotice();
+  for (QWidget* page : pages) FitTexts(page);
 }
 
 // Image page

@@ -29,6 +29,7 @@ class DesktopCommands;
 class Dialogs;
 class EditorPage;
 class ImagePage;
+class LanguageTranslators;
 class TFormAbout;
 class TFormLanguage;
 class TextPage;
@@ -59,7 +60,8 @@ class TForm1 : public QMainWindow {
   void MLangFrenchClick();
   // Makes `name` the language in use (as the language dialog does) and shows its texts.
   void SetLanguage(const std::string& name);
-  // Sets every text of the windows for the language `name` and moves the menu check mark.
+  // Sets every text of the windows for the language `name` and moves the menu check mark;
+  // Qt's own dialogs follow, and the pages' controls grow to their texts.
   void ApplyLanguage(const std::string& name);
 
   // ---- Image page ----
@@ -154,6 +156,7 @@ class TForm1 : public QMainWindow {
   WindowPaths paths_;
   Dialogs& dialogs_;
   PageContext context_;
+  std::unique_ptr<LanguageTranslators> translators_;
 
   QMenu* MFile = nullptr;
   QAction* MPrint = nullptr;

@@ -13,6 +13,7 @@
 #include "app/image_view.h"
 #include "app/page_context.h"
 #include "app/text_bytes.h"
+#include "app/translators.h"
 #include "convert/converter.h"
 #include "render/art_renderer.h"
 
@@ -101,10 +102,12 @@ void ImagePage::ConvertImage() {
                                               view.width(), view.height());
   ImageASCII->SetBackground(bgColor_);
   ImageASCII->SetSource(std::make_shared<ArtViewPicture>(layout_));
-  if (layout_->Extent().clipped) {
-    statusBar_->showMessage(
-        QString("The art picture is cut at %1 pixels on a side; the saved text holds it all.")
-            .arg(kMaxArtSide));
+  ShowArtNotice();
+}
+
+void ImagePage::ShowArtNotice() {
+  if (layout_ && layout_->Extent().clipped) {
+    statusBar_->showMessage(ProgramMessage("Messages->ArtClipped").arg(kMaxArtSide));
   } else {
     statusBar_->clearMessage();
   }

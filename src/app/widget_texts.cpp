@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "app/controls.h"
+#include "app/translators.h"
 
 namespace tessitype {
 
@@ -19,8 +20,9 @@ QString PlainToolTip(const QString& plain) {
   return "<p style=\"white-space:pre-wrap\">" + plain.toHtmlEscaped() + "</p>";
 }
 
-WidgetTextTargets::WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm)
-    : mainForm_(mainForm), aboutForm_(aboutForm) {}
+WidgetTextTargets::WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm,
+                                     MessageTranslator* messages)
+    : mainForm_(mainForm), aboutForm_(aboutForm), messages_(messages) {}
 
 QObject* WidgetTextTargets::Find(const LanguageKey& key) const {
   QWidget* form = std::strcmp(key.form, "FormAbout") == 0 ? aboutForm_.data() : mainForm_.data();
@@ -51,6 +53,10 @@ QString ToolTipShownText(const QString& toolTip) {
 }  // namespace
 
 void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8) {
+  if (key.kind == TextKind::Message) {
+    if (messages_) messages_->SetText(key.key, QString::fromStdString(utf8));
+    return;
+  }
   QObject* target = Find(key);
   if (!target) return;
   const QString text = QString::fromStdString(utf8);
@@ -66,6 +72,7 @@ void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8)
       }
       return;
     case TextKind::Caption:
+    case TextKind::Message:
       break;
   }
   if (auto* action = qobject_cast<QAction*>(target)) {
@@ -90,6 +97,7 @@ void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8)
 }
 
 QString WidgetTextTargets::text(const LanguageKey& key) const {
+  if (key.kind == TextKind::Message) return ProgramMessage(key.key);
   QObject* target = Find(key);
   if (!target) return {};
   if (key.kind == TextKind::Hint) {

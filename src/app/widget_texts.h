@@ -10,6 +10,8 @@
 
 namespace tessitype {
 
+class MessageTranslator;
+
 // A tool tip that shows `plain` literally, markup characters, runs of blanks and line breaks
 // included (a tool tip would otherwise read a text that looks like markup as rich text);
 // empty for an empty text, so that no tip shows.
@@ -18,8 +20,8 @@ QString PlainToolTip(const QString& plain);
 class WidgetTextTargets : public TextTargets {
  public:
   // `mainForm` is the form named "Form1"; `aboutForm` the About box (may be null: its keys
-  // then have no target).
-  WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm);
+  // then have no target); `messages` takes the program's messages (may be null).
+  WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm, MessageTranslator* messages = nullptr);
 
   void setText(const LanguageKey& key, const std::string& utf8) override;
 
@@ -31,6 +33,7 @@ class WidgetTextTargets : public TextTargets {
 
   QPointer<QWidget> mainForm_;
   QPointer<QWidget> aboutForm_;
+  MessageTranslator* messages_;
 };
 
 }  // namespace tessitype

@@ -33,7 +33,11 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/save_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_fit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_fit.h
   ${CMAKE_CURRENT_LIST_DIR}/text_page.h
+  ${CMAKE_CURRENT_LIST_DIR}/translators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/translators.h
   ${CMAKE_CURRENT_LIST_DIR}/language_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/widget_texts.cpp

@@ -1,5 +1,8 @@
 #include "i18n/apply_language.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "base/profile_file.h"
 
 namespace tessitype {
@@ -37,11 +40,18 @@ AppliedLanguage ApplyLanguage(const std::string& exeDir, const std::string& name
   result.file = LanguageFilePath(exeDir, name);
   if (result.file.empty()) return result;
 
+  // No file changes no text, the program texts included.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(result.file, error)) return result;
   const ProfileFile file(result.file);
   for (const LanguageKey& key : LanguageKeys()) {
     // A missing key leaves the text as it is: that text is the default.
     if (auto value = file.find("Interface", key.key))
       targets.setText(key, DecodeLanguageValue(*value, codePage));
+  }
+  for (const LanguageKey& key : ProgramTextKeys()) {
+    const auto value = file.find("Interface", key.key);
+    targets.setText(key, value ? DecodeLanguageValue(*value, codePage) : key.englishText);
   }
   return result;
 }

@@ -48,8 +48,9 @@ std::string LanguageFilePath(const std::string& exeDir, const std::string& name)
 std::string DecodeLanguageValue(std::string_view bytes, const CodePage& codePage);
 
 // Sets every text whose key the file's section "Interface" holds, in key-table order; texts
-// whose key is missing keep what they show (the previous language's text). A missing file, or
-// an unsafe name, changes no text. The check mark is decided all the same.
+// whose key is missing keep what they show (the previous language's text). Then sets every
+// program text (ProgramTextKeys), to its English text where the file lacks its key. A missing
+// file, or an unsafe name, changes no text. The check mark is decided all the same.
 AppliedLanguage ApplyLanguage(const std::string& exeDir, const std::string& name,
                               TextTargets& targets, const CodePage& codePage = CodePage::System());
 

@@ -78,8 +78,22 @@ const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys() {
   return keys;
 }
 
+const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
+  static const std::array<LanguageKey, kProgramTextCount> keys = {{
+      {"FormAbout->LabelEmail->Caption", "FormAbout", "LabelEmail", TextKind::Caption, -1,
+       "Contact: through the web page"},
+      {"Messages->ArtClipped", "Messages", "ArtClipped", TextKind::Message, -1,
+       "The art picture is cut at %1 pixels on a side; the saved text holds it all."},
+      {"Messages->UnknownError", "Messages", "UnknownError", TextKind::Message, -1,
+       "Unknown error"},
+  }};
+  return keys;
+}
+
 const LanguageKey* FindLanguageKey(std::string_view key) {
   for (const LanguageKey& k : LanguageKeys())
+    if (key == k.key) return &k;
+  for (const LanguageKey& k : ProgramTextKeys())
     if (key == k.key) return &k;
   return nullptr;
 }

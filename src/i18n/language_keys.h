@@ -1,6 +1,7 @@
 #pragma once
 // The language-file keys: every text of the main window and the About box that a language
-// file replaces, in the order they are read, and the four languages of the Language menu.
+// file replaces, in the order they are read, the program's own texts beyond them, and the four
+// languages of the Language menu.
 //
 // How the window uses it: give each widget its design text from `englishText` (so the design
 // texts live in one place and English.ini agrees with them), and map each key to its widget
@@ -19,11 +20,12 @@ enum class TextKind {
   Caption,  // the control's own text; for an empty `control`, the form's window title
   Hint,     // the control's tool tip
   Item,     // the `item`-th entry of a list control
+  Message,  // a message or notice the program shows; `control` names it
 };
 
 struct LanguageKey {
   const char* key;      // e.g. "cmbTextType->Items->Strings[2]"
-  const char* form;     // "Form1" (main window) or "FormAbout"
+  const char* form;     // "Form1" (main window), "FormAbout", or "Messages" for a message
   const char* control;  // the control's object name; "" for the form itself
   TextKind kind;
   int item;                 // 0-based entry for TextKind::Item, else -1
@@ -35,7 +37,14 @@ constexpr size_t kLanguageKeyCount = 61;
 // All keys, in reading order.
 const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys();
 
-// The entry for a key (exact spelling), or nullptr.
+// Texts the program shows beyond the table above: its messages and notices, and captions of
+// its own. Read after the table; a language file that lacks one of them shows its English text
+// (not the previous language's), so that an older file never leaves a stale language behind.
+// A message may hold "%1", where the program puts a number.
+constexpr size_t kProgramTextCount = 3;
+const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys();
+
+// The entry for a key (exact spelling) of either table, or nullptr.
 const LanguageKey* FindLanguageKey(std::string_view key);
 
 // A Language menu item and the language name it stands for.

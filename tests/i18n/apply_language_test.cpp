@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <map>
 
-#include "base/safe_file.h"
 #include "base/profile_file.h"
+#include "base/safe_file.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +21,7 @@ class FakeTargets : public TextTargets {
  public:
   FakeTargets() {
     for (const LanguageKey& k : LanguageKeys()) texts[k.key] = k.englishText;
+    for (const LanguageKey& k : ProgramTextKeys()) texts[k.key] = k.englishText;
   }
   void setText(const LanguageKey& key, const std::string& utf8) override {
     texts[key.key] = utf8;
@@ -62,8 +63,9 @@ TEST_F(ApplyLanguageTest, ShippedFilesSetEveryTextAndMissingKeysKeepThePreviousL
   // The build folder holds the shipped files in language/, as beside the program.
   const std::string buildDir = std::string(TESSITYPE_BUILD_DIR) + "/";
   ASSERT_EQ(ApplyLanguage(buildDir, "Russian", targets_, cp1251_).checkedMenuItem, 1);
-  EXPECT_EQ(targets_.sets, 61);
+  EXPECT_EQ(targets_.sets, 61 + 3);
   EXPECT_EQ(targets_.texts["MFile->Caption"], "Файл");
+  EXPECT_EQ(targets_.texts["Messages->UnknownError"], "Неизвестная ошибка");
   EXPECT_EQ(targets_.texts["GroupBoxOptions->Caption"], " Параметры: ");
   EXPECT_EQ(targets_.texts["cmbTextType->Items->Strings[3]"], "случайно");
 
@@ -79,14 +81,23 @@ TEST_F(ApplyLanguageTest, ShippedFilesSetEveryTextAndMissingKeysKeepThePreviousL
   EXPECT_EQ(targets_.texts["GroupBoxOptions->Caption"], "Optionen:");
   EXPECT_EQ(targets_.texts["GroupBoxCell->Caption"], " Zellgröße ");
   int changed = 0;
-  for (const auto& [key, text] : targets_.texts) changed += text != russian[key];
+  for (const LanguageKey& k : LanguageKeys()) changed += targets_.texts[k.key] != russian[k.key];
   EXPECT_EQ(changed, 4);
   EXPECT_EQ(targets_.texts["MHelp->Caption"], "Справка");
+  // The program's own texts are not left in Russian: without their keys they are English.
+  for (const LanguageKey& k : ProgramTextKeys()) EXPECT_EQ(targets_.texts[k.key], k.englishText);
 
   // Each call reads the file afresh.
-  WriteLanguage("German", "[Interface]\nMFile->Caption=Akte\n");
+  WriteLanguage("German",
+                "[Interface]\nMFile->Caption=Akte\nMessages->UnknownError=Unbekannter Fehler\n");
   ApplyLanguage(exeDir_, "German", targets_, cp1251_);
   EXPECT_EQ(targets_.texts["MFile->Caption"], "Akte");
+  EXPECT_EQ(targets_.texts["Messages->UnknownError"], "Unbekannter Fehler");
+
+  // No file at all changes nothing, the program's own texts included.
+  const std::map<std::string, std::string> german = targets_.texts;
+  ApplyLanguage(exeDir_, "French", targets_, cp1251_);
+  EXPECT_EQ(targets_.texts, german);
 }
 
 TEST_F(ApplyLanguageTest, ValuesShowAsUtf8OrThroughTheCodePage) {

@@ -5,11 +5,12 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "base/safe_file.h"
 #include "base/code_page.h"
 #include "base/profile_file.h"
+#include "base/safe_file.h"
 
 namespace tessitype {
 namespace {
@@ -18,6 +19,7 @@ const char* const kShippedLanguages[] = {"English", "Russian", "Arabic", "French
 
 // The key spelled from the structured fields, as the window maps it to a widget.
 std::string SpellKey(const LanguageKey& k) {
+  if (k.kind == TextKind::Message) return std::string(k.form) + "->" + k.control;
   std::string owner = std::string(k.form) == "FormAbout" ? "FormAbout" : "";
   std::string control = k.control;
   std::string prefix = owner.empty() ? control : (control.empty() ? owner : owner + "->" + control);
@@ -28,6 +30,8 @@ std::string SpellKey(const LanguageKey& k) {
       return prefix + "->Hint";
     case TextKind::Item:
       return prefix + "->Items->Strings[" + std::to_string(k.item) + "]";
+    case TextKind::Message:
+      break;
   }
   return {};
 }
@@ -50,13 +54,36 @@ TEST(LanguageKeys, SixtyOneUniqueKeysWhoseFieldsSpellThem) {
   EXPECT_STREQ(keys.back().key, "FormAbout->LabelSite->Caption");
   EXPECT_EQ(FindLanguageKey("mfile->caption"), nullptr);
 
+  // The program's own texts: further keys, none of the table's, spelled the same way; a message
+  // lives under "Messages".
+  for (const LanguageKey& k : ProgramTextKeys()) {
+    EXPECT_TRUE(seen.insert(k.key).second) << k.key;
+    EXPECT_EQ(SpellKey(k), k.key);
+    EXPECT_EQ(k.kind == TextKind::Message, std::string(k.form) == "Messages") << k.key;
+    EXPECT_EQ(FindLanguageKey(k.key), &k);
+  }
+  EXPECT_EQ(seen.size(), kLanguageKeyCount + kProgramTextCount);
+
   // The Language menu's item captions are keys of the table.
   for (const LanguageMenuItem& item : LanguageMenuItems())
     EXPECT_NE(FindLanguageKey(std::string(item.menuItem) + "->Caption"), nullptr);
 }
 
-// Every line of a shipped file is a comment, the one section header, or a key of the table.
+// How often "%1" occurs: a translated message must keep the English one's number slot.
+int Placeholders(std::string_view text) {
+  int count = 0;
+  for (size_t at = text.find("%1"); at != std::string_view::npos; at = text.find("%1", at + 2))
+    ++count;
+  return count;
+}
+
+// Every line of a shipped file is a comment, the one section header, or a key of the table or
+// of the program's own texts, in that order.
 TEST(ShippedLanguageFiles, HoldEveryKeyOnceAndNothingElse) {
+  std::vector<const LanguageKey*> allKeys;
+  for (const LanguageKey& k : LanguageKeys()) allKeys.push_back(&k);
+  for (const LanguageKey& k : ProgramTextKeys()) allKeys.push_back(&k);
+
   for (const char* language : kShippedLanguages) {
     SCOPED_TRACE(language);
     const std::string source = std::string(TESSITYPE_LANGUAGE_SOURCE) + "/" + language + ".ini";
@@ -81,17 +108,20 @@ TEST(ShippedLanguageFiles, HoldEveryKeyOnceAndNothingElse) {
       fileKeys.push_back(line.substr(0, eq));
     }
     EXPECT_EQ(sections, 1);
-    ASSERT_EQ(fileKeys.size(), kLanguageKeyCount);
-    for (size_t i = 0; i < kLanguageKeyCount; ++i) EXPECT_EQ(fileKeys[i], LanguageKeys()[i].key);
+    ASSERT_EQ(fileKeys.size(), allKeys.size());
+    for (size_t i = 0; i < allKeys.size(); ++i) EXPECT_EQ(fileKeys[i], allKeys[i]->key);
 
     // Values read back whole: quotes keep the frames' blanks, nothing is empty or too long.
     ProfileFile file(source);
-    for (const LanguageKey& k : LanguageKeys()) {
-      std::string value = file.readString("Interface", k.key, "");
-      EXPECT_FALSE(value.empty()) << k.key;
-      EXPECT_EQ(value.front() == ' ', k.englishText[0] == ' ') << k.key;
+    for (const LanguageKey* k : allKeys) {
+      std::string value = file.readString("Interface", k->key, "");
+      EXPECT_FALSE(value.empty()) << k->key;
+      EXPECT_EQ(value.front() == ' ', k->englishText[0] == ' ') << k->key;
+      EXPECT_EQ(Placeholders(value), Placeholders(k->englishText)) << k->key;
       if (std::string(language) == "English") {
-        EXPECT_EQ(value, k.englishText);
+        EXPECT_EQ(value, k->englishText);
+      } else if (k->kind == TextKind::Message) {
+        EXPECT_NE(value, k->englishText) << k->key;  // translated, not copied
       }
     }
 

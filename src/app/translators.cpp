@@ -1,0 +1,72 @@
+#include "app/translators.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <cstring>
+
+#include "i18n/language_keys.h"
+
+namespace tessitype {
+
+namespace {
+
+constexpr char kMessageContext[] = "Messages";
+
+// Qt names its languages in English, as the language files are named.
+QLocale::Language QtLanguageNamed(const QString& name) {
+  for (int i = QLocale::AnyLanguage + 1; i <= QLocale::LastLanguage; ++i) {
+    const auto language = static_cast<QLocale::Language>(i);
+    if (QLocale::languageToString(language) == name) return language;
+  }
+  return QLocale::AnyLanguage;
+}
+
+}  // namespace
+
+QString MessageTranslator::translate(const char* context, const char* sourceText, const char*,
+                                     int) const {
+  if (!context || !sourceText || std::strcmp(context, kMessageContext) != 0) return {};
+  const auto found = texts_.find(sourceText);
+  return found == texts_.end() ? QString() : found->second;
+}
+
+LanguageTranslators::LanguageTranslators() {
+  QCoreApplication::installTranslator(&messages_);
+}
+
+LanguageTranslators::~LanguageTranslators() {
+  if (qt_) QCoreApplication::removeTranslator(qt_.get());
+  QCoreApplication::removeTranslator(&messages_);
+}
+
+void LanguageTranslators::UseQtLanguage(const std::string& name) {
+  if (name == qtLanguage_) return;
+  if (qt_) {
+    QCoreApplication::removeTranslator(qt_.get());
+    qt_.reset();
+  }
+  qtLanguage_.clear();
+  const QLocale::Language language = QtLanguageNamed(QString::fromStdString(name));
+  if (language == QLocale::AnyLanguage || language == QLocale::English) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  // Qt's Arabic texts would turn the whole window right to left; the window keeps its design
+  // direction in every language, as the language files keep their texts' bytes.
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  QCoreApplication::installTranslator(translator.get());
+  qt_ = std::move(translator);
+  qtLanguage_ = name;
+}
+
+QString ProgramMessage(const char* key) {
+  const QString text = QCoreApplication::translate(kMessageContext, key);
+  if (text != QLatin1String(key)) return text;
+  const LanguageKey* entry = FindLanguageKey(key);
+  return entry ? QString::fromUtf8(entry->englishText) : text;
+}
+
+}  // namespace tessitype

@@ -1,0 +1,168 @@
+// The language beyond the key table: Qt's own dialogs, the program's messages, and controls
+// that grow to their translated texts.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "app/about_box.h"
+#include "window_test_support.h"
+
+namespace tessitype {
+namespace {
+
+void ChooseLanguage(TForm1& f, const char* menuItem) {
+  Find<QAction>(f, menuItem)->trigger();
+  QCoreApplication::processEvents();
+}
+
+TEST(WindowLanguage, QtDialogsAndStandardButtonsFollowTheLanguage) {
+  auto h = std::make_unique<WindowHarness>();
+  h->WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h->Start(true);
+  const struct {
+    const char* menuItem;
+    const char* cancel;  // Qt's own translation of its Cancel button
+  } cases[] = {{"MLangRussian", "Отмена"},
+               {"MLangFrench", "Annuler"},
+               {"MLangArabic", "ألغِ"},
+               {"MLangEnglish", "Cancel"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.menuItem);
+    ChooseLanguage(f, c.menuItem);
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), c.cancel);
+    // Qt's Arabic texts do not turn the window right to left.
+    EXPECT_EQ(f.layoutDirection(), Qt::LeftToRight);
+  }
+  // Switching straight from one translated language to another replaces Qt's texts.
+  ChooseLanguage(f, "MLangFrench");
+  ChooseLanguage(f, "MLangRussian");
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Открыть");
+  // Once the window is gone, so are its translations.
+  h.reset();
+  EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+}
+
+TEST(WindowLanguage, TheProgramsMessagesFollowTheLanguageFile) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  // A wide picture in a large art font makes an art picture wider than is drawn.
+  h.dialogs.openAnswers.push_back(h.WritePicture("wide.png", TestPicture(300, 4)));
+  Find<QPushButton>(f, "ButtonOpenImage")->click();
+  h.dialogs.fontAnswers.push_back(QFont("Courier New", 72));
+  Find<QAction>(f, "MSetFont")->trigger();
+  auto* status = Find<QStatusBar>(f, "StatusBar1");
+  ASSERT_TRUE(status->currentMessage().startsWith("The art picture is cut at 16384 pixels"));
+
+  // A file without the program's keys shows them in English, not in the previous language.
+  {
+    std::ofstream file(h.Dir() + "language/Old.ini", std::ios::binary);
+    file << "[Interface]\r\nMFile->Caption=Fichier\r\n";
+  }
+  const struct {
+    const char* language;
+    const char* notice;
+    const char* unknownError;
+    const char* contact;
+  } cases[] = {
+      {"Russian", "Картинка обрезана до 16384 пикселей", "Неизвестная ошибка",
+       "Связь: через веб-страницу"},
+      {"Old", "The art picture is cut at 16384 pixels", "Unknown error",
+       "Contact: through the web page"},
+      {"French", "L'image est coupée à 16384 pixels", "Erreur inconnue",
+       "Contact : par la page web"},
+      {"Arabic", "الصورة مقصوصة عند 16384 بكسل", "خطأ غير معروف", "للتواصل: عبر صفحة الويب"},
+      {"English", "The art picture is cut at 16384 pixels", "Unknown error",
+       "Contact: through the web page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    f.SetLanguage(c.language);
+    EXPECT_TRUE(status->currentMessage().startsWith(QString::fromUtf8(c.notice)))
+        << status->currentMessage().toStdString();
+    TestErrors().clear();
+    TestApp().ShowException(std::make_exception_ptr(42));
+    ASSERT_EQ(TestErrors().size(), 1u);
+    EXPECT_EQ(TestErrors()[0].toStdString(), c.unknownError);
+    EXPECT_EQ(Find<QLabel>(*f.AboutBox(), "LabelEmail")->text().toStdString(), c.contact);
+  }
+  TestErrors().clear();
+}
+
+// The width a control's text is drawn in, and the width the text takes.
+std::pair<int, int> TextRoom(QWidget* w) {
+  if (auto* button = qobject_cast<QPushButton*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (button->autoDefault()) option.features |= QStyleOptionButton::AutoDefaultButton;
+    const QRect label = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, w);
+    return {label.width(),
+            button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width()};
+  }
+  if (auto* label = qobject_cast<QLabel*>(w))
+    return {label->contentsRect().width(), label->fontMetrics().size(0, label->text()).width()};
+  return {w->width(), w->sizeHint().width()};  // check boxes and radio buttons
+}
+
+TEST(WindowLayout, EveryTextFitsItsControlInEveryLanguageAndNothingOverlaps) {
+  WindowHarness h;
+  // Russian from the start: the texts are fitted before the window first shows, too.
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\nLanguage=Russian\r\n");
+  TForm1& f = h.Start(true);
+  auto* pages = Find<QTabWidget>(f, "PageControl2");
+  auto* adjustments = Find<QTabWidget>(f, "PageControl1");
+
+  for (const char* item : {"", "MLangFrench", "MLangArabic", "MLangEnglish"}) {
+    if (*item) ChooseLanguage(f, item);
+    for (const char* pageName : {"TabSheetImage", "TabSheetText", "TabSheetEditor"}) {
+      pages->setCurrentWidget(Find<QWidget>(f, pageName));
+      for (int tab = 0; tab < (std::string(pageName) == "TabSheetImage" ? 2 : 1); ++tab) {
+        adjustments->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        int checked = 0;
+        for (QWidget* w : Find<QWidget>(f, pageName)->findChildren<QWidget*>()) {
+          const bool text = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ||
+                            qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+          if (!text || !w->isVisible()) continue;
+          ++checked;
+          const std::string where = std::string(*item ? item : "start") + " " +
+                                    w->objectName().toStdString() + " \"" +
+                                    w->property("text").toString().toStdString() + "\"";
+          const auto [room, needed] = TextRoom(w);
+          EXPECT_GE(room, needed) << where;
+          EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << where;
+          for (QWidget* other :
+               w->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == w || !other->isVisible()) continue;
+            EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                << where << " overlaps " << other->objectName().toStdString();
+          }
+        }
+        EXPECT_GE(checked, 4) << pageName;
+      }
+    }
+  }
+  // Back in English, the design places and sizes are there again.
+  EXPECT_EQ(Find<QPushButton>(f, "ButtonEditorLoad")->geometry(), QRect(8, 40, 65, 25));
+  EXPECT_EQ(Find<QPushButton>(f, "ButtonEditorSave")->geometry(), QRect(80, 40, 65, 25));
+  EXPECT_EQ(Find<QWidget>(f, "PanelEditorLeft")->width(), 153);
+}
+
+}  // namespace
+}  // namespace tessitype
