@@ -69,9 +69,10 @@ void ImagePage::BuildControls() {
   PanelOptions = Panel(page, "PanelOptions", true);
   PanelOptions->setFixedWidth(233);
   grid->addWidget(PanelOptions, 0, 0);
+  // The gaps put each control where the design has it (the panel's frame is one pixel).
   auto* column = new QVBoxLayout(PanelOptions);
-  column->setContentsMargins(8, 8, 8, 8);
-  column->setSpacing(6);
+  column->setContentsMargins(7, 7, 7, 7);
+  column->setSpacing(0);
 
   PanelPreview = Panel(PanelOptions, "PanelPreview", true);
   PanelPreview->setFixedSize(217, 161);
@@ -80,8 +81,9 @@ void ImagePage::BuildControls() {
   column->addWidget(PanelPreview);
 
   PanelSize = Named(new TextPanel(PanelOptions), "PanelSize");
-  PanelSize->setFixedHeight(19);
+  PanelSize->setFixedHeight(17);
   column->addWidget(PanelSize);
+  column->addSpacing(6);
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(7);
@@ -92,10 +94,12 @@ void ImagePage::BuildControls() {
     buttons->addWidget(b);
   }
   column->addLayout(buttons);
+  column->addSpacing(7);
 
   PageControl1 = Named(new QTabWidget(PanelOptions), "PageControl1");
   PageControl1->setFixedHeight(137);
   column->addWidget(PageControl1);
+  column->addSpacing(7);
   TabSheetColor = Named(new QWidget, "TabSheetColor");
   TabSheetRotation = Named(new QWidget, "TabSheetRotation");
   PageControl1->addTab(TabSheetColor, "Color");
@@ -147,6 +151,7 @@ void ImagePage::BuildControls() {
   setRow->addWidget(LabelSet);
   setRow->addWidget(ComboBoxSet, 1);
   column->addLayout(setRow);
+  column->addSpacing(6);
 
   GroupBoxOptions = Named(new QGroupBox(" Options: ", PanelOptions), "GroupBoxOptions");
   GroupBoxOptions->setFixedHeight(125);

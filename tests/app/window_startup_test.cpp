@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabBar>
@@ -548,6 +550,23 @@ TEST(WindowResize, ResizingLaysTheKeyboardOutAgain) {
   f.resize(f.width() + 200, f.height());
   QCoreApplication::processEvents();
   EXPECT_EQ(KeyButtons(f)[0]->pos().x(), before.x() + 100);
+}
+
+TEST(WindowResize, AtItsStartSizeEveryPageFitsWithoutScrollingInEveryLanguage) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  for (const char* language : {"English", "Russian", "French", "Arabic"}) {
+    f.SetLanguage(language);
+    for (const char* page : {"TabSheetImage", "TabSheetText", "TabSheetEditor"}) {
+      Find<QTabWidget>(f, "PageControl2")->setCurrentWidget(Find<QWidget>(f, page));
+      QCoreApplication::processEvents();
+      auto* area = Find<QWidget>(f, page)->findChild<QScrollArea*>();
+      ASSERT_NE(area, nullptr);
+      EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << language << " " << page;
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << language << " " << page;
+    }
+  }
 }
 
 TEST(WindowResize, TheWindowCanBeMadeSmallerThanItStartsAndNothingOverlaps) {
