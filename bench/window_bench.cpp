@@ -81,8 +81,8 @@ class BenchWindow {
   BenchWindow() {
     exeDir_ = dir_.path().toStdString() + "/";
     std::ofstream(exeDir_ + "tessitype.ini") << "[Options]\r\nfirstStart=0\r\n";
-    form_ = std::make_unique<TForm1>(WindowPaths{exeDir_, exeDir_ + "tessitype.ini"}, dialogs_,
-                                     desktop_);
+    form_ = std::make_unique<TForm1>(WindowPaths::Portable(exeDir_, exeDir_ + "tessitype.ini"),
+                                     dialogs_, desktop_);
     form_->show();
     QCoreApplication::processEvents();
   }

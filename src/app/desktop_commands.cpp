@@ -43,8 +43,8 @@ DesktopCommands::DesktopCommands(PageContext& context, ImagePage& image, TextPag
       image_(image),
       text_(text),
       editor_(editor),
-      helpFileEn_(context.exeDir + "Help - EN.chm"),
-      helpFileRu_(context.exeDir + "Help - RU.chm") {}
+      helpFileEn_(context.folders.dataDir + "Help - EN.html"),
+      helpFileRu_(context.folders.dataDir + "Help - RU.html") {}
 
 void DesktopCommands::Exit() {
   context_.window->close();
@@ -71,7 +71,7 @@ void DesktopCommands::SetFont() {
 
 void DesktopCommands::SetWallpaper() {
   const BusyCursor busy;
-  const std::string path = context_.exeDir + "wallpaper.bmp";
+  const std::string path = context_.folders.userDir + "wallpaper.bmp";
   SaveArtPicture(image_.ArtPicture(), path, kSaveTypeBmp);
   context_.desktop.SetWallpaper(QString::fromStdString(path));
 }
@@ -86,13 +86,14 @@ void DesktopCommands::Print() {
 }
 
 void DesktopCommands::OpenContents(const std::string& languageName) {
-  // There is a help file for English and Russian only; a missing one opens nothing.
-  auto open = [this](const std::string& file) {
-    if (QFileInfo(QString::fromStdString(file)).isFile())
-      context_.desktop.OpenDocument(QString::fromStdString(file));
-  };
-  if (languageName == "English") open(helpFileEn_);
-  if (languageName == "Russian") open(helpFileRu_);
+  // The manual of the language, else the English one; a missing one opens nothing.
+  std::string file = helpFileEn_;
+  if (languageName == "Russian") file = helpFileRu_;
+  if (languageName == "French") file = context_.folders.dataDir + "Help - FR.html";
+  if (languageName == "Arabic") file = context_.folders.dataDir + "Help - AR.html";
+  if (!QFileInfo(QString::fromStdString(file)).isFile()) file = helpFileEn_;
+  if (QFileInfo(QString::fromStdString(file)).isFile())
+    context_.desktop.OpenDocument(QString::fromStdString(file));
 }
 
 }  // namespace tessitype

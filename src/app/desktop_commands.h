@@ -24,7 +24,8 @@ class DesktopCommands : public QObject {
   void SetFont();
   void SetWallpaper();
   void Print();
-  // The help file of the language `languageName`, when there is one.
+  // The manual of the language `languageName` (the English one for a language without one),
+  // when it is there.
   void OpenContents(const std::string& languageName);
 
  private:

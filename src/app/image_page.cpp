@@ -76,7 +76,7 @@ ImagePage::ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* paren
 
 void ImagePage::Start() {
   // The open and save dialogs start in the folders beside the program.
-  OpenImageEnDialog1.initialDir = QString::fromStdString(context_.exeDir + "images");
+  OpenImageEnDialog1.initialDir = QString::fromStdString(context_.folders.imagesDir);
   SaveDialog1.initialDir = QString::fromStdString(context_.SavesDir());
   {
     const QSignalBlocker block(PageControl1);
@@ -113,7 +113,7 @@ RgbImage ImagePage::ArtPicture() const {
 }
 
 void ImagePage::OpenSourceImage() {
-  OpenImageEnDialog1.initialDir = QString::fromStdString(context_.exeDir + "images");
+  OpenImageEnDialog1.initialDir = QString::fromStdString(context_.folders.imagesDir);
   const std::optional<FileChoice> choice =
       context_.dialogs.OpenFile(context_.window, OpenImageEnDialog1);
   if (!choice) return;

@@ -1,6 +1,5 @@
 // tessitype: the desktop program.
 
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <csignal>
@@ -10,7 +9,6 @@
 #include "app/desktop.h"
 #include "app/dialogs.h"
 #include "app/main_window.h"
-#include "settings/settings.h"
 
 int main(int argc, char** argv) {
   // A save into a pipe whose reader has gone must end in an error message, not end the program.
@@ -19,10 +17,10 @@ int main(int argc, char** argv) {
   app.setWindowIcon(QIcon(QStringLiteral(":/tessitype.svg")));
   app.setDesktopFileName(QStringLiteral("tessitype"));
   try {
-    tessitype::WindowPaths paths;
-    paths.exeDir = QDir(QCoreApplication::applicationDirPath()).absolutePath().toStdString() + "/";
-    paths.settingsFile =
-        tessitype::SettingsPathForExecutable(QCoreApplication::applicationFilePath().toStdString());
+    const tessitype::WindowPaths paths = tessitype::FindProgramFolders(
+        QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toStdString(),
+        tessitype::UserEnvironment::OfThisProcess());
+    tessitype::MakeUserFolders(paths);
     tessitype::QtDialogs dialogs;
     tessitype::QtDesktop desktop;
     tessitype::TForm1 form(paths, dialogs, desktop);

@@ -48,7 +48,7 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
     : QMainWindow(parent),
       paths_(std::move(paths)),
       dialogs_(dialogs),
-      context_(this, dialogs, desktop, paths_.exeDir),
+      context_(this, dialogs, desktop, paths_),
       translators_(std::make_unique<LanguageTranslators>()) {
   setObjectName("Form1");
   setWindowTitle(kProgramCaption);
@@ -329,7 +329,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
   QWidget* const pages[] = {image_, text_, editor_};
   for (QWidget* page : pages) RememberDesign(page);
   WidgetTextTargets targets(this, FormAbout, &translators_->Messages());
-  const AppliedLanguage applied = tessitype::ApplyLanguage(context_.exeDir, name, targets);
+  const AppliedLanguage applied = tessitype::ApplyLanguage(context_.folders.dataDir, name, targets);
   QAction* items[] = {MLangEnglish, MLangRussian, MLangArabic, MLangFrench};
   for (int i = 0; i < 4; ++i) items[i]->setChecked(i == applied.checkedMenuItem);
   // Qt's dialogs and standard buttons speak the language too, not English beside it.

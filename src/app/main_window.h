@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/page_context.h"
+#include "app/program_folders.h"
 
 class QAction;
 class QMenu;
@@ -35,10 +36,7 @@ class TFormLanguage;
 class TextPage;
 
 // Where the window finds its files.
-struct WindowPaths {
-  std::string exeDir;        // the executable's folder, ending in "/"
-  std::string settingsFile;  // full path of the settings file
-};
+using WindowPaths = ProgramFolders;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT

@@ -30,6 +30,8 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/main_window.cpp
   ${CMAKE_CURRENT_LIST_DIR}/main_window.h
   ${CMAKE_CURRENT_LIST_DIR}/page_context.h
+  ${CMAKE_CURRENT_LIST_DIR}/program_folders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_folders.h
   ${CMAKE_CURRENT_LIST_DIR}/save_command.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_page.cpp

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "base/error.h"
+#include "base/version.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_file_detail.h"
 
@@ -31,7 +32,11 @@ std::string ExecutableFolder() {
 const Module& TheModule() {
   static const Module module = [] {
     Module m;
-    const std::string file = ExecutableFolder() + "tessitype-convert-render.so";
+    // Beside the executable in the build folder or a portable copy, else where an installed
+    // program keeps its modules.
+    std::string file = ExecutableFolder() + "tessitype-convert-render.so";
+    if (access(file.c_str(), F_OK) != 0)
+      file = ExecutableFolder() + kInstalledModulesFromBin + "/tessitype-convert-render.so";
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       m.error = std::string("Cannot load the picture renderer: ") + dlerror();

@@ -1,8 +1,10 @@
 #include "pictures/magick.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include "base/error.h"
+#include "base/version.h"
 
 extern "C" {
 using TessitypeMagickFunctionsFn = const tessitype::picture_detail::MagickFunctions* (*)();
@@ -27,7 +29,11 @@ std::string LibraryFolder() {
 const MagickFunctions& Magick() {
   static const MagickFunctions* functions = nullptr;
   static const std::string error = [] {
-    const std::string file = LibraryFolder() + "tessitype-magick.so";
+    // Beside this code in the build folder or a portable copy, else where an installed
+    // program keeps its modules (when this code is in an executable).
+    std::string file = LibraryFolder() + "tessitype-magick.so";
+    if (access(file.c_str(), F_OK) != 0)
+      file = LibraryFolder() + kInstalledModulesFromBin + "/tessitype-magick.so";
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return std::string("Cannot load the picture library: ") + dlerror();
     auto get =

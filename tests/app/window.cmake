@@ -11,6 +11,7 @@ tessitype_add_test(window_tests
   ${CMAKE_CURRENT_LIST_DIR}/window_editor_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_desktop_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_cli_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/program_folders_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/process_runner.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/rtf_reader.cpp
   LIBS tessitype_window Qt6::Test)

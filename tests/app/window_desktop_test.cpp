@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include <QAction>
 #include <QFile>
 #include <QFrame>
@@ -19,8 +22,8 @@
 #include "app/canvas_model.h"
 #include "app/image_view.h"
 #include "banner/text_banner.h"
-#include "render/banner_raster.h"
 #include "pictures/picture_file.h"
+#include "render/banner_raster.h"
 #include "render/qt_font.h"
 #include "window_test_support.h"
 
@@ -156,29 +159,27 @@ TEST_F(WindowDesktop, PrintPreviewsTheArtPicture) {
   EXPECT_EQ(printed.pixelColor(5, 5), QColor(corner.r, corner.g, corner.b));
 }
 
-TEST_F(WindowDesktop, ContentsOpensTheHelpFileOfEnglishOrRussianOnly) {
-  Find<QAction>(f(), "MContents")->trigger();  // no help file beside the program: nothing
+TEST_F(WindowDesktop, ContentsOpensTheManualOfTheLanguageElseTheEnglishOne) {
+  Find<QAction>(f(), "MContents")->trigger();  // no manual beside the program: nothing
   EXPECT_TRUE(h.desktop.opened.empty());
-  WriteHelpFile("Help - EN.chm");
-  WriteHelpFile("Help - RU.chm");
-  struct Case {
-    const char* language;
-    const char* file;
-  } cases[] = {{"English", "Help - EN.chm"},
-               {"Russian", "Help - RU.chm"},
-               {"Arabic", nullptr},
-               {"French", nullptr},
-               {"english", nullptr}};
-  for (const Case& c : cases) {
+  WriteHelpFile("Help - EN.html");
+  WriteHelpFile("Help - RU.html");
+  // language, manuals written before, the one opened
+  const std::vector<std::tuple<const char*, std::vector<const char*>, const char*>> cases = {
+      {"English", {}, "Help - EN.html"},
+      {"Russian", {}, "Help - RU.html"},
+      {"French", {}, "Help - EN.html"},
+      {"Arabic", {}, "Help - EN.html"},
+      {"french", {}, "Help - EN.html"},
+      {"French", {"Help - FR.html"}, "Help - FR.html"},
+      {"Arabic", {"Help - AR.html"}, "Help - AR.html"}};
+  for (const auto& [language, written, file] : cases) {
+    for (const char* name : written) WriteHelpFile(name);
     h.desktop.opened.clear();
-    f().SetLanguage(c.language);
+    f().SetLanguage(language);
     Find<QAction>(f(), "MContents")->trigger();
-    if (c.file) {
-      ASSERT_EQ(h.desktop.opened.size(), 1u) << c.language;
-      EXPECT_EQ(h.desktop.opened[0].toStdString(), h.Dir() + c.file);
-    } else {
-      EXPECT_TRUE(h.desktop.opened.empty()) << c.language;
-    }
+    ASSERT_EQ(h.desktop.opened.size(), 1u) << language;
+    EXPECT_EQ(h.desktop.opened[0].toStdString(), h.Dir() + file) << language;
   }
 }
 

@@ -173,7 +173,7 @@ TEST(WindowSaveDialog, TheRealDialogRewritesTheNameOnATypeChangeAndSavesThatType
   h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
   const std::string saves = h.MakeFolder("saves");
   QtDialogs real;
-  TForm1 f(WindowPaths{h.Dir(), h.SettingsPath()}, real, h.desktop);
+  TForm1 f(WindowPaths::Portable(h.Dir(), h.SettingsPath()), real, h.desktop);
   f.StDropFiles1DropFiles({h.WritePicture("my.photo.png", TestPicture(20, 10))});
   QString proposed, afterChange;
   test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
