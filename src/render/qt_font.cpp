@@ -35,7 +35,8 @@ int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string
   std::array<bool, 256> used{};
   for (const auto& line : lines)
     for (unsigned char c : line) used[c] = true;
-  // At a thousand pixels to the em, whole-pixel rounding is below the precision asked for.
+  // At a thousand pixels to the em, pixels are thousandths, and whole-pixel rounding is below
+  // the precision asked for.
   constexpr int kEm = 1000;
   QFont font(QString::fromStdString(fontSpec.family));
   font.setPixelSize(kEm);
@@ -50,7 +51,7 @@ int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string
     if (used[b]) widest = std::max(widest, metrics.horizontalAdvance(QChar(ch)));
   }
   if (widest <= 0) widest = metrics.horizontalAdvance(QChar(u'M'));
-  return static_cast<int>(std::lround(widest * 1000 / kEm));
+  return static_cast<int>(std::lround(widest));
 }
 
 }  // namespace tessitype

@@ -21,8 +21,9 @@ int FontPointSize(const QFont& font);
 QFont ToQFont(const FontSpec& fontSpec);
 
 // The widest advance among the characters of `lines` (bytes in `codePage`) in `fontSpec`,
-// unhinted as a word processor sets it, in thousandths of an em rounded to the nearest; that
-// of "M" when `lines` hold no character.
+// unhinted as a word processor sets it, in thousandths of an em; that of "M" when `lines` hold
+// no character. Rounded to the nearest, so that Courier New's twins (0.6001 em) give the 600
+// assumed where no font is at hand, and documents agree; BuildRtf's slack absorbs the rest.
 int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string>& lines,
                          const CodePage& codePage);
 
