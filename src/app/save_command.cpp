@@ -15,6 +15,7 @@
 #include "export/save_types.h"
 #include "pictures/picture_save.h"
 #include "render/art_renderer.h"
+#include "render/qt_font.h"
 
 namespace tessitype {
 
@@ -52,6 +53,8 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       texts.title = artTitle_;
       texts.bgColor = bgColor_;
       texts.fontSize = fontSize_;
+      texts.fontFamily = context_.artFont.family;
+      texts.codePage = CodePage::System().number();
       texts.caption = caption;
       texts.address = webAddress;
       SaveHtml(path, workView_.picture(), artLines_, texts);
@@ -63,7 +66,8 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypeRtf:
       // RichEdit1 holds the art lines in the art font; the file is made from the same lines.
       UpdateRichEdit1();
-      SaveRtf(path, artLines_, context_.artFont, CodePage::System().number());
+      SaveRtf(path, artLines_, context_.artFont, CodePage::System().number(),
+              WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()));
       break;
     case kSaveTypeBmp:
     case kSaveTypeJpeg:

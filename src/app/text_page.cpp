@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -203,13 +204,17 @@ void TextPage::Save() {
   const std::optional<FileChoice> choice =
       context_.dialogs.SaveFile(context_.window, SaveDialog3, {});
   if (!choice) return;
-  // The view's own font: its family, and its pixel height as points on a 96-dpi screen.
+  // The view's own font: the family it really shows (a generic name such as "monospace" means
+  // nothing to a word processor), and its pixel height as points on a 96-dpi screen.
   const QFont viewFont = RichEditText->font();
   FontSpec font;
-  font.family = viewFont.family().toStdString();
+  font.family = QFontInfo(viewFont).family().toStdString();
   font.pointSize = FontPointSize(viewFont);
   const BusyCursor busy;
-  SaveRtf(choice->path.toStdString(), BannerViewLines(), font, CodePage::System().number());
+  const std::vector<std::string> lines = BannerViewLines();
+  const CodePage& codePage = CodePage::System();
+  SaveRtf(choice->path.toStdString(), lines, font, codePage.number(),
+          WidestAdvanceMilliEm(font, lines, codePage));
 }
 
 }  // namespace tessitype

@@ -253,6 +253,8 @@ HtmlPageTexts HtmlTexts(const Target& target, const CommandLine& cl) {
   }
   texts.bgColor = cl.convert.bgColor;
   texts.fontSize = cl.font.pointSize;
+  texts.fontFamily = cl.font.family;
+  texts.codePage = CodePage::System().number();
   return texts;
 }
 

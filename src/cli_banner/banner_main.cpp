@@ -21,6 +21,7 @@
 #include "export/program_texts.h"
 #include "export/rtf_writer.h"
 #include "render/banner_raster.h"
+#include "render/qt_font.h"
 
 namespace tessitype {
 namespace {
@@ -183,7 +184,8 @@ void WriteOutput(const Settings& s, const std::vector<std::string>& lines) {
     FontSpec view;
     view.family = "Courier New";
     view.pointSize = 9;
-    WriteFileSafely(s.output, BuildRtf(lines, view, cp.number()));
+    WriteFileSafely(s.output,
+                    BuildRtf(lines, view, cp.number(), WidestAdvanceMilliEm(view, lines, cp)));
   } else {
     std::string out;
     for (const auto& line : lines) out += line + "\r\n";

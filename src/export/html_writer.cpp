@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 
+#include "base/code_page.h"
 #include "base/error.h"
 #include "base/safe_file.h"
 
@@ -103,6 +105,49 @@ std::string LinkTarget(const std::string& address) {
   return startsWith("http://") || startsWith("https://") ? address : kProgramWebAddress;
 }
 
+// The art font first, then any fixed-pitch face: a reader without the font still keeps the
+// columns. The name is UTF-8 (or code page bytes); every character that is not plain ASCII
+// or that could end the string or the attribute goes as a CSS escape, which holds whatever the
+// page's charset.
+std::string CssFontFamily(const std::string& family, int codePage) {
+  if (family.empty()) return "monospace";
+  std::u32string name;
+  if (IsValidUtf8(family)) {
+    for (size_t i = 0; i < family.size();) {
+      const unsigned char c = static_cast<unsigned char>(family[i]);
+      const int len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+      char32_t cp = len == 1 ? c : c & (0x7F >> len);
+      for (int k = 1; k < len; ++k) cp = (cp << 6) | (family[i + k] & 0x3F);
+      name += cp;
+      i += len;
+    }
+  } else {
+    const CodePage table(codePage);
+    for (unsigned char c : family) name += table.toUnicode(c);
+  }
+  std::string out = "'";
+  for (char32_t cp : name) {
+    if (cp >= 0x20 && cp < 0x7F && cp != '\'' && cp != '"' && cp != '\\' && cp != '<' &&
+        cp != '>' && cp != '&') {
+      out += static_cast<char>(cp);
+    } else {
+      char escape[16];
+      std::snprintf(escape, sizeof escape, "\\%x ", static_cast<unsigned>(cp));
+      out += escape;
+    }
+  }
+  return out + "',monospace";
+}
+
+// One line per cell height, and a cell (two characters of 0.6 em) is 1.2 em wide: 8 × size / 5
+// pixels at 96 pixels to the inch, so the cells come out square.
+std::string CellStepPixels(int pointSize) {
+  const long long eighths = 8LL * pointSize;
+  std::string text = std::to_string(eighths / 5);
+  if (eighths % 5 != 0) text += "." + std::to_string(eighths % 5 * 2);
+  return text + "px";
+}
+
 }  // namespace
 
 std::string ColorToHex(int red, int green, int blue) {
@@ -130,6 +175,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   std::string out;
   out.reserve(kChunk + 1024 + 4 * title.size() + 29 * static_cast<size_t>(image.width()));
   out += "<HTML>\r\n<HEAD>\r\n";
+  out += "<META charset=\"windows-" + std::to_string(texts.codePage) + "\">" + eol;
   out += "<TITLE>ASCII Art - " + title + "</TITLE>" + eol;
   out += "<META name=\"keywords\" content=\"ascii," + title + ",ascii " + title +
          ",graphics,ascii graphics,ascii text\">" + eol;
@@ -141,7 +187,12 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   out += "<p align=center>\n<table align=center style=\"font-size:" + size +
          "pt;background-color:" + background + "\" cellpadding=0 cellspacing=0 border=0>" + eol;
   out += "<tr><td align=center>\r\n";
-  out += "<pre><font style=\"font-size:" + size + "pt\">" + eol;
+  // The block carries the font and the line height, for the line boxes follow the block's
+  // own font as well as the text's. A line feed right after <pre> is dropped by readers,
+  // one after the font element would be an empty first line.
+  out += "<pre style=\"font-family:" + CssFontFamily(texts.fontFamily, texts.codePage) +
+         ";font-size:" + size + "pt;line-height:" + CellStepPixels(texts.fontSize) + "\">" + eol;
+  out += "<font style=\"font-size:" + size + "pt\">";
   for (int y = 0; y < image.height(); ++y) {
     AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;

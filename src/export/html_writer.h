@@ -1,7 +1,9 @@
 #pragma once
 // The HTML page of the art: every cell in a font element of its pixel's colour, inside a
-// preformatted block in a one-cell table. Lines end in CR LF; bytes go out as they are (the
-// program's code page), with "<", ">", "&" and '"' written as entities.
+// preformatted block in a one-cell table, set in the art font (any fixed-pitch face where it is
+// missing) with lines one cell width apart, so that cells are square. Lines end in CR LF; bytes
+// go out as they are (the code page, which the page declares as its charset), with "<", ">",
+// "&" and '"' written as entities.
 
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@ std::string ColorToHex(int red, int green, int blue);
 struct HtmlPageTexts {
   std::string title;  // artTitle, see TitleFromFileName
   TColor bgColor = 0xFFFFFF;
-  int fontSize = 8;  // art font size in points
+  int fontSize = 8;                        // art font size in points
+  std::string fontFamily = "Courier New";  // the art font's family, UTF-8
+  int codePage = 1252;                     // the art's code page, declared as the charset
   std::string caption = kProgramCaption;
   std::string address = kProgramWebAddress;
 };

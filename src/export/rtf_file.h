@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "base/font_spec.h"
+#include "export/rtf_writer.h"
 
 namespace tessitype {
 
 // BuildRtf written to `path` atomically. Throws Error naming the file and the reason when it
 // cannot be written; an earlier file of that name is then left as it was.
 void SaveRtf(const std::string& path, const std::vector<std::string>& lines, const FontSpec& font,
-             int codePage);
+             int codePage, int advanceMilliEm = kMonospaceAdvanceMilliEm);
 
 }  // namespace tessitype

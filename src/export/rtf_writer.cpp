@@ -1,5 +1,7 @@
 #include "export/rtf_writer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "base/code_page.h"
@@ -65,9 +67,36 @@ void AppendFontName(std::string& out, const std::string& name) {
   }
 }
 
+// Paper sizes in twips.
+constexpr int kA4Short = 11906;
+constexpr int kA4Long = 16838;
+constexpr int kMargin = 720;  // half an inch: room for a printer's grip, little lost to the art
+
+struct Page {
+  int width;
+  int height;
+};
+
+// A4 upright while the lines fit, A4 turned while they fit that, and past it a landscape
+// page of A4's proportions (height = width / sqrt 2; A3 is one) as wide as the lines need.
+// Height need not hold every line: the art runs on over pages.
+Page PageFor(const std::vector<std::string>& lines, const FontSpec& font, int advanceMilliEm) {
+  size_t longest = 0;
+  for (const auto& line : lines) longest = std::max(longest, line.size());
+  const double advance = 20.0 * font.pointSize * advanceMilliEm / 1000.0;  // twips
+  // One character of slack: readers round to their own units, and a substitute face may be a
+  // hair wider (DejaVu Sans Mono for Courier New is 0.602 em).
+  const double needed = (static_cast<double>(longest) + 1) * advance + 2 * kMargin;
+  if (needed <= kA4Short) return {kA4Short, kA4Long};
+  if (needed <= kA4Long) return {kA4Long, kA4Short};
+  const int width = static_cast<int>(std::min<double>(std::ceil(needed), kRtfMaxPageWidth));
+  return {width, static_cast<int>(std::lround(width / std::sqrt(2.0)))};
+}
+
 }  // namespace
 
-std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage) {
+std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage,
+                     int advanceMilliEm) {
   const int charset = CodePage(codePage).fontCharset();
   std::string out;
   size_t total = 256;
@@ -78,6 +107,12 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
   out += "{\\fonttbl{\\f0\\fnil\\fcharset" + std::to_string(charset) + ' ';
   AppendFontName(out, font.family);
   out += ";}}\r\n";
+  const Page page = PageFor(lines, font, advanceMilliEm);
+  const std::string margin = std::to_string(kMargin);
+  out += "\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height) +
+         "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" + margin;
+  if (page.width > page.height) out += "\\landscape";
+  out += "\r\n";
   out += "\\pard\\plain\\f0\\fs" + std::to_string(font.pointSize * 2);
   if (font.bold) out += "\\b";
   if (font.italic) out += "\\i";

@@ -8,9 +8,19 @@
 
 namespace tessitype {
 
+// A fixed-pitch font's character advance where the font's own is not known, in thousandths
+// of an em (Courier New and its metric twins; most others are within a few thousandths).
+constexpr int kMonospaceAdvanceMilliEm = 600;
+
+// The widest page, in twips: 22 inches, what RTF readers take. Longer lines wrap.
+constexpr int kRtfMaxPageWidth = 31680;
+
 // The RTF document for `lines` (bytes in code page `codePage`, e.g. 1252) in `font`.
 // "\", "{" and "}" are escaped, bytes from 128 up written as \'hh, the code page declared with
-// \ansicpg and the matching font charset.
-std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage);
+// \ansicpg and the matching font charset. The page (A4, turned or widened as needed, up to
+// kRtfMaxPageWidth) is wide enough that the longest line sets on one line, its characters
+// being `advanceMilliEm` thousandths of an em wide at most.
+std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage,
+                     int advanceMilliEm = kMonospaceAdvanceMilliEm);
 
 }  // namespace tessitype

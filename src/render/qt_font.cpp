@@ -1,8 +1,10 @@
 #include "render/qt_font.h"
 
+#include <QFontMetricsF>
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tessitype {
@@ -26,6 +28,30 @@ QFont ToQFont(const FontSpec& fontSpec) {
   font.setStrikeOut(fontSpec.strikeOut);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
+}
+
+int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string>& lines,
+                         const CodePage& codePage) {
+  std::array<bool, 256> used{};
+  for (const auto& line : lines)
+    for (unsigned char c : line) used[c] = true;
+  // At a thousand pixels to the em, pixels are thousandths, and whole-pixel rounding is below
+  // the precision asked for.
+  constexpr int kEm = 1000;
+  QFont font(QString::fromStdString(fontSpec.family));
+  font.setPixelSize(kEm);
+  font.setBold(fontSpec.bold);
+  font.setItalic(fontSpec.italic);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  const QFontMetricsF metrics(font);
+  double widest = 0;
+  for (int b = 0; b < 256; ++b) {
+    // Every code page maps into the basic plane.
+    const auto ch = static_cast<char16_t>(codePage.toUnicode(static_cast<unsigned char>(b)));
+    if (used[b]) widest = std::max(widest, metrics.horizontalAdvance(QChar(ch)));
+  }
+  if (widest <= 0) widest = metrics.horizontalAdvance(QChar(u'M'));
+  return static_cast<int>(std::lround(widest));
 }
 
 }  // namespace tessitype

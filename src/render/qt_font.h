@@ -2,7 +2,10 @@
 // The QFont for a FontSpec, the same wherever the program draws text (art, banner, grid).
 
 #include <QFont>
+#include <string>
+#include <vector>
 
+#include "base/code_page.h"
 #include "base/font_spec.h"
 
 namespace tessitype {
@@ -16,5 +19,12 @@ int FontPointSize(const QFont& font);
 
 // Pixel-sized, fully hinted (whole-pixel advances, so fixed-pitch letters stay evenly spaced).
 QFont ToQFont(const FontSpec& fontSpec);
+
+// The widest advance among the characters of `lines` (bytes in `codePage`) in `fontSpec`,
+// unhinted as a word processor sets it, in thousandths of an em; that of "M" when `lines` hold
+// no character. Rounded to the nearest, so that Courier New's twins (0.6001 em) give the 600
+// assumed where no font is at hand, and documents agree; BuildRtf's slack absorbs the rest.
+int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string>& lines,
+                         const CodePage& codePage);
 
 }  // namespace tessitype

@@ -171,6 +171,12 @@ const Case kCases[] = {
      {"--saturation", "30"},
      [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSaturation", 30); },
      "large.jpg"},
+    {"RichTextOfWideArt",
+     {"-w", "120"},
+     [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 120); },
+     "pic.png",
+     "art.rtf",
+     3},
     {"HtmlWithBackground",
      {"--bg", "A02030"},
      [](TForm1& f, ScriptedDialogs& d) {

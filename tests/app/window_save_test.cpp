@@ -5,9 +5,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -97,6 +100,7 @@ TEST_F(WindowSave, HtmlAndTextFilesHoldTheArtTheTitleAndTheFooter) {
   HtmlPageTexts texts;
   texts.title = "my";
   texts.address = "https://tessitype.example.org/";
+  texts.codePage = CodePage::System().number();
   const std::string html = FileBytes(saves + "my.art.htm");
   EXPECT_EQ(html, BuildHtml(f().Image().WorkingImage().picture(), f().Image().ArtLines(), texts));
   EXPECT_NE(html.find("<TITLE>ASCII Art - my</TITLE>"), std::string::npos);
@@ -136,6 +140,19 @@ TEST_F(WindowSave, TheRichTextFileReadsBackAsTheArtLinesInTheArtFont) {
   EXPECT_EQ(rtf.find("\\colortbl"), std::string::npos);
   EXPECT_EQ(Find<QTextEdit>(f(), "RichEdit1")->toPlainText().split('\n').size(),
             static_cast<qsizetype>(f().Image().ArtLines().size()));
+  EXPECT_EQ(test::RtfControlWord(rtf, "paperw"), 11906);  // A4 holds 48 characters
+  EXPECT_FALSE(test::RtfControlWord(rtf, "landscape"));
+
+  // 300 characters of Courier New (0.6 em) at 8 points turn and widen the page.
+  Find<QSlider>(f(), "TrackBarSize")->setValue(150);
+  Save(Chosen(saves + "wide.rtf", 3));
+  const std::string wide = FileBytes(saves + "wide.rtf");
+  EXPECT_EQ(RtfParagraphs(wide), f().Image().ArtLines());
+  EXPECT_EQ(test::RtfControlWord(wide, "landscape"), 1);
+  EXPECT_GE(test::RtfControlWord(wide, "paperw").value_or(0) -
+                test::RtfControlWord(wide, "margl").value_or(0) -
+                test::RtfControlWord(wide, "margr").value_or(0),
+            300 * 96);
 }
 
 TEST_F(WindowSave, RasterTypesWriteTheArtPictureInTheFormatTheNameOrTypeSays) {
@@ -285,6 +302,12 @@ TEST_F(WindowText, SaveWritesTheViewWithTheUsersEditsAsRichText) {
   const QStringList shown = Find<QTextEdit>(f(), "RichEditText")->toPlainText().split('\n');
   EXPECT_EQ(lines.size(), static_cast<size_t>(shown.size()));
   EXPECT_EQ(lines.front(), shown.front().toStdString());
+
+  // The face the view really shows, under a name that is no mere generic one.
+  const QString family = QFontInfo(Find<QTextEdit>(f(), "RichEditText")->font()).family();
+  EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+  EXPECT_NE(FileBytes(saves + "banner").find(" " + family.toStdString() + ";}}"),
+            std::string::npos);
 }
 
 TEST_F(WindowText, SaveKeepsTheBytesTheCodePageLeavesUndefinedAsTheBannerToolDoes) {

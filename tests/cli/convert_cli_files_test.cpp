@@ -339,6 +339,25 @@ TEST(ConvertCliFiles, TextsOutsideTheCodePageAreRefusedAndTerminalsGetUtf8) {
   EXPECT_EQ(said.rfind("\u041f \u0440 \u0438 \r", 0), 0u) << said;  // the terminal adds its own CR
 }
 
+TEST(ConvertCliFiles, PagesDeclareTheLocalesCodePage) {
+  TempDir dir;
+  QImage grey(3, 1, QImage::Format_RGB32);
+  grey.fill(QColor(60, 60, 60));
+  ASSERT_TRUE(grey.save(QString::fromStdString(dir / "grey.png")));
+  const struct {
+    const char* locale;
+    const char* meta;
+  } cases[] = {{"C.UTF-8", "<META charset=\"windows-1252\">"},
+               {"ru_RU.UTF-8", "<META charset=\"windows-1251\">"}};
+  for (const auto& c : cases) {
+    ScopedVariable locale("LC_ALL", c.locale);
+    const auto r = RunConvert({"-f", "html", dir / "grey.png"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("<HTML>\r\n<HEAD>\r\n") + c.meta + "\r\n", 0), 0u)
+        << c.locale;
+  }
+}
+
 TEST(ConvertCliFiles, PicturesWhoseArtWouldPassTheLimitsAreRefused) {
   TempDir dir;
   QImage tall(1, 1000000, QImage::Format_RGB32);

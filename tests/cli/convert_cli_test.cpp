@@ -17,6 +17,7 @@
 #include "export/rtf_writer.h"
 #include "pictures/picture_encode.h"
 #include "pictures/picture_file.h"
+#include "support/rtf_reader.h"
 #include "support/temp_dir.h"
 
 namespace tessitype {
@@ -111,7 +112,16 @@ TEST_F(ConvertCli, TextDocumentFormats) {
   HtmlPageTexts texts;
   texts.title = "my";
   texts.bgColor = 0x3020A0;
+  texts.codePage = CodePage::System().number();
   EXPECT_EQ(ReadWholeFile(dir_ / "my.art.htm"), BuildHtml(working, art.artLines, texts));
+
+  // The art font and its size set the block, the line height one cell width.
+  r = RunConvert({"-f", "html", "--font", "DejaVu Sans Mono", "--font-size", "10", input_});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("<pre style=\"font-family:'DejaVu Sans Mono',monospace;font-size:10pt;"
+                       "line-height:16px\">\r\n<font style=\"font-size:10pt\"><font color=#"),
+            std::string::npos)
+      << r.out.substr(0, 1000);
 
   r = RunConvert({"-f", "html", "--title", "Sea <&> view", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -134,6 +144,17 @@ TEST_F(ConvertCli, TextDocumentFormats) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ReadWholeFile(dir_ / "a.rtf"),
             BuildRtf(EngineArt(picture_, 0, big).artLines, font, CodePage::System().number()));
+
+  // 300 characters of 0.6 em at 8 points: a landscape page wide enough for them.
+  r = RunConvert({"-o", dir_ / "wide.rtf", "-w", "150", input_});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string wide = ReadWholeFile(dir_ / "wide.rtf");
+  EXPECT_EQ(test::RtfControlWord(wide, "landscape"), 1);
+  const long textWidth = test::RtfControlWord(wide, "paperw").value_or(0) -
+                         test::RtfControlWord(wide, "margl").value_or(0) -
+                         test::RtfControlWord(wide, "margr").value_or(0);
+  EXPECT_GE(textWidth, 300 * 96);
+  EXPECT_LE(test::RtfControlWord(wide, "paperw"), kRtfMaxPageWidth);
 
   r = RunConvert({"-f", "ansi", "-w", "12", input_});
   ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "base/safe_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "support/temp_dir.h"
 
 namespace tessitype {
@@ -37,6 +37,7 @@ TEST(BuildHtml, WholeDocumentOfOnePixel) {
   const std::string expected =
       "<HTML>\r\n"
       "<HEAD>\r\n"
+      "<META charset=\"windows-1252\">\r\n"
       "<TITLE>ASCII Art - pic</TITLE>\r\n"
       "<META name=\"keywords\" content=\"ascii,pic,ascii pic,graphics,ascii graphics,ascii "
       "text\">\r\n"
@@ -49,8 +50,8 @@ TEST(BuildHtml, WholeDocumentOfOnePixel) {
       "<p align=center>\n<table align=center style=\"font-size:8pt;background-color:#FF0000\" "
       "cellpadding=0 cellspacing=0 border=0>\r\n"
       "<tr><td align=center>\r\n"
-      "<pre><font style=\"font-size:8pt\">\r\n"
-      "<font color=#FF0000>MM</font>\r\n"
+      "<pre style=\"font-family:'Courier New',monospace;font-size:8pt;line-height:12.8px\">\r\n"
+      "<font style=\"font-size:8pt\"><font color=#FF0000>MM</font>\r\n"
       "</font></pre></td></tr></table>\n\r\n"
       "<p align=center>Created with <a href=\"https://example.org/\"><font size=2><b>Tessitype "
       "1.71</b></font></a>\n\r\n"
@@ -59,9 +60,9 @@ TEST(BuildHtml, WholeDocumentOfOnePixel) {
   EXPECT_EQ(BuildHtml(image, {"MM"}, texts), expected);
 }
 
-// The row lines of a page, between the font line and the closing line.
+// The row lines of a page, after the art's font element opens and before it closes.
 std::vector<std::string> RowLines(const std::string& page) {
-  size_t begin = page.find("pt\">\r\n") + 6;
+  size_t begin = page.find("pt\">", page.find("<font style=")) + 4;
   size_t end = page.find("</font></pre>");
   std::vector<std::string> rows;
   for (size_t at = begin; at < end;) {
@@ -121,7 +122,8 @@ TEST(BuildHtml, OnlyWebAddressesBecomeLinks) {
   for (const auto& c : cases) {
     HtmlPageTexts texts;
     texts.address = c.address;
-    EXPECT_NE(BuildHtml(RgbImage(), {}, texts).find("<a href=\"" + c.href + "\">"), std::string::npos)
+    EXPECT_NE(BuildHtml(RgbImage(), {}, texts).find("<a href=\"" + c.href + "\">"),
+              std::string::npos)
         << c.address;
   }
 }
@@ -134,13 +136,79 @@ TEST(BuildHtml, EmptyPictureAndEmptyTitle) {
   EXPECT_NE(page.find("\"font-size:8pt;background-color:#FFFFFF\""), std::string::npos);
   const std::string tail = "</BODY>\r\n</HTML>\r\n";
   EXPECT_EQ(page.substr(page.size() - tail.size()), tail);
-  // Sixteen fixed entries; four of them hold a line feed of their own.
+  // Seventeen fixed entries; four of them hold a line feed of their own.
   size_t crlf = 0, lf = 0;
   for (size_t i = 0; i < page.size(); ++i) {
     if (page[i] == '\n') (i > 0 && page[i - 1] == '\r') ? ++crlf : ++lf;
   }
-  EXPECT_EQ(crlf, 16u);
+  EXPECT_EQ(crlf, 17u);
   EXPECT_EQ(lf, 4u);
+}
+
+TEST(BuildHtml, TheArtBlockNamesTheArtFontAndSetsSquareCells) {
+  const struct {
+    std::string family;
+    int size;
+    int codePage;
+    std::string style;  // of the preformatted block
+    std::string charset;
+  } cases[] = {
+      {"Courier New", 8, 1252,
+       "font-family:'Courier New',monospace;font-size:8pt;line-height:12.8px", "windows-1252"},
+      {"DejaVu Sans Mono", 10, 1251,
+       "font-family:'DejaVu Sans Mono',monospace;font-size:10pt;line-height:16px", "windows-1251"},
+      {"Liberation Mono", 9, 874,
+       "font-family:'Liberation Mono',monospace;font-size:9pt;line-height:14.4px", "windows-874"},
+      // Quotes and markup cannot end the name or the attribute; other letters stay whole
+      // whatever the page's charset.
+      {"a'b\"<c>", 7, 1252,
+       "font-family:'a\\27 b\\22 \\3c c\\3e ',monospace;font-size:7pt;"
+       "line-height:11.2px",
+       "windows-1252"},
+      {"\xD0\x9C\xD0\xBE\xD0\xBD\xD0\xBE", 8, 1251,  // "Моно" in UTF-8
+       "font-family:'\\41c \\43e \\43d \\43e ',monospace;font-size:8pt;line-height:12.8px",
+       "windows-1251"},
+      {"\xCC\xEE\xED\xEE", 8, 1251,  // the same name as code page bytes
+       "font-family:'\\41c \\43e \\43d \\43e ',monospace;font-size:8pt;line-height:12.8px",
+       "windows-1251"},
+      {"", 12, 1252, "font-family:monospace;font-size:12pt;line-height:19.2px", "windows-1252"},
+  };
+  for (const auto& c : cases) {
+    HtmlPageTexts texts;
+    texts.fontFamily = c.family;
+    texts.fontSize = c.size;
+    texts.codePage = c.codePage;
+    const std::string page = BuildHtml(RgbImage(1, 1), {"ab"}, texts);
+    EXPECT_EQ(page.rfind("<HTML>\r\n<HEAD>\r\n<META charset=\"" + c.charset + "\">\r\n", 0), 0u)
+        << page;
+    EXPECT_NE(page.find("<tr><td align=center>\r\n<pre style=\"" + c.style + "\">\r\n"),
+              std::string::npos)
+        << page;
+  }
+}
+
+// What a browser shows of the preformatted block: its text without the tags, less the one line
+// feed that may follow the start tag.
+std::string PreformattedText(const std::string& page) {
+  const size_t open = page.find('>', page.find("<pre")) + 1;
+  std::string inner = page.substr(open, page.find("</pre>") - open);
+  if (inner.rfind("\r\n", 0) == 0) inner.erase(0, 2);
+  std::string text;
+  bool inTag = false;
+  for (char c : inner) {
+    if (c == '<' || c == '>')
+      inTag = c == '<';
+    else if (!inTag)
+      text += c;
+  }
+  return text;
+}
+
+TEST(BuildHtml, TheArtStartsOnTheBlocksFirstLine) {
+  RgbImage image(2, 2, kBlack);
+  const std::string page = BuildHtml(image, {"ABCD", "EFGH"}, {});
+  EXPECT_EQ(PreformattedText(page), "ABCD\r\nEFGH\r\n");
+  EXPECT_EQ(PreformattedText(BuildHtml(RgbImage(), {}, {})), "");
 }
 
 TEST(BuildHtml, MissingArtLineIsAnErrorAndWritesNothing) {

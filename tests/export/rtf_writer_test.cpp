@@ -10,6 +10,7 @@
 namespace tessitype {
 namespace {
 
+using test::RtfControlWord;
 using test::RtfParagraphs;
 
 TEST(RtfWriter, HeaderDeclaresFontSizeCodePageAndCharset) {
@@ -73,10 +74,45 @@ TEST(RtfWriter, EscapesInTheFontName) {
             std::string::npos);
 }
 
+TEST(RtfWriter, ThePageHoldsTheLongestLineUpToTheWidestPage) {
+  const struct {
+    const char* name;
+    size_t longest;
+    int points;
+    int advanceMilliEm;
+    long width, height;  // twips
+  } cases[] = {
+      {"narrow: A4 upright", 80, 8, 600, 11906, 16838},
+      {"A4 turned", 120, 8, 600, 16838, 11906},
+      {"wider: A4's proportions", 200, 8, 600, 20736, 14663},
+      {"a narrower face", 200, 9, 500, 19530, 13810},
+      {"widest page, then wrapped", 600, 8, 600, 31680, 22401},
+  };
+  for (const auto& c : cases) {
+    FontSpec font;
+    font.pointSize = c.points;
+    const std::vector<std::string> lines = {"ab", std::string(c.longest, '#'), ""};
+    const std::string rtf = BuildRtf(lines, font, 1252, c.advanceMilliEm);
+    EXPECT_EQ(RtfControlWord(rtf, "paperw"), c.width) << c.name;
+    EXPECT_EQ(RtfControlWord(rtf, "paperh"), c.height) << c.name;
+    EXPECT_EQ(RtfControlWord(rtf, "landscape").has_value(), c.width > c.height) << c.name;
+    for (const char* margin : {"margl", "margr", "margt", "margb"})
+      EXPECT_EQ(RtfControlWord(rtf, margin), 720) << c.name << margin;
+    // The text area holds the line, unless the page is as wide as pages get.
+    const double lineWidth = 20.0 * c.points * c.advanceMilliEm / 1000 * c.longest;
+    const long textWidth = RtfControlWord(rtf, "paperw").value_or(0) -
+                           RtfControlWord(rtf, "margl").value_or(0) -
+                           RtfControlWord(rtf, "margr").value_or(0);
+    EXPECT_EQ(textWidth >= lineWidth, c.width < kRtfMaxPageWidth) << c.name;
+    EXPECT_EQ(RtfParagraphs(rtf), lines) << c.name;
+  }
+}
+
 TEST(RtfWriter, NoLinesGiveAnEmptyDocument) {
   std::string rtf = BuildRtf({}, FontSpec{}, 1252);
   EXPECT_EQ(RtfParagraphs(rtf), std::vector<std::string>{""});
   EXPECT_EQ(rtf.back(), '\n');
+  EXPECT_EQ(RtfControlWord(rtf, "paperw"), 11906);
 }
 
 }  // namespace
