@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Checks of the user manual and the man pages.
+
+  check_docs.py manual HELP_DIR
+      Every manual in HELP_DIR is well-formed HTML with the expected language, loads nothing
+      from the network, runs no scripts, and every relative link (href, src, CSS url()) and
+      every #anchor resolves; every file under HELP_DIR/manual/ is used by some manual.
+
+  check_docs.py manpage TOOL MANPAGE
+      Every option that `TOOL --help` lists appears in MANPAGE, which has the usual sections
+      and, when groff is at hand, formats without warnings.
+"""
+
+import html.parser
+import os
+import re
+import shutil
+import subprocess
+import sys
+import urllib.parse
+
+MANUALS = {
+    "Help - EN.html": ("en", "ltr"),
+    "Help - RU.html": ("ru", "ltr"),
+    "Help - FR.html": ("fr", "ltr"),
+    "Help - AR.html": ("ar", "rtl"),
+}
+VOID_TAGS = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta",
+             "source", "track", "wbr"}
+LINK_ATTRIBUTES = {"href", "src", "srcset", "poster", "data", "action", "background"}
+EXTERNAL = re.compile(r"^\s*(https?:)?//", re.IGNORECASE)
+CSS_URL = re.compile(r"url\(\s*['\"]?([^'\")]*)['\"]?\s*\)|@import\s+['\"]([^'\"]*)['\"]",
+                     re.IGNORECASE)
+
+
+class Page(html.parser.HTMLParser):
+    """Collects a page's problems, ids, links and inline styles."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.problems = []
+        self.stack = []
+        self.ids = set()
+        self.links = []  # (tag, attribute, value, line)
+        self.styles = []  # CSS text found in <style> and style="..."
+        self.root = None
+        self.in_style = False
+
+    def where(self):
+        return "line %d" % self.getpos()[0]
+
+    def handle_starttag(self, tag, attrs):
+        self.start(tag, attrs)
+        if tag not in VOID_TAGS:
+            self.stack.append((tag, self.where()))
+        if tag == "style":
+            self.in_style = True
+
+    def handle_startendtag(self, tag, attrs):
+        self.start(tag, attrs)
+
+    def start(self, tag, attrs):
+        attributes = dict(attrs)
+        if len(attributes) != len(attrs):
+            self.problems.append("%s: <%s> repeats an attribute" % (self.where(), tag))
+        if tag == "html" and self.root is None:
+            self.root = attributes
+        if tag in ("script", "iframe", "object", "embed", "base"):
+            self.problems.append("%s: <%s> is not allowed" % (self.where(), tag))
+        for name, value in attrs:
+            if name.startswith("on"):
+                self.problems.append("%s: script attribute %s" % (self.where(), name))
+            if name == "id":
+                if value in self.ids:
+                    self.problems.append("%s: id %r used twice" % (self.where(), value))
+                self.ids.add(value)
+            if name == "style" and value:
+                self.styles.append(value)
+            if name in LINK_ATTRIBUTES and value is not None:
+                self.links.append((tag, name, value, self.where()))
+
+    def handle_endtag(self, tag):
+        if tag == "style":
+            self.in_style = False
+        if tag in VOID_TAGS:
+            return
+        if not self.stack:
+            self.problems.append("%s: </%s> closes nothing" % (self.where(), tag))
+            return
+        open_tag, opened = self.stack.pop()
+        if open_tag != tag:
+            self.problems.append("%s: </%s> closes <%s> of %s" % (self.where(), tag, open_tag,
+                                                                    opened))
+
+    def handle_data(self, data):
+        if self.in_style:
+            self.styles.append(data)
+
+    def finish(self):
+        self.close()
+        for tag, opened in self.stack:
+            self.problems.append("%s: <%s> is never closed" % (opened, tag))
+
+
+def read_page(path):
+    page = Page()
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    if not text.lstrip().lower().startswith("<!doctype html>"):
+        page.problems.append("does not start with <!DOCTYPE html>")
+    page.feed(text)
+    page.finish()
+    return page
+
+
+def css_links(css):
+    return [a or b for a, b in CSS_URL.findall(css)]
+
+
+def check_manual(help_dir):
+    help_dir = os.path.abspath(help_dir)
+    problems = []
+    pages = {}
+    for name, (lang, direction) in MANUALS.items():
+        path = os.path.join(help_dir, name)
+        if not os.path.isfile(path):
+            problems.append("%s is missing" % name)
+            continue
+        page = read_page(path)
+        pages[path] = page
+        problems += ["%s: %s" % (name, p) for p in page.problems]
+        root = page.root or {}
+        if root.get("lang") != lang:
+            problems.append("%s: <html lang> is %r, not %r" % (name, root.get("lang"), lang))
+        if root.get("dir", "ltr") != direction:
+            problems.append("%s: <html dir> is %r, not %r" % (name, root.get("dir"), direction))
+
+    used = set()
+    stylesheets = set()
+    for path, page in pages.items():
+        name = os.path.basename(path)
+        links = list(page.links)
+        links += [("style", "url", url, "inline style") for css in page.styles
+                  for url in css_links(css)]
+        for tag, attribute, value, where in links:
+            if value.startswith("mailto:"):
+                continue
+            if EXTERNAL.match(value) or re.match(r"^\s*[a-z][a-z0-9+.-]*:", value, re.I):
+                # A web page may be named by a plain link; nothing may be loaded from outside.
+                if not (tag == "a" and attribute == "href" and EXTERNAL.match(value)):
+                    problems.append("%s: %s: <%s %s=%r> loads from outside" %
+                                    (name, where, tag, attribute, value))
+                continue
+            target, _, fragment = value.partition("#")
+            target = urllib.parse.unquote(target)
+            file = os.path.normpath(os.path.join(os.path.dirname(path), target)) if target \
+                else path
+            if not file.startswith(help_dir + os.sep) or not os.path.isfile(file):
+                problems.append("%s: %s: %s=%r names no file in the help folder" %
+                                (name, where, attribute, value))
+                continue
+            used.add(file)
+            if tag == "link":
+                stylesheets.add(file)
+            if fragment:
+                ids = pages[file].ids if file in pages else \
+                    (read_page(file).ids if file.endswith(".html") else set())
+                if urllib.parse.unquote(fragment) not in ids:
+                    problems.append("%s: %s: #%s is no id of %s" %
+                                    (name, where, fragment, os.path.basename(file)))
+
+    for sheet in sorted(stylesheets):
+        with open(sheet, encoding="utf-8") as f:
+            css = f.read()
+        for url in css_links(css):
+            file = os.path.normpath(os.path.join(os.path.dirname(sheet), url))
+            if EXTERNAL.match(url) or not os.path.isfile(file):
+                problems.append("%s: url(%r) is not a file in the help folder" %
+                                (os.path.basename(sheet), url))
+            used.add(file)
+        if "expression(" in css or "javascript:" in css.lower():
+            problems.append("%s: holds script" % os.path.basename(sheet))
+
+    pictures = os.path.join(help_dir, "manual")
+    for entry in sorted(os.listdir(pictures)) if os.path.isdir(pictures) else []:
+        file = os.path.join(pictures, entry)
+        if file not in used:
+            problems.append("manual/%s is used by no manual" % entry)
+    return problems
+
+
+def plain_troff(text):
+    text = re.sub(r"\\f(\[[^]]*\]|\(..|.)", "", text)  # font changes
+    text = text.replace("\\-", "-").replace("\\&", "").replace("\\e", "\\")
+    return text
+
+
+def check_manpage(tool, manpage):
+    problems = []
+    help_text = subprocess.run([tool, "--help"], check=True, capture_output=True,
+                               text=True).stdout
+    with open(manpage, encoding="utf-8") as f:
+        source = f.read()
+    page = plain_troff(source)
+    long_options = sorted(set(re.findall(r"(?<![\w-])(--[a-z][a-z0-9-]*)", help_text)))
+    short_options = sorted(set(re.findall(r"^\s+(-[a-zA-Z])\b", help_text, re.M)))
+    if not long_options:
+        problems.append("%s --help lists no long options" % tool)
+    for option in long_options + short_options:
+        if not re.search(r"(?<![\w-])%s(?![\w-])" % re.escape(option), page):
+            problems.append("%s is not described in %s" % (option, os.path.basename(manpage)))
+    for section in ("NAME", "SYNOPSIS", "DESCRIPTION", "OPTIONS", "EXIT STATUS", "EXAMPLES",
+                    "FILES", "SEE ALSO"):
+        if not re.search(r"^\.SH \"?%s\"?\s*$" % section, source, re.M):
+            problems.append("%s has no section %s" % (os.path.basename(manpage), section))
+    groff = shutil.which("groff")
+    if groff:
+        run = subprocess.run([groff, "-man", "-Tutf8", "-ww", "-z", manpage],
+                             capture_output=True, text=True)
+        if run.returncode != 0 or run.stderr.strip():
+            problems.append("groff: %s" % run.stderr.strip())
+    return problems
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "manual":
+        problems = check_manual(argv[2])
+    elif len(argv) == 4 and argv[1] == "manpage":
+        problems = check_manpage(argv[2], argv[3])
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
