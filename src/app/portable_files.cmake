@@ -1,6 +1,7 @@
 # What sits beside the program in the build folder besides language/: sample pictures in
 # images/ (made from ImageMagick's built-in pictures, so a new user has something to open), an
-# empty saves/ for the save dialogs, the icon, and a desktop entry that starts this build.
+# empty saves/ for the save dialogs, the manual, the icon, and a desktop entry that starts this
+# build.
 
 find_program(TESSITYPE_MAGICK_CONVERT NAMES convert-im6.q16 convert)
 set(tessitype_portable_files)
@@ -29,6 +30,18 @@ add_custom_command(OUTPUT ${tessitype_icon}
   DEPENDS ${CMAKE_SOURCE_DIR}/data/tessitype.svg
   VERBATIM)
 list(APPEND tessitype_portable_files ${tessitype_icon})
+
+# The manual: "Help - XX.html" and its manual/ folder, as help/ holds them.
+file(GLOB_RECURSE tessitype_help_sources CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/help
+     ${CMAKE_SOURCE_DIR}/help/*)
+foreach(file ${tessitype_help_sources})
+  set(copy ${CMAKE_BINARY_DIR}/${file})
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/help/${file} ${copy}
+    DEPENDS ${CMAKE_SOURCE_DIR}/help/${file}
+    VERBATIM)
+  list(APPEND tessitype_portable_files ${copy})
+endforeach()
 
 set(TESSITYPE_EXE ${CMAKE_BINARY_DIR}/tessitype)
 set(TESSITYPE_ICON ${tessitype_icon})
