@@ -1,6 +1,8 @@
 #include "pictures/magick.h"
 
 #include <dlfcn.h>
+#include <errno.h>
+#include <limits.h>
 #include <unistd.h>
 
 #include "base/error.h"
@@ -14,12 +16,19 @@ namespace tessitype::picture_detail {
 
 namespace {
 
-// The folder of the library this code is in: the module is installed beside it.
+// The folder of the library or program this code is in. A program's own name as the loader
+// knows it is the name it was started by (found on PATH, or relative): its real file is asked
+// of the system instead.
 std::string LibraryFolder() {
   Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&Magick), &info) == 0 || info.dli_fname == nullptr)
-    return "./";
-  const std::string file = info.dli_fname;
+  std::string file;
+  if (dladdr(reinterpret_cast<void*>(&Magick), &info) != 0 && info.dli_fname != nullptr)
+    file = info.dli_fname;
+  if (file.empty() || file.front() != '/' || file == program_invocation_name) {
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n > 0) file.assign(path, static_cast<size_t>(n));
+  }
   const size_t slash = file.rfind('/');
   return slash == std::string::npos ? "./" : file.substr(0, slash + 1);
 }

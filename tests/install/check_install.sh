@@ -47,11 +47,12 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 gzip -t "$work/root/usr/share/man/man1/tessitype-convert.1.gz" || problem "man page"
 
-# The installed converter finds its Qt module for pictures and the ImageMagick module for GIF.
+# The installed converter finds its Qt module for pictures and the ImageMagick module for GIF,
+# started by its name from PATH in another folder, as users start it.
 bin=$work/root/usr/bin
 "$bin/tessitype-convert" --version | grep -q '^tessitype-convert (Tessitype ' || problem "--version"
-"$bin/tessitype-convert" -f png -w 12 -o "$work/art.png" \
-  "$work/root/usr/share/tessitype/images/rose.gif" || problem "the installed converter failed"
+(cd "$work" && PATH="$bin:$PATH" tessitype-convert -f png -w 12 -o "$work/art.png" \
+  "$work/root/usr/share/tessitype/images/rose.gif") || problem "the installed converter failed"
 [ -s "$work/art.png" ] || problem "the installed converter wrote no picture"
 "$bin/tessitype-banner" --version >/dev/null || problem "the installed banner tool failed"
 
