@@ -4,6 +4,9 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -85,6 +88,18 @@ void FileSkip(j_decompress_ptr cinfo, long count) {
 
 void FileTerm(j_decompress_ptr) {}
 
+// Fresh memory is mapped a page at a time as it is first written, each time a trap into the
+// kernel; asking for the whole picture at once costs one. Only a hint: older kernels say no.
+void Prefault(RgbImage& image) {
+  if (image.pixels().empty()) return;
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<uintptr_t>(image.pixels().data());
+  const uintptr_t end = begin + image.pixels().size() * sizeof(Rgb);
+  const uintptr_t first = (begin + page - 1) & ~(page - 1), last = end & ~(page - 1);
+  if (last > first)
+    (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+}
+
 bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string* bytes,
             FileSource* file, int denominator, RgbImage& out, const std::string& path) {
   if (setjmp(state.jump)) return false;
@@ -115,6 +130,7 @@ bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string
   jpeg_start_decompress(&cinfo);
   out = RgbImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height),
                  RgbImage::Unfilled{});
+  Prefault(out);
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW row = reinterpret_cast<JSAMPROW>(out.row(static_cast<int>(cinfo.output_scanline)));
     jpeg_read_scanlines(&cinfo, &row, 1);
