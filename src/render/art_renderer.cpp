@@ -212,6 +212,14 @@ class RowWindow {
   int filled_;   // rows above are in the picture or the ring
 };
 
+// The opaque box of a cell: a block's own size, else the text's advance and line height.
+inline int BoxWidth(const ArtCell& c, const GlyphMask& m) {
+  return c.kind == kBlockCell ? c.width : m.boxWidth;
+}
+inline int BoxHeight(const ArtCell& c, const GlyphMask& m) {
+  return c.kind == kBlockCell ? c.height : m.boxHeight;
+}
+
 // The first picture row that any cell from index i on reaches, for every i: rows above it are
 // final once cell i - 1 is painted.
 std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
@@ -233,24 +241,45 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
   const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
   const int W = picture.width(), H = bottom;
   RowWindow rows(picture, bg, top, bottom);
+  // Fills box rows [y0, y1) between columns [x0, x1) with one colour; what lies there is no
+  // longer background.
+  std::vector<Rgb> boxRow;
+  std::vector<int> dirtyEnd(static_cast<size_t>(bottom), 0);
+  const auto fillBox = [&](int x0, int x1, int y0, int y1, Rgb colour) {
+    if (x1 <= x0) return;
+    const Rgb* line = reinterpret_cast<const Rgb*>(ColourRow(boxRow, colour, x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+      FillSpan(rows.row(y) + x0, 0, x1 - x0, line);
+      int& dirty = dirtyEnd[static_cast<size_t>(y)];
+      dirty = std::max(dirty, x1);
+    }
+  };
   const Rgb* bgRow = rows.background();
   const size_t stride = rows.rowBytes();
 
   std::vector<Rgb> colourRow;
-  // Per picture row: from this column on, every pixel still holds the background (the fill
-  // and the boxes write nothing else), so a box needs cleaning only left of it.
-  std::vector<int> dirtyEnd(static_cast<size_t>(bottom), 0);
+  // dirtyEnd, per picture row: from this column on, every pixel still holds the background,
+  // so a box needs cleaning only left of it.
   int bandTop = -1, bandBottom = -1, bandDirty = 0;  // the rows of the last box, their reach
   for (size_t i = 0; i < cells.size(); ++i) {
     const ArtCell& c = cells[i];
     const GlyphMask& m = *cellMask[i];
     const int mx = c.x + m.maskX, my = c.y + m.maskY;
-    if (std::max(c.y + m.boxHeight, my + m.height) <= top || std::min(c.y, my) >= bottom) continue;
-    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + m.boxWidth, W);
-    const int by0 = std::max(c.y, top), by1 = std::min(c.y + m.boxHeight, H);
+    const int boxHeight = BoxHeight(c, m);
+    if (std::max(c.y + boxHeight, my + m.height) <= top || std::min(c.y, my) >= bottom) continue;
+    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + BoxWidth(c, m), W);
+    const int by0 = std::max(c.y, top), by1 = std::min(c.y + boxHeight, H);
     rows.reach(std::max(by1, my + m.height));
-    const bool inside =
-        m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
+    if (c.kind == kBlockCell) {
+      const int middle = std::clamp(c.y + boxHeight / 2, by0, by1);
+      fillBox(bx0, bx1, by0, middle, c.color);
+      fillBox(bx0, bx1, middle, by1, c.boxColor);
+      bandTop = bandBottom = -1;
+      rows.flushTo(firstRowFrom[i + 1]);
+      continue;
+    }
+    const bool inside = c.kind == kGlyphCell && m.height > 0 && mx >= bx0 && mx + m.width <= bx1 &&
+                        my >= by0 && my + m.height <= by1;
     if (inside) {
       // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
       // rectangle is composed afresh, so only the rest of the box may need cleaning.
@@ -293,8 +322,12 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
     }
     bandTop = bandBottom = -1;  // glyphs may reach other rows: look again next time
 
-    for (int y = by0; y < by1; ++y)
-      FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
+    const bool filled = c.kind == kFilledCell;
+    if (filled)
+      fillBox(bx0, bx1, by0, by1, c.boxColor);
+    else
+      for (int y = by0; y < by1; ++y)
+        FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
     if (m.height > 0) {
       const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
       // Glyphs that overhang their box or the picture: composed inside the box, blended over
@@ -309,8 +342,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
         uint8_t* row = reinterpret_cast<uint8_t*>(rows.row(y) + mx);
         const size_t base = static_cast<size_t>(r) * m.width * 3;
         const uint8_t* alpha = m.alpha3.data() + base;
-        int in0 = x1, in1 = x1;  // the part inside the box
-        if (y >= by0 && y < by1) {
+        int in0 = x1, in1 = x1;  // the part inside the box; a filled box is blended over
+        if (!filled && y >= by0 && y < by1) {
           in0 = std::clamp(inBox0, x0, x1);
           in1 = std::clamp(inBox1, in0, x1);
         }
@@ -329,8 +362,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
 
 // Grows the needed size to hold a cell's box and its glyphs.
 void Reach(long long& needW, long long& needH, const ArtCell& c, const GlyphMask& m) {
-  needW = std::max<long long>(needW, c.x + std::max(m.boxWidth, m.maskX + m.width));
-  needH = std::max<long long>(needH, c.y + std::max(m.boxHeight, m.maskY + m.height));
+  needW = std::max<long long>(needW, c.x + std::max(BoxWidth(c, m), m.maskX + m.width));
+  needH = std::max<long long>(needH, c.y + std::max(BoxHeight(c, m), m.maskY + m.height));
 }
 
 ArtPictureExtent Capped(long long needW, long long needH) {
@@ -368,8 +401,8 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
     GlyphMask& m = masks_->get(c.text, c.length);
     cellMask_[i] = &m;
     Reach(needW, needH, c, m);
-    reachRight_ = std::max(reachRight_, m.boxWidth);
-    reachDown_ = std::max(reachDown_, m.boxHeight);
+    reachRight_ = std::max(reachRight_, BoxWidth(c, m));
+    reachDown_ = std::max(reachDown_, BoxHeight(c, m));
     if (m.height > 0) {
       reachLeft_ = std::max(reachLeft_, -m.maskX);
       reachUp_ = std::max(reachUp_, -m.maskY);
