@@ -68,6 +68,16 @@ std::vector<uint16_t> DitheredSymbols(const RgbImage& image, int count) {
   return out;
 }
 
+// ContrastShade, inside this file so the conversion loop can inline it.
+inline Rgb Shade(Rgb box) {
+  // luma = (299 r + 587 g + 114 b) div 1000 > 128
+  const int target = 299 * box.r + 587 * box.g + 114 * box.b >= 129000 ? 0 : 255 * 55;
+  const auto mix = [target](uint8_t v) {
+    return static_cast<uint8_t>((v * 45 + target + 50) / 100);
+  };
+  return Rgb{mix(box.r), mix(box.g), mix(box.b)};
+}
+
 ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   ConvertResult result;
   result.style = ArtStyle::kBlocks;
@@ -112,12 +122,7 @@ int BlockPictureHeight(int sourceWidth, int sourceHeight, int width) {
 }
 
 Rgb ContrastShade(Rgb box) {
-  const int luma = (299 * box.r + 587 * box.g + 114 * box.b) / 1000;
-  const auto mix = [&](uint8_t v) {
-    const int target = luma > 128 ? 0 : 255;
-    return static_cast<uint8_t>((v * 45 + target * 55 + 50) / 100);
-  };
-  return Rgb{mix(box.r), mix(box.g), mix(box.b)};
+  return Shade(box);
 }
 
 PickedSymbol PickSymbol(Rgb pixel, const std::string& set) {
@@ -165,6 +170,7 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
     const Rgb* px = image.row(r);
     const int y = CellPosition(options.fontSize, r);
     std::string& line = result.artLines[static_cast<size_t>(r)];
+    Rgb* shades = fill ? result.foreground.row(r) : nullptr;
     line.resize(static_cast<size_t>(w) * 2);
     char* out = line.data();
     for (int c = 0; c < w; ++c, out += 2) {
@@ -185,8 +191,8 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
       }
       out[0] = symbol;
       out[1] = spacer;
-      const Rgb shade = fill ? ContrastShade(p) : p;
-      if (fill) result.foreground.at(c, r) = shade;
+      const Rgb shade = fill ? Shade(p) : p;
+      if (fill) shades[c] = shade;
       if (!withCells) continue;
       cell->x = xs[static_cast<size_t>(c)];
       cell->y = y;

@@ -47,7 +47,83 @@ void ComposeRows(uint8_t* dst, size_t stride, Rgb colour, const uint16_t* alpha,
     }
 }
 
+// dst = (box × (255 − a) + ink × a) / 255: glyphs on a box of their own colour (the fill
+// style), which every cell has in another colour, so nothing is made ready per mask.
+void ComposeOverBox(uint8_t* dst, size_t stride, Rgb box, Rgb ink, const uint16_t* alpha, int n,
+                    int rows) {
+  const uint8_t under[3] = {box.r, box.g, box.b}, over[3] = {ink.r, ink.g, ink.b};
+  for (int r = 0; r < rows; ++r, dst += stride, alpha += n)
+    for (int i = 0; i < n; ++i) {
+      const unsigned a = alpha[i];
+      const unsigned v = under[i % 3] * (255 - a) + over[i % 3] * a + 128;
+      dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+    }
+}
+
+// ComposeOverBox for a dispatcher that may skip rows [0, inkTop) and [inkBottom, rows),
+// which have no coverage; these loops compose them all alike.
+void ComposeOverBoxRows(uint8_t* dst, size_t stride, Rgb box, Rgb ink, const uint16_t* alpha, int n,
+                        int rows, int, int) {
+  ComposeOverBox(dst, stride, box, ink, alpha, n, rows);
+}
+
 #ifdef TESSITYPE_X86
+// A colour's channels as 16-bit lanes R, G, B, R, ..., starting at each of the three phases.
+__attribute__((target("avx2"))) inline void ColourPhases(Rgb colour, __m256i phase[3],
+                                                         __m128i bytes[3] = nullptr) {
+  const __m128i rgb =
+      _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
+                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i shuffled[3] = {
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0)),
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1)),
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2))};
+  for (int p = 0; p < 3; ++p) {
+    phase[p] = _mm256_cvtepu8_epi16(shuffled[p]);
+    if (bytes) bytes[p] = shuffled[p];
+  }
+}
+
+// box × 255 + 128 + (ink − box) × a lies in 0..65153, so 16-bit lanes that wrap give it
+// exactly even where the product alone does not fit.
+__attribute__((target("avx2"))) inline void OverBoxChunk16(uint8_t* dst, __m256i base, __m256i step,
+                                                           const uint16_t* alpha) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha));
+  const __m256i v = _mm256_mulhi_epu16(_mm256_add_epi16(base, _mm256_mullo_epi16(step, a)),
+                                       _mm256_set1_epi16(257));
+  const __m128i packed =
+      _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
+}
+
+// Rows without glyphs take the box colour as it is: stores only.
+__attribute__((target("avx2"))) void ComposeOverBoxRowsAvx2(uint8_t* dst, size_t stride, Rgb box,
+                                                            Rgb ink, const uint16_t* alpha, int n,
+                                                            int rows, int inkTop, int inkBottom) {
+  if (n < 16) return ComposeOverBox(dst, stride, box, ink, alpha, n, rows);
+  __m256i under[3], over[3], base[3], step[3];
+  __m128i plain[3];
+  ColourPhases(box, under, plain);
+  ColourPhases(ink, over);
+  for (int p = 0; p < 3; ++p) {
+    // box × 256 − box + 128
+    base[p] = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(under[p], 8), under[p]),
+                               _mm256_set1_epi16(128));
+    step[p] = _mm256_sub_epi16(over[p], under[p]);
+  }
+  const int last = n - 16;
+  for (int r = 0; r < rows; ++r, dst += stride, alpha += n) {
+    int i = 0;
+    if (r < inkTop || r >= inkBottom) {
+      for (; i < last; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), plain[i % 3]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + last), plain[last % 3]);
+      continue;
+    }
+    for (; i < last; i += 16) OverBoxChunk16(dst + i, base[i % 3], step[i % 3], alpha + i);
+    OverBoxChunk16(dst + last, base[last % 3], step[last % 3], alpha + last);
+  }
+}
+
 __attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m256i colour,
                                                            const uint16_t* alpha,
                                                            const uint16_t* terms) {
@@ -67,18 +143,8 @@ __attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride
                                                      const uint16_t* alpha, const uint16_t* terms,
                                                      int n, int rows) {
   if (n < 16) return ComposeRows(dst, stride, colour, alpha, terms, n, rows);
-  // The colour's channels as 16-bit lanes R, G, B, R, ..., starting at each of the three
-  // phases.
-  const __m128i rgb =
-      _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
-                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i phase[3] = {
-      _mm256_cvtepu8_epi16(
-          _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0))),
-      _mm256_cvtepu8_epi16(
-          _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1))),
-      _mm256_cvtepu8_epi16(
-          _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)))};
+  __m256i phase[3];
+  ColourPhases(colour, phase);
   for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n) {
     int i = 0;
     for (; i + 16 <= n; i += 16) ComposeChunk16(dst + i, phase[i % 3], alpha + i, terms + i);
@@ -99,6 +165,17 @@ ComposeRowsFn PickComposeRows() {
 
 std::atomic<ComposeRowsFn> composeRowsInUse{PickComposeRows()};
 
+using ComposeOverBoxFn = void (*)(uint8_t*, size_t, Rgb, Rgb, const uint16_t*, int, int, int, int);
+
+ComposeOverBoxFn PickComposeOverBox() {
+#ifdef TESSITYPE_X86
+  if (__builtin_cpu_supports("avx2")) return ComposeOverBoxRowsAvx2;
+#endif
+  return ComposeOverBoxRows;
+}
+
+std::atomic<ComposeOverBoxFn> composeOverBoxInUse{PickComposeOverBox()};
+
 void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
   const uint32_t key = ToTColor(bg);
   if (m.termsFor == key) return;
@@ -108,6 +185,22 @@ void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
   const uint8_t channel[3] = {bg.r, bg.g, bg.b};
   for (size_t i = 0; i < m.alpha3.size(); ++i)
     m.backgroundTerms[i] = static_cast<uint16_t>(channel[i % 3] * (255 - m.alpha3[i]) + 128);
+}
+
+// Whether the glyphs lie inside their box, and boxAlpha16 is made.
+bool PrepareBoxAlpha(GlyphMask& m) {
+  if (!m.boxAlpha16.empty()) return true;
+  if (m.height <= 0 || m.maskX < 0 || m.maskY < 0 || m.maskX + m.width > m.boxWidth ||
+      m.maskY + m.height > m.boxHeight)
+    return false;
+  const size_t rowValues = 3 * static_cast<size_t>(m.boxWidth);
+  m.boxAlpha16.assign(rowValues * static_cast<size_t>(m.boxHeight), 0);
+  for (int r = 0; r < m.height; ++r)
+    std::copy_n(
+        m.alpha3.begin() + static_cast<long>(3 * static_cast<size_t>(r) * m.width), 3 * m.width,
+        m.boxAlpha16.begin() +
+            static_cast<long>((m.maskY + r) * rowValues + 3 * static_cast<size_t>(m.maskX)));
+  return true;
 }
 
 // A row of `width` pixels of one colour, as bytes.
@@ -239,6 +332,7 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
                 const std::vector<int>& firstRowFrom, Rgb bg, RgbImage& picture, int top,
                 int bottom) {
   const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
+  const ComposeOverBoxFn composeOverBox = composeOverBoxInUse.load(std::memory_order_relaxed);
   const int W = picture.width(), H = bottom;
   RowWindow rows(picture, bg, top, bottom);
   // Fills box rows [y0, y1) between columns [x0, x1) with one colour; what lies there is no
@@ -278,8 +372,29 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
       rows.flushTo(firstRowFrom[i + 1]);
       continue;
     }
-    const bool inside = c.kind == kGlyphCell && m.height > 0 && mx >= bx0 && mx + m.width <= bx1 &&
-                        my >= by0 && my + m.height <= by1;
+    const bool inBox =
+        m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
+    if (c.kind == kFilledCell && !m.boxAlpha16.empty() && c.x >= 0 && c.x + m.boxWidth <= W &&
+        c.y >= top && c.y + m.boxHeight <= H) {
+      // The box and its glyphs in one composition, every pixel of the box written once.
+      const int n = 3 * m.boxWidth;
+      if (rows.contiguous(c.y, m.boxHeight)) {
+        composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y) + c.x), stride, c.boxColor, c.color,
+                       m.boxAlpha16.data(), n, m.boxHeight, m.maskY, m.maskY + m.height);
+      } else {
+        for (int r = 0; r < m.boxHeight; ++r)
+          composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y + r) + c.x), stride, c.boxColor,
+                         c.color, m.boxAlpha16.data() + static_cast<size_t>(r) * n, n, 1, 0, 1);
+      }
+      for (int y = by0; y < by1; ++y) {
+        int& dirty = dirtyEnd[static_cast<size_t>(y)];
+        dirty = std::max(dirty, bx1);
+      }
+      bandTop = bandBottom = -1;
+      rows.flushTo(firstRowFrom[i + 1]);
+      continue;
+    }
+    const bool inside = c.kind == kGlyphCell && inBox;
     if (inside) {
       // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
       // rectangle is composed afresh, so only the rest of the box may need cleaning.
@@ -378,6 +493,8 @@ ArtPictureExtent Capped(long long needW, long long needH) {
 
 void UseArtComposition(ArtComposition composition) {
   composeRowsInUse = composition == ArtComposition::kPlain ? ComposeRows : PickComposeRows();
+  composeOverBoxInUse =
+      composition == ArtComposition::kPlain ? ComposeOverBoxRows : PickComposeOverBox();
 }
 
 ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
@@ -400,6 +517,7 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
     const ArtCell& c = cells_[i];
     GlyphMask& m = masks_->get(c.text, c.length);
     cellMask_[i] = &m;
+    if (c.kind == kFilledCell) PrepareBoxAlpha(m);
     Reach(needW, needH, c, m);
     reachRight_ = std::max(reachRight_, BoxWidth(c, m));
     reachDown_ = std::max(reachDown_, BoxHeight(c, m));
