@@ -254,8 +254,9 @@ std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& art
 }
 
 void SaveHtml(const std::string& path, const RgbImage& image,
-              const std::vector<std::string>& artLines, const HtmlPageTexts& texts) {
-  WriteFileSafely(path, [&](ByteSink& sink) { WriteHtml(sink, image, artLines, texts); });
+              const std::vector<std::string>& artLines, const HtmlPageTexts& texts,
+              const HtmlCellBoxes* boxes) {
+  WriteFileSafely(path, [&](ByteSink& sink) { WriteHtml(sink, image, artLines, texts, boxes); });
 }
 
 }  // namespace tessitype

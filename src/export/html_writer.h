@@ -51,6 +51,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
 // BuildHtml written to `path` atomically. Throws Error as BuildHtml does (nothing written
 // then) or naming the file and the reason when it cannot be written.
 void SaveHtml(const std::string& path, const RgbImage& image,
-              const std::vector<std::string>& artLines, const HtmlPageTexts& texts);
+              const std::vector<std::string>& artLines, const HtmlPageTexts& texts,
+              const HtmlCellBoxes* boxes = nullptr);
 
 }  // namespace tessitype
