@@ -24,15 +24,21 @@ void BM_ConvertText(benchmark::State& state) {
 BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond);
 
 // Rows, cells and the whole art picture, painted by as many threads as the renderer takes.
+// The argument is the style (ArtStyle: 0 text, 1 fill, 2 blocks), on the same picture.
 void BM_ConvertAndRender(benchmark::State& state) {
   ConvertOptions options;
+  options.style = static_cast<ArtStyle>(state.range(0));
   FontSpec font;
   for (auto _ : state) {
     ConvertResult r = ConvertImage(Working(), options);
     benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0));
   }
 }
-BENCHMARK(BM_ConvertAndRender)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConvertAndRender)
+    ->ArgName("style")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same on one thread: what a single core does.
 void BM_ConvertAndRenderOneThread(benchmark::State& state) {

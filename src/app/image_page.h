@@ -138,6 +138,10 @@ class ImagePage : public QWidget {
   QLabel* LabelSymbol = nullptr;
   LimitedEdit* EditSymbol = nullptr;
   QCheckBox* CheckBoxRandom = nullptr;
+  // Dithering and the fill style, in the symbols strip: options of this run only, in English
+  // (the language files have no texts for them).
+  QCheckBox* CheckBoxDither = nullptr;
+  QCheckBox* CheckBoxFill = nullptr;
   QLabel* LabelBG = nullptr;
   ColorSwatch* ImageColorBG = nullptr;
   QLabel* LabelFontSize = nullptr;
@@ -178,6 +182,8 @@ class ImagePage : public QWidget {
   AdjustedPicture preview_;   // the picture ImageOrg shows
   AdjustedPicture workView_;  // the working image, never shown
   std::vector<std::string> artLines_;
+  // The fill style's text and box colours per cell; empty otherwise.
+  RgbImage fillText_, fillBox_;
   std::string artTitle_;
   std::string imageFileName_;  // the name as the file system gives it (UTF-8)
   std::string rotationText_;

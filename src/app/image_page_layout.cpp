@@ -204,6 +204,11 @@ void ImagePage::BuildControls() {
   EditSymbols = Named(new QLineEdit(PanelSymbols), "EditSymbols");
   EditSymbols->setEnabled(false);
   strip->addWidget(EditSymbols, 1);
+  // The options group has no room left that fits them in every language.
+  CheckBoxDither = Named(new QCheckBox("Dither", PanelSymbols), "CheckBoxDither");
+  CheckBoxFill = Named(new QCheckBox("Fill", PanelSymbols), "CheckBoxFill");
+  strip->addWidget(CheckBoxDither);
+  strip->addWidget(CheckBoxFill);
 
   // The art view fills the rest.
   ImageASCII = Named(new ImageView(page), "ImageASCII");

@@ -172,6 +172,8 @@ void TForm1::ConnectImagePage() {
   connect(p.EditSymbol, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolChange));
   connect(p.CheckBoxRandom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxRandomClick));
   connect(p.CheckBoxCustom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxCustomClick));
+  connect(p.CheckBoxDither, &QCheckBox::toggled, this, Guarded(this, &TForm1::StyleOptionClick));
+  connect(p.CheckBoxFill, &QCheckBox::toggled, this, Guarded(this, &TForm1::StyleOptionClick));
   connect(p.RadioGroupCustom, &RadioGroup::itemClicked, this,
           Guarded(this, &TForm1::RadioGroupCustomClick));
   connect(p.EditSymbols, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolsChange));
@@ -392,6 +394,9 @@ void TForm1::CheckBoxRandomClick() {
 }
 void TForm1::CheckBoxCustomClick() {
   image_->CustomClicked();
+}
+void TForm1::StyleOptionClick() {
+  image_->ConvertImage();
 }
 void TForm1::RadioGroupCustomClick() {
   image_->CustomModeClicked();

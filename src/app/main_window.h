@@ -81,6 +81,7 @@ class TForm1 : public QMainWindow {
   void EditSymbolChange();
   void CheckBoxRandomClick();
   void CheckBoxCustomClick();
+  void StyleOptionClick();  // Dither or Fill
   void RadioGroupCustomClick();
   void EditSymbolsChange();
   void ImageColorBGMouseMove();

@@ -57,18 +57,27 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       texts.codePage = CodePage::System().number();
       texts.caption = caption;
       texts.address = webAddress;
-      SaveHtml(path, workView_.picture(), artLines_, texts);
+      if (fillBox_.empty()) {
+        SaveHtml(path, workView_.picture(), artLines_, texts);
+      } else {
+        HtmlCellBoxes boxes;
+        boxes.colors = &fillBox_;
+        SaveHtml(path, fillText_, artLines_, texts, &boxes);
+      }
       break;
     }
     case kSaveTypeText:
       SavePlainText(path, artLines_, caption, webAddress);
       break;
-    case kSaveTypeRtf:
+    case kSaveTypeRtf: {
       // RichEdit1 holds the art lines in the art font; the file is made from the same lines.
       UpdateRichEdit1();
+      const RtfCellColors colors{&fillText_, &fillBox_};
       SaveRtf(path, artLines_, context_.artFont, CodePage::System().number(),
-              WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()));
+              WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
+              fillBox_.empty() ? nullptr : &colors);
       break;
+    }
     case kSaveTypeBmp:
     case kSaveTypeJpeg:
     case kSaveTypeGif:

@@ -86,12 +86,16 @@ ConvertOptions ImagePage::GatherConvertOptions() const {
   options.fixedSymbol = TakeBytes(EditSymbol->text());
   options.bgColor = bgColor_;
   options.fontSize = fontSize_;
+  options.dither = CheckBoxDither->isChecked();
+  options.style = CheckBoxFill->isChecked() ? ArtStyle::kFill : ArtStyle::kText;
   return options;
 }
 
 void ImagePage::ConvertImage() {
   ConvertResult result = tessitype::ConvertImage(workView_.picture(), GatherConvertOptions());
   artLines_ = std::move(result.artLines);
+  fillText_ = std::move(result.foreground);
+  fillBox_ = std::move(result.background);
   // The rich text copy is filled when it is needed, never on the way of a slider.
   richEditCurrent_ = false;
 

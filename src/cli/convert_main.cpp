@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
       const bool terminal = isatty(STDOUT_FILENO) != 0;
       CheckTargets(targets, terminal);
       cl.standardOutputIsTerminal = terminal;
-      // Art for a terminal fits it: two characters a cell.
+      // Art for a terminal fits it: two characters a cell, one for blocks.
       if (terminal && cl.width <= 0)
-        cl.terminalWidth = std::max(1, TerminalColumns(STDOUT_FILENO) / 2);
+        cl.terminalWidth = std::max(
+            1, TerminalColumns(STDOUT_FILENO) / (cl.convert.style == ArtStyle::kBlocks ? 1 : 2));
     }
   } catch (const UsageError& e) {
     std::fprintf(stderr,

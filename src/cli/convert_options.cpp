@@ -57,6 +57,8 @@ enum : int {
   kTitle,
   kColors,
   kInvert,
+  kDither,
+  kStyle,
 };
 
 const option kLongOptions[] = {
@@ -81,6 +83,8 @@ const option kLongOptions[] = {
     {"title", required_argument, nullptr, kTitle},
     {"colors", required_argument, nullptr, kColors},
     {"invert", no_argument, nullptr, kInvert},
+    {"dither", no_argument, nullptr, kDither},
+    {"style", required_argument, nullptr, kStyle},
     {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
@@ -154,6 +158,13 @@ std::string UsageText() {
          "                        COLORTERM and TERM on a terminal, else truecolor\n"
          "      --invert          the symbol set from its end: its first symbols for bright\n"
          "                        pixels (for light art on a dark page)\n"
+         "      --dither          spread each symbol's brightness error to its neighbours\n"
+         "                        (Floyd-Steinberg), for the symbol set modes\n"
+         "      --style S         text (default): symbols in the pixel's colour; fill: each\n"
+         "                        cell in the pixel's colour, symbols in a contrasting shade;\n"
+         "                        blocks: an upper half block a cell, one character wide,\n"
+         "                        for two pixel rows: the upper in its foreground colour,\n"
+         "                        the lower in its background (UTF-8; no rtf)\n"
          "  -j, --jobs N          convert several INPUTs in parallel (default: number of cores)\n"
          "  -h, --help            show this help\n"
          "      --version         show the version\n"
@@ -357,6 +368,19 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       }
       case kInvert:
         cl.convert.invert = true;
+        break;
+      case kDither:
+        cl.convert.dither = true;
+        break;
+      case kStyle:
+        if (value == "text")
+          cl.convert.style = ArtStyle::kText;
+        else if (value == "fill")
+          cl.convert.style = ArtStyle::kFill;
+        else if (value == "blocks")
+          cl.convert.style = ArtStyle::kBlocks;
+        else
+          throw UsageError("--style takes text, fill or blocks, not \"" + value + "\"");
         break;
       case kTitle:
         cl.title = ToCodePage(name, value);

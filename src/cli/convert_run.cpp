@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "base/code_page.h"
 #include "base/error.h"
@@ -152,6 +153,8 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
                      ? *cl.format
                      : (t.output.empty() ? OutputFormat::kTxt : FormatForOutputName(t.output));
     }
+    if (cl.convert.style == ArtStyle::kBlocks && t.format == OutputFormat::kRtf)
+      throw UsageError("--style blocks makes no rtf");
     targets.push_back(t);
   }
   return targets;
@@ -198,9 +201,13 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.
-  working.setPicture(width == fullWidth ? picture.picture
-                                        : Resample(picture.picture, width,
-                                                   ResampledHeight(fullWidth, fullHeight, width)));
+  // Blocks hold two pixel rows a cell.
+  const int height = cl.convert.style == ArtStyle::kBlocks
+                         ? BlockPictureHeight(fullWidth, fullHeight, width)
+                         : ResampledHeight(fullWidth, fullHeight, width);
+  working.setPicture(width == fullWidth && height == picture.picture.height()
+                         ? picture.picture
+                         : Resample(picture.picture, width, height));
   for (char f : cl.flips) f == 'h' ? working.flipHorizontal() : working.flipVertical();
   // Positive degrees turn clockwise here, as in the window's Free box.
   if (cl.rotateDegrees != 0) working.rotate(-static_cast<double>(cl.rotateDegrees));
@@ -214,16 +221,28 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
 std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors) {
   const CodePage& codePage = CodePage::System();
   const Rgb bg = FromTColor(background);
+  const bool boxes = art.result.style != ArtStyle::kText;
+  const RgbImage& text = boxes ? art.result.foreground : art.working;
+  const size_t cellBytes = art.result.style == ArtStyle::kBlocks ? 3 : 2;
   std::string out;
-  out.reserve(static_cast<size_t>(art.working.width()) * art.working.height() * 24);
-  for (int y = 0; y < art.working.height(); ++y) {
+  out.reserve(static_cast<size_t>(text.width()) * text.height() * (boxes ? 48 : 24));
+  for (int y = 0; y < text.height(); ++y) {
     const std::string& line = art.result.artLines[static_cast<size_t>(y)];
-    AppendColor(out, colors, true, bg);
-    Rgb current{};
-    for (int x = 0; x < art.working.width(); ++x) {
-      const Rgb c = art.working.at(x, y);
+    if (!boxes) AppendColor(out, colors, true, bg);
+    Rgb current{}, currentBox{};
+    for (int x = 0; x < text.width(); ++x) {
+      const Rgb c = text.at(x, y);
       if (x == 0 || c != current) AppendColor(out, colors, false, c);
       current = c;
+      if (boxes) {
+        const Rgb box = art.result.background.at(x, y);
+        if (x == 0 || box != currentBox) AppendColor(out, colors, true, box);
+        currentBox = box;
+      }
+      if (art.result.style == ArtStyle::kBlocks) {
+        out.append(line, cellBytes * static_cast<size_t>(x), cellBytes);
+        continue;
+      }
       for (size_t k = 2 * static_cast<size_t>(x); k < std::min(line.size(), 2 * size_t(x) + 2);
            ++k) {
         unsigned char b = static_cast<unsigned char>(line[k]);
@@ -258,14 +277,35 @@ HtmlPageTexts HtmlTexts(const Target& target, const CommandLine& cl) {
   return texts;
 }
 
+// The cell colours of the fill and block styles, for the page; null for the text style.
+std::optional<HtmlCellBoxes> HtmlBoxes(const Art& art) {
+  if (art.result.style == ArtStyle::kText) return std::nullopt;
+  HtmlCellBoxes boxes;
+  boxes.colors = &art.result.background;
+  boxes.utf8 = art.result.style == ArtStyle::kBlocks;
+  boxes.bytesPerCell = boxes.utf8 ? 3 : 2;
+  return boxes;
+}
+
+const RgbImage& TextColors(const Art& art) {
+  return art.result.style == ArtStyle::kText ? art.working : art.result.foreground;
+}
+
 std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl) {
   switch (target.format) {
-    case OutputFormat::kHtml:
-      return BuildHtml(art.working, art.result.artLines, HtmlTexts(target, cl));
+    case OutputFormat::kHtml: {
+      const auto boxes = HtmlBoxes(art);
+      return BuildHtml(TextColors(art), art.result.artLines, HtmlTexts(target, cl),
+                       boxes ? &*boxes : nullptr);
+    }
     case OutputFormat::kTxt:
       return BuildPlainText(art.result.artLines);
-    case OutputFormat::kRtf:
-      return BuildRtf(art.result.artLines, cl.font, CodePage::System().number());
+    case OutputFormat::kRtf: {
+      const RtfCellColors colors{&art.result.foreground, &art.result.background};
+      return BuildRtf(art.result.artLines, cl.font, CodePage::System().number(),
+                      kMonospaceAdvanceMilliEm,
+                      art.result.style == ArtStyle::kFill ? &colors : nullptr);
+    }
     case OutputFormat::kAnsi:
       return BuildAnsi(
           art, cl.convert.bgColor,
@@ -311,8 +351,9 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   if (target.format == OutputFormat::kHtml) {
     // Pages are large: they go out a chunk at a time.
     const HtmlPageTexts texts = HtmlTexts(target, cl);
+    const auto boxes = HtmlBoxes(art);
     auto produce = [&](ByteSink& sink) {
-      WriteHtml(sink, art.working, art.result.artLines, texts);
+      WriteHtml(sink, TextColors(art), art.result.artLines, texts, boxes ? &*boxes : nullptr);
     };
     if (target.output.empty())
       WriteToDescriptor(STDOUT_FILENO, "standard output", produce);
@@ -323,7 +364,7 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   std::string bytes = BuildOutput(art, target, cl);
   // A UTF-8 terminal shows code page bytes above 127 as garbage; files keep them.
   if (target.format == OutputFormat::kTxt && target.output.empty() && cl.standardOutputIsTerminal &&
-      LocaleIsUtf8())
+      LocaleIsUtf8() && art.result.style != ArtStyle::kBlocks)
     bytes = CodePage::System().toUtf8(bytes);
   if (target.output.empty())
     WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(bytes); });

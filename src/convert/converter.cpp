@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "convert/image_ops.h"
+
 namespace tessitype {
 
 const char* const kPresetSymbolSets[5] = {"#MHOKLwaso*,. ", "Xx+=-;,. ", "@%#*+=-:. ", "01  ",
@@ -10,6 +12,7 @@ const char* const kPresetSymbolSets[5] = {"#MHOKLwaso*,. ", "Xx+=-;,. ", "@%#*+=
 const std::string DefaultSymbolAlphabet =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz ";
 const std::string kDefaultSentence = "ASCII ";
+const char kUpperHalfBlock[4] = "\xE2\x96\x80";
 
 std::string ChooseSymbolSet(const ConvertOptions& options) {
   std::string set = options.custom   ? options.customText
@@ -38,7 +41,89 @@ int Gray(Rgb p) {
   return (p.r + p.g + p.b) / 3;
 }
 
+// The 0-based symbol of each pixel, its brightness dithered (Floyd–Steinberg) toward `count`
+// evenly spaced levels. Errors are kept in sixteenths so the four shares add up exactly.
+std::vector<uint16_t> DitheredSymbols(const RgbImage& image, int count) {
+  const int w = image.width(), h = image.height();
+  std::vector<uint16_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+  if (count < 2) return out;
+  std::vector<int> here(static_cast<size_t>(w) + 2), below(static_cast<size_t>(w) + 2);
+  const int top = 255 * 16, gaps = count - 1;
+  for (int r = 0; r < h; ++r) {
+    here.swap(below);
+    std::fill(below.begin(), below.end(), 0);
+    const Rgb* px = image.row(r);
+    for (int c = 0; c < w; ++c) {
+      const int value = Gray(px[c]) * 16 + here[static_cast<size_t>(c) + 1];
+      const int level = std::clamp((std::clamp(value, 0, top) * gaps + top / 2) / top, 0, gaps);
+      out[static_cast<size_t>(r) * w + c] = static_cast<uint16_t>(level);
+      const int error = value - level * top / gaps;
+      const int right = error * 7 / 16, downLeft = error * 3 / 16, down = error * 5 / 16;
+      here[static_cast<size_t>(c) + 2] += right;
+      below[static_cast<size_t>(c)] += downLeft;
+      below[static_cast<size_t>(c) + 1] += down;
+      below[static_cast<size_t>(c) + 2] += error - right - downLeft - down;
+    }
+  }
+  return out;
+}
+
+// ContrastShade, inside this file so the conversion loop can inline it.
+inline Rgb Shade(Rgb box) {
+  // luma = (299 r + 587 g + 114 b) div 1000 > 128
+  const int target = 299 * box.r + 587 * box.g + 114 * box.b >= 129000 ? 0 : 255 * 55;
+  const auto mix = [target](uint8_t v) {
+    return static_cast<uint8_t>((v * 45 + target + 50) / 100);
+  };
+  return Rgb{mix(box.r), mix(box.g), mix(box.b)};
+}
+
+ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options, bool withCells) {
+  ConvertResult result;
+  result.style = ArtStyle::kBlocks;
+  const int w = image.width(), rows = (image.height() + 1) / 2;
+  result.artLines.resize(static_cast<size_t>(rows));
+  if (w == 0) return result;
+  std::string line;
+  for (int c = 0; c < w; ++c) line += kUpperHalfBlock;
+  std::fill(result.artLines.begin(), result.artLines.end(), line);
+  const Rgb bg = FromTColor(options.bgColor);
+  result.foreground = RgbImage(w, rows, RgbImage::Unfilled{});
+  result.background = RgbImage(w, rows, RgbImage::Unfilled{});
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < w; ++c) {
+      result.foreground.at(c, r) = image.at(c, 2 * r);
+      result.background.at(c, r) = 2 * r + 1 < image.height() ? image.at(c, 2 * r + 1) : bg;
+    }
+  if (!withCells) return result;
+  // One character of the two a text cell holds: half its step, so the halves come out
+  // square.
+  const auto columnAt = [&](int c) { return static_cast<int>((4LL * options.fontSize * c) / 5); };
+  result.cells.reserve(static_cast<size_t>(w) * static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < w; ++c) {
+      ArtCell cell;
+      cell.kind = kBlockCell;
+      cell.x = columnAt(c);
+      cell.y = CellPosition(options.fontSize, r);
+      cell.width = static_cast<uint16_t>(columnAt(c + 1) - cell.x);
+      cell.height = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - cell.y);
+      cell.color = result.foreground.at(c, r);
+      cell.boxColor = result.background.at(c, r);
+      result.cells.push_back(cell);
+    }
+  return result;
+}
+
 }  // namespace
+
+int BlockPictureHeight(int sourceWidth, int sourceHeight, int width) {
+  return 2 * ((ResampledHeight(sourceWidth, sourceHeight, width) + 1) / 2);
+}
+
+Rgb ContrastShade(Rgb box) {
+  return Shade(box);
+}
 
 PickedSymbol PickSymbol(Rgb pixel, const std::string& set) {
   PickedSymbol picked;
@@ -49,7 +134,9 @@ PickedSymbol PickSymbol(Rgb pixel, const std::string& set) {
 }
 
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options, bool withCells) {
+  if (options.style == ArtStyle::kBlocks) return ConvertBlocks(image, options, withCells);
   ConvertResult result;
+  result.style = options.style;
   result.symbolSet = ChooseSymbolSet(options);
   const std::string& set = result.symbolSet;
   const int w = image.width(), h = image.height();
@@ -65,6 +152,13 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
   if (!sentence)
     for (int g = 0; g < 256; ++g)
       symbolOf[static_cast<size_t>(g)] = set[static_cast<size_t>(BandIndex(g, count)) - 1];
+  const std::vector<uint16_t> dithered =
+      options.dither && !sentence ? DitheredSymbols(image, count) : std::vector<uint16_t>();
+  const bool fill = options.style == ArtStyle::kFill;
+  if (fill) {
+    result.background = image;
+    result.foreground = RgbImage(w, h, RgbImage::Unfilled{});
+  }
 
   std::vector<int> xs(static_cast<size_t>(w));
   for (int c = 0; c < w; ++c) xs[static_cast<size_t>(c)] = CellPosition(options.fontSize, c);
@@ -76,12 +170,15 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
     const Rgb* px = image.row(r);
     const int y = CellPosition(options.fontSize, r);
     std::string& line = result.artLines[static_cast<size_t>(r)];
+    Rgb* shades = fill ? result.foreground.row(r) : nullptr;
     line.resize(static_cast<size_t>(w) * 2);
     char* out = line.data();
     for (int c = 0; c < w; ++c, out += 2) {
       const Rgb p = px[c];
       char symbol, spacer;
-      if (!sentence) {
+      if (!dithered.empty()) {
+        symbol = spacer = set[dithered[static_cast<size_t>(r) * w + c]];
+      } else if (!sentence) {
         symbol = spacer = symbolOf[static_cast<size_t>(Gray(p))];
       } else {
         spacer = ' ';
@@ -94,13 +191,19 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
       }
       out[0] = symbol;
       out[1] = spacer;
+      const Rgb shade = fill ? Shade(p) : p;
+      if (fill) shades[c] = shade;
       if (!withCells) continue;
       cell->x = xs[static_cast<size_t>(c)];
       cell->y = y;
       cell->text[0] = symbol;
       cell->text[1] = spacer;
       cell->length = 2;
-      cell->color = p;
+      cell->color = shade;
+      if (fill) {
+        cell->kind = kFilledCell;
+        cell->boxColor = p;
+      }
       ++cell;
     }
   }

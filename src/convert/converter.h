@@ -19,6 +19,12 @@ extern const std::string kDefaultSentence;
 
 enum CustomMode { kCustomSymbols = 0, kCustomSentence = 1 };
 
+// How a cell looks. kText: glyphs in the pixel's colour on the background. kFill: the cell's
+// box in the pixel's colour, glyphs in a contrasting shade of it. kBlocks: no glyphs; a cell is
+// one character wide and holds two pixel rows, an upper and a lower half (a terminal's "▀"
+// with foreground and background colours).
+enum class ArtStyle { kText, kFill, kBlocks };
+
 struct ConvertOptions {
   bool custom = false;  // custom symbols or sentence on
   int customMode = kCustomSymbols;
@@ -31,6 +37,16 @@ struct ConvertOptions {
   // The brightness modes' set read from its end: its first symbols for bright pixels (for
   // light art on a dark page). The sentence is spelled as it is.
   bool invert = false;
+  // Floyd–Steinberg error diffusion of the brightness in the brightness modes: the symbols
+  // stand for evenly spaced levels and a flat grey mixes the two nearest.
+  bool dither = false;
+  ArtStyle style = ArtStyle::kText;
+};
+
+enum CellKind : uint8_t {
+  kGlyphCell,   // glyphs in `color` on an opaque box of the background
+  kFilledCell,  // glyphs in `color` on an opaque box of `boxColor`
+  kBlockCell,   // width × height: the upper half `color`, the lower `boxColor`; no glyphs
 };
 
 // One cell to draw: its top-left corner in pixels, its text (0 to 2 bytes) and colour.
@@ -40,13 +56,34 @@ struct ArtCell {
   char text[2] = {0, 0};
   uint8_t length = 0;
   Rgb color{};
+  CellKind kind = kGlyphCell;
+  Rgb boxColor{};
+  uint16_t width = 0, height = 0;  // pixels, block cells only
 };
 
+// "▀" in UTF-8: the text of every block cell.
+extern const char kUpperHalfBlock[4];
+
 struct ConvertResult {
-  std::vector<std::string> artLines;  // exactly one per picture row, 2 bytes per pixel
-  std::vector<ArtCell> cells;         // in drawing order, empty cell texts left out
-  std::string symbolSet;              // the set this run used
+  // Exactly one per row of cells: 2 code page bytes per cell, or kUpperHalfBlock per cell for
+  // blocks (the lines are UTF-8 then).
+  std::vector<std::string> artLines;
+  std::vector<ArtCell> cells;  // in drawing order, empty cell texts left out
+  std::string symbolSet;       // the set this run used
+  ArtStyle style = ArtStyle::kText;
+  // The fill and block styles' colours per cell (columns × rows of cells): text and box. Empty
+  // for kText, whose text colour is the picture's pixel and whose box is the background.
+  RgbImage foreground, background;
 };
+
+// The block style's picture for art `width` cells wide from a picture of sourceWidth ×
+// sourceHeight: twice as many pixel rows as cell rows, the rows a square-pixel resample gives
+// rounded up to even.
+int BlockPictureHeight(int sourceWidth, int sourceHeight, int width);
+
+// The glyph colour of a filled cell of colour `box`: 55 % toward black for a light pixel
+// (luma above 128), toward white for a dark one.
+Rgb ContrastShade(Rgb box);
 
 // The symbol set the options choose: custom text, else preset text, else the fixed symbol
 // followed by one space.
@@ -65,7 +102,9 @@ struct PickedSymbol {
 // The brightness mode: the symbol of `set` for a pixel. Dark pixels take the first symbols.
 PickedSymbol PickSymbol(Rgb pixel, const std::string& set);
 
-// Converts the whole picture. Two runs with the same inputs give the same result.
+// Converts the whole picture. Two runs with the same inputs give the same result. For
+// blocks, every two rows of the picture make one row of cells; an odd last row gets the
+// background as its lower half.
 // Without `withCells` only the rows are made (cells is left empty): for outputs that draw
 // nothing.
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,

@@ -92,6 +92,27 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
   out.resize(static_cast<size_t>(p - out.data()));
 }
 
+// One row of cells with boxes: `<span style="color:#RRGGBB;background-color:#RRGGBB">` +
+// cell + `</span>`.
+void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width,
+                    const std::string& line, int bytesPerCell) {
+  char colour[7];
+  for (int j = 0; j < width; ++j) {
+    out += "<span style=\"color:";
+    AppendHex(colour, text[j]);
+    out.append(colour, 7);
+    out += ";background-color:";
+    AppendHex(colour, box[j]);
+    out.append(colour, 7);
+    out += "\">";
+    const size_t at = static_cast<size_t>(bytesPerCell) * static_cast<size_t>(j);
+    if (at < line.size())
+      AppendEscaped(out, line.data() + at,
+                    std::min(static_cast<size_t>(bytesPerCell), line.size() - at));
+    out += "</span>";
+  }
+}
+
 // The address comes from a language file: only a web address becomes a link, so a page
 // never carries a script or a local path in its link.
 std::string LinkTarget(const std::string& address) {
@@ -158,11 +179,13 @@ std::string ColorToHex(int red, int green, int blue) {
 }
 
 void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::string>& artLines,
-               const HtmlPageTexts& texts) {
+               const HtmlPageTexts& texts, const HtmlCellBoxes* boxes) {
   if (artLines.size() < static_cast<size_t>(image.height()))
     throw Error("The art has " + std::to_string(artLines.size()) + " lines for a picture of " +
                 std::to_string(image.height()) + " rows");
-  const std::string title = Escaped(texts.title);
+  // A UTF-8 page takes the title out of the code page too.
+  const std::string title =
+      Escaped(boxes && boxes->utf8 ? CodePage(texts.codePage).toUtf8(texts.title) : texts.title);
   const std::string caption = Escaped(texts.caption);
   const std::string size = std::to_string(texts.fontSize);
   const std::string background =
@@ -175,7 +198,10 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   std::string out;
   out.reserve(kChunk + 1024 + 4 * title.size() + 29 * static_cast<size_t>(image.width()));
   out += "<HTML>\r\n<HEAD>\r\n";
-  out += "<META charset=\"windows-" + std::to_string(texts.codePage) + "\">" + eol;
+  out +=
+      "<META charset=\"" +
+      (boxes && boxes->utf8 ? std::string("utf-8") : "windows-" + std::to_string(texts.codePage)) +
+      "\">" + eol;
   out += "<TITLE>ASCII Art - " + title + "</TITLE>" + eol;
   out += "<META name=\"keywords\" content=\"ascii," + title + ",ascii " + title +
          ",graphics,ascii graphics,ascii text\">" + eol;
@@ -194,7 +220,11 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
          ";font-size:" + size + "pt;line-height:" + CellStepPixels(texts.fontSize) + "\">" + eol;
   out += "<font style=\"font-size:" + size + "pt\">";
   for (int y = 0; y < image.height(); ++y) {
-    AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
+    if (boxes)
+      AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
+                     artLines[static_cast<size_t>(y)], boxes->bytesPerCell);
+    else
+      AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;
     if (out.size() >= kChunk) {
       sink.write(out);
@@ -209,7 +239,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
 }
 
 std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
-                      const HtmlPageTexts& texts) {
+                      const HtmlPageTexts& texts, const HtmlCellBoxes* boxes) {
   class StringSink : public ByteSink {
    public:
     void write(const void* data, size_t size) override {
@@ -219,13 +249,14 @@ std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& art
   } sink;
   sink.bytes.reserve(1024 + static_cast<size_t>(image.height()) *
                                 (29 * static_cast<size_t>(image.width()) + 2));
-  WriteHtml(sink, image, artLines, texts);
+  WriteHtml(sink, image, artLines, texts, boxes);
   return std::move(sink.bytes);
 }
 
 void SaveHtml(const std::string& path, const RgbImage& image,
-              const std::vector<std::string>& artLines, const HtmlPageTexts& texts) {
-  WriteFileSafely(path, [&](ByteSink& sink) { WriteHtml(sink, image, artLines, texts); });
+              const std::vector<std::string>& artLines, const HtmlPageTexts& texts,
+              const HtmlCellBoxes* boxes) {
+  WriteFileSafely(path, [&](ByteSink& sink) { WriteHtml(sink, image, artLines, texts, boxes); });
 }
 
 }  // namespace tessitype

@@ -28,21 +28,30 @@ struct HtmlPageTexts {
   std::string address = kProgramWebAddress;
 };
 
+// Cells that colour their box as well as their text (the fill and block styles): each cell
+// becomes a span with both colours.
+struct HtmlCellBoxes {
+  const RgbImage* colors = nullptr;  // the box colour per cell, the size of the text colours
+  int bytesPerCell = 2;
+  bool utf8 = false;  // the lines are UTF-8, and the page declares it
+};
+
 // The page's bytes. `image` is the working image the art was converted from: row i of it
 // and line i of `artLines` make row i of the page, pixel j owning bytes 2j and 2j+1 of the
 // line (a shorter line gives shorter cells). Throws Error when `artLines` has fewer lines
-// than the image has rows.
+// than the image has rows. With `boxes`, `image` holds the text colour of each cell.
 std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
-                      const HtmlPageTexts& texts);
+                      const HtmlPageTexts& texts, const HtmlCellBoxes* boxes = nullptr);
 
 // The page's bytes into `sink`, a chunk at a time (BuildHtml's bytes; the same Error before
 // anything is written).
 void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::string>& artLines,
-               const HtmlPageTexts& texts);
+               const HtmlPageTexts& texts, const HtmlCellBoxes* boxes = nullptr);
 
 // BuildHtml written to `path` atomically. Throws Error as BuildHtml does (nothing written
 // then) or naming the file and the reason when it cannot be written.
 void SaveHtml(const std::string& path, const RgbImage& image,
-              const std::vector<std::string>& artLines, const HtmlPageTexts& texts);
+              const std::vector<std::string>& artLines, const HtmlPageTexts& texts,
+              const HtmlCellBoxes* boxes = nullptr);
 
 }  // namespace tessitype

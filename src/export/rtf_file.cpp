@@ -6,8 +6,8 @@
 namespace tessitype {
 
 void SaveRtf(const std::string& path, const std::vector<std::string>& lines, const FontSpec& font,
-             int codePage, int advanceMilliEm) {
-  WriteFileSafely(path, BuildRtf(lines, font, codePage, advanceMilliEm));
+             int codePage, int advanceMilliEm, const RtfCellColors* colors) {
+  WriteFileSafely(path, BuildRtf(lines, font, codePage, advanceMilliEm, colors));
 }
 
 }  // namespace tessitype

@@ -12,6 +12,7 @@ namespace tessitype {
 // BuildRtf written to `path` atomically. Throws Error naming the file and the reason when it
 // cannot be written; an earlier file of that name is then left as it was.
 void SaveRtf(const std::string& path, const std::vector<std::string>& lines, const FontSpec& font,
-             int codePage, int advanceMilliEm = kMonospaceAdvanceMilliEm);
+             int codePage, int advanceMilliEm = kMonospaceAdvanceMilliEm,
+             const RtfCellColors* colors = nullptr);
 
 }  // namespace tessitype

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 #include "base/code_page.h"
 
@@ -96,7 +97,7 @@ Page PageFor(const std::vector<std::string>& lines, const FontSpec& font, int ad
 }  // namespace
 
 std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage,
-                     int advanceMilliEm) {
+                     int advanceMilliEm, const RtfCellColors* colors) {
   const int charset = CodePage(codePage).fontCharset();
   std::string out;
   size_t total = 256;
@@ -107,6 +108,20 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
   out += "{\\fonttbl{\\f0\\fnil\\fcharset" + std::to_string(charset) + ' ';
   AppendFontName(out, font.family);
   out += ";}}\r\n";
+  // Entry 0 of the table is the reader's default colour, so ours count from 1.
+  std::unordered_map<TColor, int> colorIndex;
+  if (colors) {
+    std::string table = "{\\colortbl;";
+    const auto add = [&](const RgbImage& image) {
+      for (const Rgb& c : image.pixels())
+        if (colorIndex.emplace(ToTColor(c), static_cast<int>(colorIndex.size()) + 1).second)
+          table += "\\red" + std::to_string(c.r) + "\\green" + std::to_string(c.g) + "\\blue" +
+                   std::to_string(c.b) + ';';
+    };
+    add(*colors->text);
+    add(*colors->box);
+    out += table + "}\r\n";
+  }
   const Page page = PageFor(lines, font, advanceMilliEm);
   const std::string margin = std::to_string(kMargin);
   out += "\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height) +
@@ -122,7 +137,25 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
   // \par separates the lines: a \par after the last one would add an empty paragraph.
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += "\\par\r\n";
-    AppendText(out, lines[i]);
+    if (!colors) {
+      AppendText(out, lines[i]);
+      continue;
+    }
+    int text = -1, box = -1;
+    for (size_t at = 0; at < lines[i].size(); at += 2) {
+      const int x = static_cast<int>(at / 2), y = static_cast<int>(i);
+      if (x >= colors->text->width() || y >= colors->text->height()) {
+        AppendText(out, lines[i].substr(at));
+        break;
+      }
+      const int t = colorIndex[ToTColor(colors->text->at(x, y))];
+      const int b = colorIndex[ToTColor(colors->box->at(x, y))];
+      if (t != text) out += "\\cf" + std::to_string(t);
+      if (b != box) out += "\\chcbpat" + std::to_string(b) + "\\highlight" + std::to_string(b);
+      if (t != text || b != box) out += ' ';
+      text = t, box = b;
+      AppendText(out, lines[i].substr(at, 2));
+    }
   }
   out += "}\r\n";
   return out;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/font_spec.h"
+#include "convert/rgb_image.h"
 
 namespace tessitype {
 
@@ -15,12 +16,20 @@ constexpr int kMonospaceAdvanceMilliEm = 600;
 // The widest page, in twips: 22 inches, what RTF readers take. Longer lines wrap.
 constexpr int kRtfMaxPageWidth = 31680;
 
+// Colours per cell of 2 bytes (the fill style): text and shading, one pixel a cell.
+struct RtfCellColors {
+  const RgbImage* text = nullptr;
+  const RgbImage* box = nullptr;
+};
+
 // The RTF document for `lines` (bytes in code page `codePage`, e.g. 1252) in `font`.
 // "\", "{" and "}" are escaped, bytes from 128 up written as \'hh, the code page declared with
 // \ansicpg and the matching font charset. The page (A4, turned or widened as needed, up to
 // kRtfMaxPageWidth) is wide enough that the longest line sets on one line, its characters
-// being `advanceMilliEm` thousandths of an em wide at most.
+// being `advanceMilliEm` thousandths of an em wide at most. With `colors`, a colour table
+// holds every colour used and each cell sets \cf, \chcbpat and \highlight where they change.
 std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage,
-                     int advanceMilliEm = kMonospaceAdvanceMilliEm);
+                     int advanceMilliEm = kMonospaceAdvanceMilliEm,
+                     const RtfCellColors* colors = nullptr);
 
 }  // namespace tessitype

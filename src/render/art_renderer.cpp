@@ -47,7 +47,83 @@ void ComposeRows(uint8_t* dst, size_t stride, Rgb colour, const uint16_t* alpha,
     }
 }
 
+// dst = (box × (255 − a) + ink × a) / 255: glyphs on a box of their own colour (the fill
+// style), which every cell has in another colour, so nothing is made ready per mask.
+void ComposeOverBox(uint8_t* dst, size_t stride, Rgb box, Rgb ink, const uint16_t* alpha, int n,
+                    int rows) {
+  const uint8_t under[3] = {box.r, box.g, box.b}, over[3] = {ink.r, ink.g, ink.b};
+  for (int r = 0; r < rows; ++r, dst += stride, alpha += n)
+    for (int i = 0; i < n; ++i) {
+      const unsigned a = alpha[i];
+      const unsigned v = under[i % 3] * (255 - a) + over[i % 3] * a + 128;
+      dst[i] = static_cast<uint8_t>((v + (v >> 8)) >> 8);
+    }
+}
+
+// ComposeOverBox for a dispatcher that may skip rows [0, inkTop) and [inkBottom, rows),
+// which have no coverage; these loops compose them all alike.
+void ComposeOverBoxRows(uint8_t* dst, size_t stride, Rgb box, Rgb ink, const uint16_t* alpha, int n,
+                        int rows, int, int) {
+  ComposeOverBox(dst, stride, box, ink, alpha, n, rows);
+}
+
 #ifdef TESSITYPE_X86
+// A colour's channels as 16-bit lanes R, G, B, R, ..., starting at each of the three phases.
+__attribute__((target("avx2"))) inline void ColourPhases(Rgb colour, __m256i phase[3],
+                                                         __m128i bytes[3] = nullptr) {
+  const __m128i rgb =
+      _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
+                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m128i shuffled[3] = {
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0)),
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1)),
+      _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2))};
+  for (int p = 0; p < 3; ++p) {
+    phase[p] = _mm256_cvtepu8_epi16(shuffled[p]);
+    if (bytes) bytes[p] = shuffled[p];
+  }
+}
+
+// box × 255 + 128 + (ink − box) × a lies in 0..65153, so 16-bit lanes that wrap give it
+// exactly even where the product alone does not fit.
+__attribute__((target("avx2"))) inline void OverBoxChunk16(uint8_t* dst, __m256i base, __m256i step,
+                                                           const uint16_t* alpha) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha));
+  const __m256i v = _mm256_mulhi_epu16(_mm256_add_epi16(base, _mm256_mullo_epi16(step, a)),
+                                       _mm256_set1_epi16(257));
+  const __m128i packed =
+      _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
+}
+
+// Rows without glyphs take the box colour as it is: stores only.
+__attribute__((target("avx2"))) void ComposeOverBoxRowsAvx2(uint8_t* dst, size_t stride, Rgb box,
+                                                            Rgb ink, const uint16_t* alpha, int n,
+                                                            int rows, int inkTop, int inkBottom) {
+  if (n < 16) return ComposeOverBox(dst, stride, box, ink, alpha, n, rows);
+  __m256i under[3], over[3], base[3], step[3];
+  __m128i plain[3];
+  ColourPhases(box, under, plain);
+  ColourPhases(ink, over);
+  for (int p = 0; p < 3; ++p) {
+    // box × 256 − box + 128
+    base[p] = _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(under[p], 8), under[p]),
+                               _mm256_set1_epi16(128));
+    step[p] = _mm256_sub_epi16(over[p], under[p]);
+  }
+  const int last = n - 16;
+  for (int r = 0; r < rows; ++r, dst += stride, alpha += n) {
+    int i = 0;
+    if (r < inkTop || r >= inkBottom) {
+      for (; i < last; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), plain[i % 3]);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + last), plain[last % 3]);
+      continue;
+    }
+    for (; i < last; i += 16) OverBoxChunk16(dst + i, base[i % 3], step[i % 3], alpha + i);
+    OverBoxChunk16(dst + last, base[last % 3], step[last % 3], alpha + last);
+  }
+}
+
 __attribute__((target("avx2"))) inline void ComposeChunk16(uint8_t* dst, __m256i colour,
                                                            const uint16_t* alpha,
                                                            const uint16_t* terms) {
@@ -67,18 +143,8 @@ __attribute__((target("avx2"))) void ComposeRowsAvx2(uint8_t* dst, size_t stride
                                                      const uint16_t* alpha, const uint16_t* terms,
                                                      int n, int rows) {
   if (n < 16) return ComposeRows(dst, stride, colour, alpha, terms, n, rows);
-  // The colour's channels as 16-bit lanes R, G, B, R, ..., starting at each of the three
-  // phases.
-  const __m128i rgb =
-      _mm_setr_epi8(static_cast<char>(colour.r), static_cast<char>(colour.g),
-                    static_cast<char>(colour.b), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  const __m256i phase[3] = {
-      _mm256_cvtepu8_epi16(
-          _mm_shuffle_epi8(rgb, _mm_setr_epi8(0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0))),
-      _mm256_cvtepu8_epi16(
-          _mm_shuffle_epi8(rgb, _mm_setr_epi8(1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1))),
-      _mm256_cvtepu8_epi16(
-          _mm_shuffle_epi8(rgb, _mm_setr_epi8(2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2, 0, 1, 2)))};
+  __m256i phase[3];
+  ColourPhases(colour, phase);
   for (int r = 0; r < rows; ++r, dst += stride, alpha += n, terms += n) {
     int i = 0;
     for (; i + 16 <= n; i += 16) ComposeChunk16(dst + i, phase[i % 3], alpha + i, terms + i);
@@ -99,6 +165,17 @@ ComposeRowsFn PickComposeRows() {
 
 std::atomic<ComposeRowsFn> composeRowsInUse{PickComposeRows()};
 
+using ComposeOverBoxFn = void (*)(uint8_t*, size_t, Rgb, Rgb, const uint16_t*, int, int, int, int);
+
+ComposeOverBoxFn PickComposeOverBox() {
+#ifdef TESSITYPE_X86
+  if (__builtin_cpu_supports("avx2")) return ComposeOverBoxRowsAvx2;
+#endif
+  return ComposeOverBoxRows;
+}
+
+std::atomic<ComposeOverBoxFn> composeOverBoxInUse{PickComposeOverBox()};
+
 void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
   const uint32_t key = ToTColor(bg);
   if (m.termsFor == key) return;
@@ -108,6 +185,22 @@ void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
   const uint8_t channel[3] = {bg.r, bg.g, bg.b};
   for (size_t i = 0; i < m.alpha3.size(); ++i)
     m.backgroundTerms[i] = static_cast<uint16_t>(channel[i % 3] * (255 - m.alpha3[i]) + 128);
+}
+
+// Whether the glyphs lie inside their box, and boxAlpha16 is made.
+bool PrepareBoxAlpha(GlyphMask& m) {
+  if (!m.boxAlpha16.empty()) return true;
+  if (m.height <= 0 || m.maskX < 0 || m.maskY < 0 || m.maskX + m.width > m.boxWidth ||
+      m.maskY + m.height > m.boxHeight)
+    return false;
+  const size_t rowValues = 3 * static_cast<size_t>(m.boxWidth);
+  m.boxAlpha16.assign(rowValues * static_cast<size_t>(m.boxHeight), 0);
+  for (int r = 0; r < m.height; ++r)
+    std::copy_n(
+        m.alpha3.begin() + static_cast<long>(3 * static_cast<size_t>(r) * m.width), 3 * m.width,
+        m.boxAlpha16.begin() +
+            static_cast<long>((m.maskY + r) * rowValues + 3 * static_cast<size_t>(m.maskX)));
+  return true;
 }
 
 // A row of `width` pixels of one colour, as bytes.
@@ -212,6 +305,14 @@ class RowWindow {
   int filled_;   // rows above are in the picture or the ring
 };
 
+// The opaque box of a cell: a block's own size, else the text's advance and line height.
+inline int BoxWidth(const ArtCell& c, const GlyphMask& m) {
+  return c.kind == kBlockCell ? c.width : m.boxWidth;
+}
+inline int BoxHeight(const ArtCell& c, const GlyphMask& m) {
+  return c.kind == kBlockCell ? c.height : m.boxHeight;
+}
+
 // The first picture row that any cell from index i on reaches, for every i: rows above it are
 // final once cell i - 1 is painted.
 std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
@@ -231,26 +332,69 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
                 const std::vector<int>& firstRowFrom, Rgb bg, RgbImage& picture, int top,
                 int bottom) {
   const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
+  const ComposeOverBoxFn composeOverBox = composeOverBoxInUse.load(std::memory_order_relaxed);
   const int W = picture.width(), H = bottom;
   RowWindow rows(picture, bg, top, bottom);
+  // Fills box rows [y0, y1) between columns [x0, x1) with one colour; what lies there is no
+  // longer background.
+  std::vector<Rgb> boxRow;
+  std::vector<int> dirtyEnd(static_cast<size_t>(bottom), 0);
+  const auto fillBox = [&](int x0, int x1, int y0, int y1, Rgb colour) {
+    if (x1 <= x0) return;
+    const Rgb* line = reinterpret_cast<const Rgb*>(ColourRow(boxRow, colour, x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+      FillSpan(rows.row(y) + x0, 0, x1 - x0, line);
+      int& dirty = dirtyEnd[static_cast<size_t>(y)];
+      dirty = std::max(dirty, x1);
+    }
+  };
   const Rgb* bgRow = rows.background();
   const size_t stride = rows.rowBytes();
 
   std::vector<Rgb> colourRow;
-  // Per picture row: from this column on, every pixel still holds the background (the fill
-  // and the boxes write nothing else), so a box needs cleaning only left of it.
-  std::vector<int> dirtyEnd(static_cast<size_t>(bottom), 0);
+  // dirtyEnd, per picture row: from this column on, every pixel still holds the background,
+  // so a box needs cleaning only left of it.
   int bandTop = -1, bandBottom = -1, bandDirty = 0;  // the rows of the last box, their reach
   for (size_t i = 0; i < cells.size(); ++i) {
     const ArtCell& c = cells[i];
     const GlyphMask& m = *cellMask[i];
     const int mx = c.x + m.maskX, my = c.y + m.maskY;
-    if (std::max(c.y + m.boxHeight, my + m.height) <= top || std::min(c.y, my) >= bottom) continue;
-    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + m.boxWidth, W);
-    const int by0 = std::max(c.y, top), by1 = std::min(c.y + m.boxHeight, H);
+    const int boxHeight = BoxHeight(c, m);
+    if (std::max(c.y + boxHeight, my + m.height) <= top || std::min(c.y, my) >= bottom) continue;
+    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + BoxWidth(c, m), W);
+    const int by0 = std::max(c.y, top), by1 = std::min(c.y + boxHeight, H);
     rows.reach(std::max(by1, my + m.height));
-    const bool inside =
+    if (c.kind == kBlockCell) {
+      const int middle = std::clamp(c.y + boxHeight / 2, by0, by1);
+      fillBox(bx0, bx1, by0, middle, c.color);
+      fillBox(bx0, bx1, middle, by1, c.boxColor);
+      bandTop = bandBottom = -1;
+      rows.flushTo(firstRowFrom[i + 1]);
+      continue;
+    }
+    const bool inBox =
         m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
+    if (c.kind == kFilledCell && !m.boxAlpha16.empty() && c.x >= 0 && c.x + m.boxWidth <= W &&
+        c.y >= top && c.y + m.boxHeight <= H) {
+      // The box and its glyphs in one composition, every pixel of the box written once.
+      const int n = 3 * m.boxWidth;
+      if (rows.contiguous(c.y, m.boxHeight)) {
+        composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y) + c.x), stride, c.boxColor, c.color,
+                       m.boxAlpha16.data(), n, m.boxHeight, m.maskY, m.maskY + m.height);
+      } else {
+        for (int r = 0; r < m.boxHeight; ++r)
+          composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y + r) + c.x), stride, c.boxColor,
+                         c.color, m.boxAlpha16.data() + static_cast<size_t>(r) * n, n, 1, 0, 1);
+      }
+      for (int y = by0; y < by1; ++y) {
+        int& dirty = dirtyEnd[static_cast<size_t>(y)];
+        dirty = std::max(dirty, bx1);
+      }
+      bandTop = bandBottom = -1;
+      rows.flushTo(firstRowFrom[i + 1]);
+      continue;
+    }
+    const bool inside = c.kind == kGlyphCell && inBox;
     if (inside) {
       // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
       // rectangle is composed afresh, so only the rest of the box may need cleaning.
@@ -293,8 +437,12 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
     }
     bandTop = bandBottom = -1;  // glyphs may reach other rows: look again next time
 
-    for (int y = by0; y < by1; ++y)
-      FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
+    const bool filled = c.kind == kFilledCell;
+    if (filled)
+      fillBox(bx0, bx1, by0, by1, c.boxColor);
+    else
+      for (int y = by0; y < by1; ++y)
+        FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
     if (m.height > 0) {
       const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
       // Glyphs that overhang their box or the picture: composed inside the box, blended over
@@ -309,8 +457,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
         uint8_t* row = reinterpret_cast<uint8_t*>(rows.row(y) + mx);
         const size_t base = static_cast<size_t>(r) * m.width * 3;
         const uint8_t* alpha = m.alpha3.data() + base;
-        int in0 = x1, in1 = x1;  // the part inside the box
-        if (y >= by0 && y < by1) {
+        int in0 = x1, in1 = x1;  // the part inside the box; a filled box is blended over
+        if (!filled && y >= by0 && y < by1) {
           in0 = std::clamp(inBox0, x0, x1);
           in1 = std::clamp(inBox1, in0, x1);
         }
@@ -329,8 +477,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
 
 // Grows the needed size to hold a cell's box and its glyphs.
 void Reach(long long& needW, long long& needH, const ArtCell& c, const GlyphMask& m) {
-  needW = std::max<long long>(needW, c.x + std::max(m.boxWidth, m.maskX + m.width));
-  needH = std::max<long long>(needH, c.y + std::max(m.boxHeight, m.maskY + m.height));
+  needW = std::max<long long>(needW, c.x + std::max(BoxWidth(c, m), m.maskX + m.width));
+  needH = std::max<long long>(needH, c.y + std::max(BoxHeight(c, m), m.maskY + m.height));
 }
 
 ArtPictureExtent Capped(long long needW, long long needH) {
@@ -345,6 +493,8 @@ ArtPictureExtent Capped(long long needW, long long needH) {
 
 void UseArtComposition(ArtComposition composition) {
   composeRowsInUse = composition == ArtComposition::kPlain ? ComposeRows : PickComposeRows();
+  composeOverBoxInUse =
+      composition == ArtComposition::kPlain ? ComposeOverBoxRows : PickComposeOverBox();
 }
 
 ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpec& font,
@@ -367,9 +517,10 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
     const ArtCell& c = cells_[i];
     GlyphMask& m = masks_->get(c.text, c.length);
     cellMask_[i] = &m;
+    if (c.kind == kFilledCell) PrepareBoxAlpha(m);
     Reach(needW, needH, c, m);
-    reachRight_ = std::max(reachRight_, m.boxWidth);
-    reachDown_ = std::max(reachDown_, m.boxHeight);
+    reachRight_ = std::max(reachRight_, BoxWidth(c, m));
+    reachDown_ = std::max(reachDown_, BoxHeight(c, m));
     if (m.height > 0) {
       reachLeft_ = std::max(reachLeft_, -m.maskX);
       reachUp_ = std::max(reachUp_, -m.maskY);

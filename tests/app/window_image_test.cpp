@@ -456,6 +456,27 @@ TEST_F(WindowImage, SymbolOptionsEnableTheirPartnersAndConvertAgain) {
   EXPECT_FALSE(Find<LimitedEdit>(f(), "EditSymbol")->isEnabled());
 }
 
+// Dither and Fill: the converter's options of the same names, each a conversion.
+TEST_F(WindowImage, DitherAndFillConvertWithThoseOptions) {
+  Open(TestPicture(40, 30));
+  const RgbImage& working = f().Image().WorkingImage().picture();
+  ConvertOptions options;
+  const RgbImage plain = f().Image().ArtPicture();
+  Find<QCheckBox>(f(), "CheckBoxDither")->click();
+  options.dither = true;
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+  Find<QCheckBox>(f(), "CheckBoxFill")->click();
+  options.style = ArtStyle::kFill;
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+  // The first cell's box, above its glyphs, in the pixel's colour.
+  const RgbImage filled = f().Image().ArtPicture();
+  EXPECT_EQ(filled.at(0, 0), working.at(0, 0));
+  EXPECT_NE(filled, plain);
+  Find<QCheckBox>(f(), "CheckBoxDither")->click();
+  Find<QCheckBox>(f(), "CheckBoxFill")->click();
+  EXPECT_EQ(f().Image().ArtPicture(), plain);
+}
+
 TEST_F(WindowImage, TypingConvertsWithTheTypedSet) {
   Open(TestPicture(40, 30));
   f().activateWindow();

@@ -48,6 +48,9 @@ TEST(ConvertCliErrors, BadCommandLinesSayWhyInOneLineAndExit2) {
       {"-d", dir.path(), pic, dir / "other/p.jpg"},  // both would write p.txt
       {"--help=yes"},
       {pic, "-o"},
+      {"--style", "bogus", pic},
+      {"--style", "blocks", "-f", "rtf", pic},
+      {"--dither=1", pic},
   };
   for (const auto& args : cases) {
     auto r = RunConvert(args);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -256,6 +257,111 @@ TEST_F(ConvertCli, BatchIntoAFolderInParallel) {
     EXPECT_EQ(LoadPicture(dir_ / ("out/" + name + ".png")),
               LoadPicture(dir_ / ("alone/" + name + ".png")))
         << name;
+  }
+}
+
+// Each style on a 2 × 2 picture through ansi and html: per cell its text, text colour and box
+// colour ("" box: the page's background).
+TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
+  TempDir dir;
+  RgbImage picture(2, 2);
+  picture.at(0, 0) = kBlack;
+  picture.at(1, 0) = kWhite;
+  picture.at(0, 1) = Rgb{255, 0, 0};
+  picture.at(1, 1) = Rgb{100, 100, 100};
+  SavePicture(picture, dir / "p.png");
+  struct Cell {
+    std::string text, color, box;
+  };
+  struct Case {
+    std::string style;
+    std::vector<std::vector<Cell>> rows;
+  };
+  const std::string block = "\u2580";
+  const Case cases[] = {
+      {"text",
+       {{{"##", "0;0;0", ""}, {"  ", "255;255;255", ""}},
+        {{"##", "255;0;0", ""}, {"##", "100;100;100", ""}}}},
+      // Dark boxes take lighter glyphs, light boxes darker ones.
+      {"fill",
+       {{{"##", "140;140;140", "0;0;0"}, {"  ", "115;115;115", "255;255;255"}},
+        {{"##", "255;140;140", "255;0;0"}, {"##", "185;185;185", "100;100;100"}}}},
+      // Two pixel rows a cell.
+      {"blocks", {{{block, "0;0;0", "255;0;0"}, {block, "255;255;255", "100;100;100"}}}},
+  };
+  const auto hex = [](const std::string& rgb) {
+    int r = 0, g = 0, b = 0;
+    std::sscanf(rgb.c_str(), "%d;%d;%d", &r, &g, &b);
+    return ColorToHex(r, g, b);
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> common = {"-w",      "2",     "--set",      "# ",
+                                             "--style", c.style, dir / "p.png"};
+    std::vector<std::string> args = {"-f", "ansi", "--colors", "truecolor"};
+    args.insert(args.end(), common.begin(), common.end());
+    auto r = RunConvert(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string ansi, html;
+    for (const auto& row : c.rows) {
+      if (c.style == "text") ansi += "\x1b[48;2;255;255;255m";
+      for (const Cell& cell : row) {
+        ansi += "\x1b[38;2;" + cell.color + "m";
+        if (!cell.box.empty()) ansi += "\x1b[48;2;" + cell.box + "m";
+        ansi += cell.text;
+        html += cell.box.empty()
+                    ? "<font color=" + hex(cell.color) + ">" + cell.text + "</font>"
+                    : "<span style=\"color:" + hex(cell.color) +
+                          ";background-color:" + hex(cell.box) + "\">" + cell.text + "</span>";
+      }
+      ansi += "\x1b[0m\n";
+      html += "\r\n";
+    }
+    EXPECT_EQ(r.out, ansi) << c.style;
+    args = {"-f", "html"};
+    args.insert(args.end(), common.begin(), common.end());
+    r = RunConvert(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.out.find(html), std::string::npos) << c.style << "\n" << r.out;
+    EXPECT_EQ(r.out.find("charset=\"utf-8\"") != std::string::npos, c.style == "blocks");
+  }
+  // RTF shades each filled cell: the red cell's text and box colours from the table.
+  auto r = RunConvert({"-f", "rtf", "-w", "2", "--set", "# ", "--style", "fill", dir / "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(test::RtfParagraphs(r.out), (std::vector<std::string>{"##  ", "####"}));
+  const size_t table = r.out.find("{\\colortbl;");
+  ASSERT_NE(table, std::string::npos);
+  std::vector<std::string> entries;
+  for (size_t at = table + 11; r.out[at] != '}'; at = r.out.find(';', at) + 1)
+    entries.push_back(r.out.substr(at, r.out.find(';', at) - at));
+  const auto index = [&](const std::string& entry) {
+    return std::to_string(std::find(entries.begin(), entries.end(), entry) - entries.begin() + 1);
+  };
+  EXPECT_NE(r.out.find("\\par\r\n\\cf" + index("\\red255\\green140\\blue140") + "\\chcbpat" +
+                       index("\\red255\\green0\\blue0") + "\\highlight" +
+                       index("\\red255\\green0\\blue0") + " ##"),
+            std::string::npos)
+      << r.out;
+  // Text to a file is UTF-8 for blocks; 16 colours give both escapes for a cell.
+  r = RunConvert({"-o", dir / "b.txt", "-w", "2", "--style", "blocks", dir / "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadWholeFile(dir / "b.txt").substr(0, 8), block + block + "\r\n");
+  r = RunConvert({"-f", "ansi", "--colors", "16", "-w", "2", "--style", "blocks", dir / "p.png"});
+  EXPECT_EQ(r.out.rfind("\x1b[30m\x1b[101m" + block, 0), 0u) << r.out;
+}
+
+// --dither reaches the art: a flat middle grey mixes both symbols of a two-symbol set.
+TEST(ConvertCliStyles, DitherMixesAFlatGrey) {
+  TempDir dir;
+  SavePicture(RgbImage(20, 20, Rgb{128, 128, 128}), dir / "grey.png");
+  for (bool dither : {false, true}) {
+    std::vector<std::string> args = {"-f", "txt", "--set", "# ", dir / "grey.png"};
+    if (dither) args.insert(args.begin(), "--dither");
+    const auto r = RunConvert(args);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = TextRows(r.out);
+    size_t hashes = 0;
+    for (const auto& row : rows) hashes += std::count(row.begin(), row.end(), '#');
+    EXPECT_NEAR(hashes / 800.0, dither ? 0.5 : 1.0, 0.03);
   }
 }
 

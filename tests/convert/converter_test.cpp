@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace tessitype {
 namespace {
 
@@ -208,6 +210,71 @@ TEST(ConvertImage, RowsAloneAreTheRowsOfAFullRun) {
     EXPECT_TRUE(rows.cells.empty());
     EXPECT_EQ(full.cells.size(), 35u);
   }
+}
+
+// A flat grey dithered over a set: each symbol's share is how near the grey lies to the
+// symbol's level (levels evenly spaced 0..255). Without dithering every cell takes the band.
+TEST(ConvertImage, DitheringMixesTheNearestLevelsInProportion) {
+  struct Case {
+    int grey;
+    std::string set;
+    std::vector<double> shares;
+  } cases[] = {
+      {128, "# ", {0.498, 0.502}}, {64, "#+ ", {0.498, 0.502, 0}}, {191, "#+ ", {0, 0.502, 0.498}},
+      {0, "#+ ", {1, 0, 0}},       {255, "#+ ", {0, 0, 1}},        {200, "#", {1}},
+  };
+  for (const auto& c : cases) {
+    const RgbImage flat(60, 40, Grey(c.grey));
+    ConvertOptions o;
+    o.presetText = c.set;
+    o.dither = true;
+    const ConvertResult r = ConvertImage(flat, o);
+    for (size_t k = 0; k < c.set.size(); ++k) {
+      size_t count = 0;
+      for (const auto& line : r.artLines) count += std::count(line.begin(), line.end(), c.set[k]);
+      EXPECT_NEAR(count / (2.0 * 60 * 40), c.shares[k], 0.02) << c.grey << " " << c.set[k];
+    }
+    EXPECT_EQ(r.cells[7].text[0], r.artLines[0][14]);
+    o.dither = false;
+    const char band = PickSymbol(Grey(c.grey), c.set).symbol[0];
+    EXPECT_EQ(ConvertImage(flat, o).artLines, std::vector<std::string>(40, std::string(120, band)));
+  }
+}
+
+TEST(ConvertImage, DitheringLeavesTheSentenceAlone) {
+  ConvertOptions o;
+  o.custom = true;
+  o.customMode = kCustomSentence;
+  o.customText = "AB";
+  const RgbImage grey(5, 3, Grey(128));
+  const ConvertResult plain = ConvertImage(grey, o);
+  o.dither = true;
+  EXPECT_EQ(ConvertImage(grey, o).artLines, plain.artLines);
+}
+
+// Blocks: two picture rows a cell row, half a text cell wide; an odd last row is finished
+// with the background.
+TEST(ConvertImage, BlocksPairThePictureRows) {
+  RgbImage img(3, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) img.at(x, y) = Rgb{uint8_t(10 * x), uint8_t(10 * y), 7};
+  ConvertOptions o;
+  o.style = ArtStyle::kBlocks;
+  o.bgColor = 0x030201;
+  const ConvertResult r = ConvertImage(img, o);
+  EXPECT_EQ(r.artLines, std::vector<std::string>(2, "\u2580\u2580\u2580"));
+  ASSERT_EQ(r.cells.size(), 6u);
+  const ArtCell& c = r.cells[4];  // column 1, row 1
+  EXPECT_EQ(c.kind, kBlockCell);
+  EXPECT_EQ(c.length, 0);
+  EXPECT_EQ(c.color, (Rgb{10, 20, 7}));
+  EXPECT_EQ(c.boxColor, (Rgb{1, 2, 3}));
+  EXPECT_EQ((std::vector<int>{c.x, c.y, c.width, c.height}), (std::vector<int>{6, 12, 6, 13}));
+  EXPECT_EQ(r.cells[1].boxColor, (Rgb{10, 10, 7}));
+  EXPECT_EQ(r.foreground.at(2, 0), (Rgb{20, 0, 7}));
+  EXPECT_EQ(r.background.at(2, 0), (Rgb{20, 10, 7}));
+  EXPECT_EQ(BlockPictureHeight(640, 480, 80), 60);
+  EXPECT_EQ(BlockPictureHeight(100, 33, 100), 34);
 }
 
 }  // namespace

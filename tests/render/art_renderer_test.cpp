@@ -124,9 +124,16 @@ TEST(ArtRenderer, AnyRegionIsTheSameRegionOfTheWholePicture) {
   options.bgColor = 0x2080C0;
   const Rgb bg = FromTColor(options.bgColor);
   const FontSpec italic{"Courier New", 12, true, true, false, false, 0};
+  // Filled boxes and blocks as well: each style's cells among the glyphs.
   for (const FontSpec& font : {FontSpec{}, italic, FontSpec{"Courier New", 40}}) {
     options.fontSize = font.pointSize;
     std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+    for (ArtStyle style : {ArtStyle::kFill, ArtStyle::kBlocks}) {
+      ConvertOptions styled = options;
+      styled.style = style;
+      std::vector<ArtCell> more = ConvertImage(img, styled).cells;
+      for (size_t i = 0; i < more.size(); i += 3) cells.push_back(more[i]);
+    }
     for (bool reversed : {false, true}) {
       if (reversed) std::reverse(cells.begin(), cells.end());
       const ArtLayout layout(cells, font, options.bgColor, 0, 0);
@@ -244,6 +251,58 @@ TEST(ArtRenderer, BlanksLeaveTheBackgroundAndCoverWhatIsUnderTheirBox) {
   blank.text[0] = blank.text[1] = ' ';
   RenderedArt art = RenderArt({ink, blank}, FontSpec{}, 0xFFFFFF, 30, 20);
   EXPECT_EQ(art.picture, RgbImage(art.picture.width(), art.picture.height(), kWhite));
+}
+
+// A filled cell: its box in its box colour, the glyphs blended over it by their coverage; a
+// block cell: two rectangles, no glyphs. Around them, the background.
+TEST(ArtRenderer, FilledAndBlockCellsPaintTheirBoxes) {
+  ArtCell filled;
+  filled.text[0] = filled.text[1] = 'M';
+  filled.length = 2;
+  filled.kind = kFilledCell;
+  filled.color = Rgb{0, 0, 80};
+  filled.boxColor = Rgb{250, 10, 20};
+  filled.x = 2;
+  filled.y = 1;
+  ArtCell block;
+  block.kind = kBlockCell;
+  block.color = Rgb{0, 0, 255};
+  block.boxColor = Rgb{0, 200, 0};
+  block.x = 40, block.y = 30, block.width = 6, block.height = 13;
+  const FontSpec font;
+  const GlyphMask& m = GlyphMasks::ForFont(font)->get(filled.text, 2);
+  for (ArtComposition composition : {ArtComposition::kFastest, ArtComposition::kPlain}) {
+    UseArtComposition(composition);
+    const RgbImage art = RenderArt({filled, block}, font, 0xFFFFFF, 0, 0).picture;
+    ASSERT_EQ(art.width(), 46);
+    ASSERT_EQ(art.height(), 43);
+    int inked = 0;
+    for (int y = 0; y < art.height(); ++y)
+      for (int x = 0; x < art.width(); ++x) {
+        Rgb want = kWhite;
+        const int gx = x - filled.x - m.maskX, gy = y - filled.y - m.maskY;
+        if (x >= 40 && x < 46 && y >= 30) {
+          want = y < 36 ? block.color : block.boxColor;
+        } else if (x >= filled.x && x < filled.x + m.boxWidth && y >= filled.y &&
+                   y < filled.y + m.boxHeight) {
+          const int a = gx >= 0 && gx < m.width && gy >= 0 && gy < m.height
+                            ? m.alpha3[3 * (static_cast<size_t>(gy) * m.width + gx)]
+                            : 0;
+          inked += a > 128;
+          const auto mix = [a](int box, int ink) {
+            return static_cast<uint8_t>((box * (255 - a) + ink * a + 127) / 255);
+          };
+          want = Rgb{mix(250, 0), mix(10, 0), mix(20, 80)};
+        }
+        const Rgb got = art.at(x, y);
+        ASSERT_LE(std::max({std::abs(got.r - want.r), std::abs(got.g - want.g),
+                            std::abs(got.b - want.b)}),
+                  1)
+            << x << "," << y;
+      }
+    EXPECT_GT(inked, 10);
+  }
+  UseArtComposition(ArtComposition::kFastest);
 }
 
 }  // namespace
