@@ -86,6 +86,8 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        "The art picture is cut at %1 pixels on a side; the saved text holds it all."},
       {"Messages->UnknownError", "Messages", "UnknownError", TextKind::Message, -1,
        "Unknown error"},
+      {"CheckBoxDither->Caption", "Form1", "CheckBoxDither", TextKind::Caption, -1, "Dither"},
+      {"CheckBoxFill->Caption", "Form1", "CheckBoxFill", TextKind::Caption, -1, "Fill"},
   }};
   return keys;
 }
