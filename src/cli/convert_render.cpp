@@ -1,13 +1,11 @@
 #include "cli/convert_render.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
-#include <climits>
 #include <mutex>
 
 #include "base/error.h"
-#include "base/version.h"
+#include "base/module_file.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_file_detail.h"
 
@@ -21,22 +19,10 @@ struct Module {
   std::string error;  // why it could not be loaded
 };
 
-std::string ExecutableFolder() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return "./";
-  std::string exe(path, static_cast<size_t>(n));
-  return exe.substr(0, exe.rfind('/') + 1);
-}
-
 const Module& TheModule() {
   static const Module module = [] {
     Module m;
-    // Beside the executable in the build folder or a portable copy, else where an installed
-    // program keeps its modules.
-    std::string file = ExecutableFolder() + "tessitype-convert-render.so";
-    if (access(file.c_str(), F_OK) != 0)
-      file = ExecutableFolder() + kInstalledModulesFromBin + "/tessitype-convert-render.so";
+    const std::string file = ModuleFile(ExecutableFolder(), "tessitype-convert-render.so");
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
       m.error = std::string("Cannot load the picture renderer: ") + dlerror();

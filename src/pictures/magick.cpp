@@ -2,11 +2,9 @@
 
 #include <dlfcn.h>
 #include <errno.h>
-#include <limits.h>
-#include <unistd.h>
 
 #include "base/error.h"
-#include "base/version.h"
+#include "base/module_file.h"
 
 extern "C" {
 using TessitypeMagickFunctionsFn = const tessitype::picture_detail::MagickFunctions* (*)();
@@ -24,13 +22,9 @@ std::string LibraryFolder() {
   std::string file;
   if (dladdr(reinterpret_cast<void*>(&Magick), &info) != 0 && info.dli_fname != nullptr)
     file = info.dli_fname;
-  if (file.empty() || file.front() != '/' || file == program_invocation_name) {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n > 0) file.assign(path, static_cast<size_t>(n));
-  }
-  const size_t slash = file.rfind('/');
-  return slash == std::string::npos ? "./" : file.substr(0, slash + 1);
+  if (file.empty() || file.front() != '/' || file == program_invocation_name)
+    return ExecutableFolder();
+  return file.substr(0, file.rfind('/') + 1);
 }
 
 }  // namespace
@@ -38,11 +32,7 @@ std::string LibraryFolder() {
 const MagickFunctions& Magick() {
   static const MagickFunctions* functions = nullptr;
   static const std::string error = [] {
-    // Beside this code in the build folder or a portable copy, else where an installed
-    // program keeps its modules (when this code is in an executable).
-    std::string file = LibraryFolder() + "tessitype-magick.so";
-    if (access(file.c_str(), F_OK) != 0)
-      file = LibraryFolder() + kInstalledModulesFromBin + "/tessitype-magick.so";
+    const std::string file = ModuleFile(LibraryFolder(), "tessitype-magick.so");
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) return std::string("Cannot load the picture library: ") + dlerror();
     auto get =
