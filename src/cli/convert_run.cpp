@@ -283,6 +283,7 @@ std::optional<HtmlCellBoxes> HtmlBoxes(const Art& art) {
   HtmlCellBoxes boxes;
   boxes.colors = &art.result.background;
   boxes.utf8 = art.result.style == ArtStyle::kBlocks;
+  boxes.halves = boxes.utf8;
   boxes.bytesPerCell = boxes.utf8 ? 3 : 2;
   return boxes;
 }

@@ -93,17 +93,26 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
 }
 
 // One row of cells with boxes: `<span style="color:#RRGGBB;background-color:#RRGGBB">` +
-// cell + `</span>`.
+// cell + `</span>`, halves adding `;background-image:linear-gradient(#TEXT 50%,#BOX 50%)`.
+// Readers without gradients still show the glyph on the box colour.
 void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width,
-                    const std::string& line, int bytesPerCell) {
-  char colour[7];
+                    const std::string& line, int bytesPerCell, bool halves) {
+  char textColour[7];
+  char boxColour[7];
   for (int j = 0; j < width; ++j) {
+    AppendHex(textColour, text[j]);
+    AppendHex(boxColour, box[j]);
     out += "<span style=\"color:";
-    AppendHex(colour, text[j]);
-    out.append(colour, 7);
+    out.append(textColour, 7);
     out += ";background-color:";
-    AppendHex(colour, box[j]);
-    out.append(colour, 7);
+    out.append(boxColour, 7);
+    if (halves) {
+      out += ";background-image:linear-gradient(";
+      out.append(textColour, 7);
+      out += " 50%,";
+      out.append(boxColour, 7);
+      out += " 50%)";
+    }
     out += "\">";
     const size_t at = static_cast<size_t>(bytesPerCell) * static_cast<size_t>(j);
     if (at < line.size())
@@ -208,6 +217,11 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   out += "<META name=\"description\" content=\"ASCII Art - HTML file created from the picture\">";
   out += eol;
   out += "<META name=\"generator\" content=\"" + caption + "\">" + eol;
+  // A span's background covers only the font's own height, which is less than the line's:
+  // boxed cells become inline blocks of the line's height, top-aligned, so rows meet.
+  if (boxes)
+    out += "<STYLE>pre span{display:inline-block;height:" + CellStepPixels(texts.fontSize) +
+           ";vertical-align:top}</STYLE>" + eol;
   out += "</HEAD>\r\n<BODY>\n\r\n";
   out += "<p align=center><b>ASCII Art - " + title + "</b>" + eol;
   out += "<p align=center>\n<table align=center style=\"font-size:" + size +
@@ -222,7 +236,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   for (int y = 0; y < image.height(); ++y) {
     if (boxes)
       AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
-                     artLines[static_cast<size_t>(y)], boxes->bytesPerCell);
+                     artLines[static_cast<size_t>(y)], boxes->bytesPerCell, boxes->halves);
     else
       AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;

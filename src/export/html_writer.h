@@ -29,11 +29,16 @@ struct HtmlPageTexts {
 };
 
 // Cells that colour their box as well as their text (the fill and block styles): each cell
-// becomes a span with both colours.
+// becomes a span with both colours, an inline block as tall as the line, so the boxes of one
+// row meet those of the next whatever the font's own height.
 struct HtmlCellBoxes {
   const RgbImage* colors = nullptr;  // the box colour per cell, the size of the text colours
   int bytesPerCell = 2;
   bool utf8 = false;  // the lines are UTF-8, and the page declares it
+  // The text colour paints the box's upper half and the box colour the lower one (the block
+  // style), exactly, rather than leaving the split to the half-block glyph of whatever font
+  // the reader has.
+  bool halves = false;
 };
 
 // The page's bytes. `image` is the working image the art was converted from: row i of it
