@@ -40,6 +40,26 @@ BENCHMARK(BM_ConvertAndRender)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The two halves of that apart, each style on one thread: where a style's time goes.
+void BM_ConvertStyle(benchmark::State& state) {
+  ConvertOptions options;
+  options.style = static_cast<ArtStyle>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Working(), options));
+}
+BENCHMARK(BM_ConvertStyle)->ArgName("style")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void BM_RenderStyleOneThread(benchmark::State& state) {
+  ConvertOptions options;
+  options.style = static_cast<ArtStyle>(state.range(0));
+  const ConvertResult r = ConvertImage(Working(), options);
+  FontSpec font;
+  for (auto _ : state) benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0, 1));
+}
+BENCHMARK(BM_RenderStyleOneThread)
+    ->ArgName("style")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond);
+
 // The same on one thread: what a single core does.
 void BM_ConvertAndRenderOneThread(benchmark::State& state) {
   ConvertOptions options;

@@ -236,30 +236,44 @@ void StreamCopy(uint8_t* dst, const uint8_t* src, size_t n) {
 // reaches it.
 class RowWindow {
  public:
-  RowWindow(RgbImage& picture, Rgb bg, int top, int bottom)
+  // Columns [0, opaque[y]) of row y are painted whole by boxes, so they never need the
+  // background first.
+  RowWindow(RgbImage& picture, Rgb bg, int top, int bottom, const std::vector<int>& opaque)
       : picture_(picture),
         W_(picture.width()),
         H_(bottom),
         bgRow_(static_cast<size_t>(W_), bg),
         grey_(bg.r == bg.g && bg.g == bg.b),
+        opaque_(opaque),
         flushed_(top),
         filled_(top) {
     resize(32);
   }
 
-  // Rows up to y1 (not included) are available, new ones holding the background.
+  // Rows up to y1 (not included) are available, new ones holding the background where no
+  // box paints them.
   void reach(int y1) {
     for (y1 = std::min(y1, H_); filled_ < y1; ++filled_) {
       if (filled_ - flushed_ >= capacity_) resize(capacity_ * 2);
+      const int from = opaque_[static_cast<size_t>(filled_)];
+      if (from >= W_) continue;
+      Rgb* row = slot(filled_) + from;
+      const size_t bytes = static_cast<size_t>(W_ - from) * sizeof(Rgb);
       if (grey_)
-        std::memset(static_cast<void*>(slot(filled_)), bgRow_[0].r, rowBytes());
+        std::memset(static_cast<void*>(row), bgRow_[0].r, bytes);
       else
-        std::memcpy(static_cast<void*>(slot(filled_)), bgRow_.data(), rowBytes());
+        std::memcpy(static_cast<void*>(row), bgRow_.data(), bytes);
     }
   }
   Rgb* row(int y) { return slot(y); }
-  // Whether rows y..y+n-1 follow each other in the ring.
-  bool contiguous(int y, int n) const { return (y & (capacity_ - 1)) + n <= capacity_; }
+  // Rows y..y+n-1 as at most two runs [r0, r1) of offsets from y, each following each other
+  // in the ring (it wraps around once at most).
+  template <typename Run>
+  void inRuns(int y, int n, Run run) const {
+    const int first = std::min(n, capacity_ - (y & (capacity_ - 1)));
+    run(0, first);
+    if (first < n) run(first, n);
+  }
   size_t rowBytes() const { return static_cast<size_t>(W_) * sizeof(Rgb); }
   const Rgb* background() const { return bgRow_.data(); }
 
@@ -299,6 +313,7 @@ class RowWindow {
   const int W_, H_;
   std::vector<Rgb> bgRow_;
   const bool grey_;  // a memset fills the row
+  const std::vector<int>& opaque_;
   std::vector<Rgb> ring_;
   int capacity_ = 1;
   int flushed_;  // rows above are in the picture
@@ -326,6 +341,34 @@ std::vector<int> FirstRowsFrom(const std::vector<ArtCell>& cells,
   return first;
 }
 
+// For each picture row in [top, bottom), how far from column 0 the boxes of filled and block
+// cells, which write every pixel they cover, reach without a gap. Cells of one art row share
+// their box rows, so the reach is followed per run of such cells.
+std::vector<int> OpaqueReach(const std::vector<ArtCell>& cells,
+                             const std::vector<GlyphMask*>& cellMask, int width, int top,
+                             int bottom) {
+  std::vector<int> reach(static_cast<size_t>(bottom), 0);
+  int runY = 0, runHeight = 0, runReach = 0;
+  const auto close = [&] {
+    for (int y = std::max(runY, top); y < std::min(runY + runHeight, bottom); ++y)
+      reach[static_cast<size_t>(y)] = std::max(reach[static_cast<size_t>(y)], runReach);
+    runHeight = 0;
+  };
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const ArtCell& c = cells[i];
+    if (c.kind == kGlyphCell) continue;
+    const int height = BoxHeight(c, *cellMask[i]);
+    if (c.y != runY || height != runHeight) {
+      close();
+      runY = c.y, runHeight = height, runReach = 0;
+    }
+    if (c.x <= runReach)
+      runReach = std::min(std::max(runReach, c.x + BoxWidth(c, *cellMask[i])), width);
+  }
+  close();
+  return reach;
+}
+
 // Every cell in order, on picture rows [top, bottom) only: its opaque box, then its glyphs
 // through their coverage. Parts with different rows may be painted at the same time.
 void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>& cellMask,
@@ -334,7 +377,8 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
   const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
   const ComposeOverBoxFn composeOverBox = composeOverBoxInUse.load(std::memory_order_relaxed);
   const int W = picture.width(), H = bottom;
-  RowWindow rows(picture, bg, top, bottom);
+  const std::vector<int> opaque = OpaqueReach(cells, cellMask, W, top, bottom);
+  RowWindow rows(picture, bg, top, bottom, opaque);
   // Fills box rows [y0, y1) between columns [x0, x1) with one colour; what lies there is no
   // longer background.
   std::vector<Rgb> boxRow;
@@ -378,14 +422,11 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
         c.y >= top && c.y + m.boxHeight <= H) {
       // The box and its glyphs in one composition, every pixel of the box written once.
       const int n = 3 * m.boxWidth;
-      if (rows.contiguous(c.y, m.boxHeight)) {
-        composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y) + c.x), stride, c.boxColor, c.color,
-                       m.boxAlpha16.data(), n, m.boxHeight, m.maskY, m.maskY + m.height);
-      } else {
-        for (int r = 0; r < m.boxHeight; ++r)
-          composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y + r) + c.x), stride, c.boxColor,
-                         c.color, m.boxAlpha16.data() + static_cast<size_t>(r) * n, n, 1, 0, 1);
-      }
+      rows.inRuns(c.y, m.boxHeight, [&](int r0, int r1) {
+        composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y + r0) + c.x), stride, c.boxColor,
+                       c.color, m.boxAlpha16.data() + static_cast<size_t>(r0) * n, n, r1 - r0,
+                       m.maskY - r0, m.maskY + m.height - r0);
+      });
       for (int y = by0; y < by1; ++y) {
         int& dirty = dirtyEnd[static_cast<size_t>(y)];
         dirty = std::max(dirty, bx1);
@@ -416,15 +457,11 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
         }
       }
       const int n = 3 * m.width;
-      if (rows.contiguous(my, m.height)) {
-        composeRows(reinterpret_cast<uint8_t*>(rows.row(my) + mx), stride, c.color,
-                    m.alpha16.data(), m.backgroundTerms.data(), n, m.height);
-      } else {
-        for (int r = 0; r < m.height; ++r)
-          composeRows(reinterpret_cast<uint8_t*>(rows.row(my + r) + mx), stride, c.color,
-                      m.alpha16.data() + static_cast<size_t>(r) * n,
-                      m.backgroundTerms.data() + static_cast<size_t>(r) * n, n, 1);
-      }
+      rows.inRuns(my, m.height, [&](int r0, int r1) {
+        const size_t at = static_cast<size_t>(r0) * n;
+        composeRows(reinterpret_cast<uint8_t*>(rows.row(my + r0) + mx), stride, c.color,
+                    m.alpha16.data() + at, m.backgroundTerms.data() + at, n, r1 - r0);
+      });
       int right = 0;
       for (int r = 0; r < m.height; ++r) {
         int& dirty = dirtyEnd[static_cast<size_t>(my + r)];
