@@ -181,6 +181,9 @@ void ImagePage::BuildControls() {
   options->addWidget(CheckBoxRandom, 0, 2, 1, 2);
   options->addWidget(LabelBG, 1, 0);
   options->addWidget(ImageColorBG, 1, 1);
+  // The box colour goes with the background colour.
+  CheckBoxFill = Named(new QCheckBox("Fill", GroupBoxOptions), "CheckBoxFill");
+  options->addWidget(CheckBoxFill, 1, 2, 1, 2);
   options->addWidget(LabelFontSize, 2, 0);
   options->addWidget(TrackBarSize, 2, 1, 1, 2);
   options->addWidget(EditImageSize, 2, 3);
@@ -204,11 +207,9 @@ void ImagePage::BuildControls() {
   EditSymbols = Named(new QLineEdit(PanelSymbols), "EditSymbols");
   EditSymbols->setEnabled(false);
   strip->addWidget(EditSymbols, 1);
-  // The options group has no room left that fits them in every language.
+  // Dithering changes how symbols are chosen, so it sits with them.
   CheckBoxDither = Named(new QCheckBox("Dither", PanelSymbols), "CheckBoxDither");
-  CheckBoxFill = Named(new QCheckBox("Fill", PanelSymbols), "CheckBoxFill");
   strip->addWidget(CheckBoxDither);
-  strip->addWidget(CheckBoxFill);
 
   // The art view fills the rest.
   ImageASCII = Named(new ImageView(page), "ImageASCII");
