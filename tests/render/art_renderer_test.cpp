@@ -305,5 +305,40 @@ TEST(ArtRenderer, FilledAndBlockCellsPaintTheirBoxes) {
   UseArtComposition(ArtComposition::kFastest);
 }
 
+// Whole fill and block arts, many rows tall and under a larger view: each cell's box holds just
+// what painting that cell alone gives, whatever the rows painted before, and the margins keep
+// the background.
+TEST(ArtRenderer, BoxedArtIsItsCellsPaintedOneByOne) {
+  RgbImage img(9, 14);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      img.at(x, y) = Rgb{uint8_t(x * 28), uint8_t(255 - y * 17), uint8_t((x * y * 7) % 256)};
+  ConvertOptions options;
+  options.bgColor = 0x2080C0;
+  const Rgb bg = FromTColor(options.bgColor);
+  const FontSpec font;
+  for (ArtStyle style : {ArtStyle::kFill, ArtStyle::kBlocks}) {
+    options.style = style;
+    const std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+    for (ArtComposition composition : {ArtComposition::kFastest, ArtComposition::kPlain}) {
+      UseArtComposition(composition);
+      for (int threads : {1, 2}) {
+        const RgbImage art = RenderArt(cells, font, options.bgColor, 400, 300, threads).picture;
+        RgbImage want(art.width(), art.height(), bg);
+        for (const ArtCell& c : cells) {
+          const RgbImage alone = RenderArt({c}, font, options.bgColor, 0, 0, 1).picture;
+          const GlyphMask& m = GlyphMasks::ForFont(font)->get(c.text, c.length);
+          const int w = c.kind == kBlockCell ? c.width : m.boxWidth;
+          const int h = c.kind == kBlockCell ? c.height : m.boxHeight;
+          for (int y = c.y; y < c.y + h; ++y)
+            for (int x = c.x; x < c.x + w; ++x) want.at(x, y) = alone.at(x, y);
+        }
+        EXPECT_EQ(art, want) << static_cast<int>(style) << " threads " << threads;
+      }
+    }
+  }
+  UseArtComposition(ArtComposition::kFastest);
+}
+
 }  // namespace
 }  // namespace tessitype
