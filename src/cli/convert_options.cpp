@@ -164,7 +164,7 @@ std::string UsageText() {
          "                        cell in the pixel's colour, symbols in a contrasting shade;\n"
          "                        blocks: an upper half block a cell, one character wide,\n"
          "                        for two pixel rows: the upper in its foreground colour,\n"
-         "                        the lower in its background (UTF-8; no rtf)\n"
+         "                        the lower in its background (text in UTF-8)\n"
          "  -j, --jobs N          convert several INPUTs in parallel (default: number of cores)\n"
          "  -h, --help            show this help\n"
          "      --version         show the version\n"

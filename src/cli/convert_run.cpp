@@ -153,8 +153,6 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
                      ? *cl.format
                      : (t.output.empty() ? OutputFormat::kTxt : FormatForOutputName(t.output));
     }
-    if (cl.convert.style == ArtStyle::kBlocks && t.format == OutputFormat::kRtf)
-      throw UsageError("--style blocks makes no rtf");
     targets.push_back(t);
   }
   return targets;
@@ -302,10 +300,11 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
     case OutputFormat::kTxt:
       return BuildPlainText(art.result.artLines);
     case OutputFormat::kRtf: {
-      const RtfCellColors colors{&art.result.foreground, &art.result.background};
+      const RtfCellColors colors{&art.result.foreground, &art.result.background,
+                                 art.result.style == ArtStyle::kBlocks};
       return BuildRtf(art.result.artLines, cl.font, CodePage::System().number(),
                       kMonospaceAdvanceMilliEm,
-                      art.result.style == ArtStyle::kFill ? &colors : nullptr);
+                      art.result.style == ArtStyle::kText ? nullptr : &colors);
     }
     case OutputFormat::kAnsi:
       return BuildAnsi(

@@ -81,9 +81,10 @@ struct Page {
 // A4 upright while the lines fit, A4 turned while they fit that, and past it a landscape
 // page of A4's proportions (height = width / sqrt 2; A3 is one) as wide as the lines need.
 // Height need not hold every line: the art runs on over pages.
-Page PageFor(const std::vector<std::string>& lines, const FontSpec& font, int advanceMilliEm) {
+Page PageFor(const std::vector<std::string>& lines, const FontSpec& font, int advanceMilliEm,
+             size_t bytesPerCharacter) {
   size_t longest = 0;
-  for (const auto& line : lines) longest = std::max(longest, line.size());
+  for (const auto& line : lines) longest = std::max(longest, line.size() / bytesPerCharacter);
   const double advance = 20.0 * font.pointSize * advanceMilliEm / 1000.0;  // twips
   // One character of slack: readers round to their own units, and a substitute face may be a
   // hair wider (DejaVu Sans Mono for Courier New is 0.602 em).
@@ -122,7 +123,9 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
     add(*colors->box);
     out += table + "}\r\n";
   }
-  const Page page = PageFor(lines, font, advanceMilliEm);
+  const bool blocks = colors && colors->blocks;
+  const size_t cellBytes = blocks ? 3 : 2;
+  const Page page = PageFor(lines, font, advanceMilliEm, blocks ? 3 : 1);
   const std::string margin = std::to_string(kMargin);
   out += "\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height) +
          "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" + margin;
@@ -142,8 +145,8 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
       continue;
     }
     int text = -1, box = -1;
-    for (size_t at = 0; at < lines[i].size(); at += 2) {
-      const int x = static_cast<int>(at / 2), y = static_cast<int>(i);
+    for (size_t at = 0; at < lines[i].size(); at += cellBytes) {
+      const int x = static_cast<int>(at / cellBytes), y = static_cast<int>(i);
       if (x >= colors->text->width() || y >= colors->text->height()) {
         AppendText(out, lines[i].substr(at));
         break;
@@ -154,7 +157,10 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
       if (b != box) out += "\\chcbpat" + std::to_string(b) + "\\highlight" + std::to_string(b);
       if (t != text || b != box) out += ' ';
       text = t, box = b;
-      AppendText(out, lines[i].substr(at, 2));
+      if (blocks)
+        out += "\\u9600?";  // upper half block; "?" where a reader has no Unicode
+      else
+        AppendText(out, lines[i].substr(at, 2));
     }
   }
   out += "}\r\n";

@@ -16,10 +16,12 @@ constexpr int kMonospaceAdvanceMilliEm = 600;
 // The widest page, in twips: 22 inches, what RTF readers take. Longer lines wrap.
 constexpr int kRtfMaxPageWidth = 31680;
 
-// Colours per cell of 2 bytes (the fill style): text and shading, one pixel a cell.
+// Colours per cell: text and shading, one pixel a cell. A cell is 2 bytes (the fill style),
+// or with `blocks` one upper half block in UTF-8, written as the character U+2580.
 struct RtfCellColors {
   const RgbImage* text = nullptr;
   const RgbImage* box = nullptr;
+  bool blocks = false;
 };
 
 // The RTF document for `lines` (bytes in code page `codePage`, e.g. 1252) in `font`.

@@ -49,7 +49,6 @@ TEST(ConvertCliErrors, BadCommandLinesSayWhyInOneLineAndExit2) {
       {"--help=yes"},
       {pic, "-o"},
       {"--style", "bogus", pic},
-      {"--style", "blocks", "-f", "rtf", pic},
       {"--dither=1", pic},
   };
   for (const auto& args : cases) {

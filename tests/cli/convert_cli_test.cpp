@@ -350,6 +350,23 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
                        index("\\red255\\green0\\blue0") + " ##"),
             std::string::npos)
       << r.out;
+  // RTF blocks: one paragraph of U+2580, upper pixel as text colour, lower as shading.
+  r = RunConvert({"-f", "rtf", "-w", "2", "--style", "blocks", dir / "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(test::RtfParagraphs(r.out).size(), 1u) << r.out;
+  const size_t blockTable = r.out.find("{\\colortbl;");
+  ASSERT_NE(blockTable, std::string::npos);
+  entries.clear();
+  for (size_t at = blockTable + 11; r.out[at] != '}'; at = r.out.find(';', at) + 1)
+    entries.push_back(r.out.substr(at, r.out.find(';', at) - at));
+  const std::string grey = index("\\red100\\green100\\blue100");
+  EXPECT_NE(r.out.find("\\cf" + index("\\red0\\green0\\blue0") + "\\chcbpat" +
+                       index("\\red255\\green0\\blue0") + "\\highlight" +
+                       index("\\red255\\green0\\blue0") + " \\u9600?\\cf" +
+                       index("\\red255\\green255\\blue255") + "\\chcbpat" + grey + "\\highlight" +
+                       grey + " \\u9600?}"),
+            std::string::npos)
+      << r.out;
   // Text to a file is UTF-8 for blocks; 16 colours give both escapes for a cell.
   r = RunConvert({"-o", dir / "b.txt", "-w", "2", "--style", "blocks", dir / "p.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;

@@ -108,6 +108,20 @@ TEST(RtfWriter, ThePageHoldsTheLongestLineUpToTheWidestPage) {
   }
 }
 
+// Block cells are one character each, whatever their UTF-8 length: 100 of them fit A4 upright.
+TEST(RtfWriter, BlockCellsAreOneCharacterEach) {
+  std::string line;
+  for (int i = 0; i < 100; ++i) line += "\u2580";
+  const RgbImage text(100, 1, Rgb{0, 0, 255}), box(100, 1, Rgb{0, 200, 0});
+  const RtfCellColors colors{&text, &box, true};
+  const std::string rtf = BuildRtf({line}, FontSpec{}, 1252, 600, &colors);
+  EXPECT_EQ(RtfControlWord(rtf, "paperw"), 11906);
+  std::string cells;
+  for (int i = 0; i < 99; ++i) cells += "\\u9600?";
+  EXPECT_NE(rtf.find("\\cf1\\chcbpat2\\highlight2 \\u9600?" + cells + "}"), std::string::npos)
+      << rtf;
+}
+
 TEST(RtfWriter, NoLinesGiveAnEmptyDocument) {
   std::string rtf = BuildRtf({}, FontSpec{}, 1252);
   EXPECT_EQ(RtfParagraphs(rtf), std::vector<std::string>{""});
