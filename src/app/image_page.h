@@ -68,6 +68,8 @@ class ImagePage : public QWidget {
   void CustomClicked();
   void CustomModeClicked();
   void CustomSymbolsChanged();
+  // Fill or Blocks toggled: the other one goes off, and the art is converted again.
+  void StyleClicked(QCheckBox* which);
   void BackgroundSwatchHovered();
   void ChooseBackground();
 
@@ -138,10 +140,11 @@ class ImagePage : public QWidget {
   QLabel* LabelSymbol = nullptr;
   LimitedEdit* EditSymbol = nullptr;
   QCheckBox* CheckBoxRandom = nullptr;
-  // Dithering and the fill style, in the symbols strip: options of this run only, in English
-  // (the language files have no texts for them).
+  // Dithering and the fill and block styles: options of this run only, saved nowhere. Fill
+  // and Blocks exclude each other.
   QCheckBox* CheckBoxDither = nullptr;
   QCheckBox* CheckBoxFill = nullptr;
+  QCheckBox* CheckBoxBlocks = nullptr;
   QLabel* LabelBG = nullptr;
   ColorSwatch* ImageColorBG = nullptr;
   QLabel* LabelFontSize = nullptr;
@@ -182,8 +185,9 @@ class ImagePage : public QWidget {
   AdjustedPicture preview_;   // the picture ImageOrg shows
   AdjustedPicture workView_;  // the working image, never shown
   std::vector<std::string> artLines_;
-  // The fill style's text and box colours per cell; empty otherwise.
+  // The fill and block styles' text and box colours per cell; empty otherwise.
   RgbImage fillText_, fillBox_;
+  ArtStyle artStyle_ = ArtStyle::kText;  // the style artLines_ are in
   std::string artTitle_;
   std::string imageFileName_;  // the name as the file system gives it (UTF-8)
   std::string rotationText_;

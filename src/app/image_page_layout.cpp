@@ -210,6 +210,9 @@ void ImagePage::BuildControls() {
   // Dithering changes how symbols are chosen, so it sits with them.
   CheckBoxDither = Named(new QCheckBox("Dither", PanelSymbols), "CheckBoxDither");
   strip->addWidget(CheckBoxDither);
+  // Blocks leave the symbols aside altogether; the options group has no room left for it.
+  CheckBoxBlocks = Named(new QCheckBox("Blocks", PanelSymbols), "CheckBoxBlocks");
+  strip->addWidget(CheckBoxBlocks);
 
   // The art view fills the rest.
   ImageASCII = Named(new ImageView(page), "ImageASCII");

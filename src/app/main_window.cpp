@@ -173,7 +173,8 @@ void TForm1::ConnectImagePage() {
   connect(p.CheckBoxRandom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxRandomClick));
   connect(p.CheckBoxCustom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxCustomClick));
   connect(p.CheckBoxDither, &QCheckBox::toggled, this, Guarded(this, &TForm1::StyleOptionClick));
-  connect(p.CheckBoxFill, &QCheckBox::toggled, this, Guarded(this, &TForm1::StyleOptionClick));
+  connect(p.CheckBoxFill, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxFillClick));
+  connect(p.CheckBoxBlocks, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxBlocksClick));
   connect(p.RadioGroupCustom, &RadioGroup::itemClicked, this,
           Guarded(this, &TForm1::RadioGroupCustomClick));
   connect(p.EditSymbols, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolsChange));
@@ -397,6 +398,12 @@ void TForm1::CheckBoxCustomClick() {
 }
 void TForm1::StyleOptionClick() {
   image_->ConvertImage();
+}
+void TForm1::CheckBoxFillClick() {
+  image_->StyleClicked(image_->CheckBoxFill);
+}
+void TForm1::CheckBoxBlocksClick() {
+  image_->StyleClicked(image_->CheckBoxBlocks);
 }
 void TForm1::RadioGroupCustomClick() {
   image_->CustomModeClicked();

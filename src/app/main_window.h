@@ -81,7 +81,9 @@ class TForm1 : public QMainWindow {
   void EditSymbolChange();
   void CheckBoxRandomClick();
   void CheckBoxCustomClick();
-  void StyleOptionClick();  // Dither or Fill
+  void StyleOptionClick();  // Dither
+  void CheckBoxFillClick();
+  void CheckBoxBlocksClick();
   void RadioGroupCustomClick();
   void EditSymbolsChange();
   void ImageColorBGMouseMove();

@@ -62,6 +62,8 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       } else {
         HtmlCellBoxes boxes;
         boxes.colors = &fillBox_;
+        boxes.utf8 = boxes.halves = artStyle_ == ArtStyle::kBlocks;
+        boxes.bytesPerCell = boxes.utf8 ? 3 : 2;
         SaveHtml(path, fillText_, artLines_, texts, &boxes);
       }
       break;
@@ -72,9 +74,11 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypeRtf: {
       // RichEdit1 holds the art lines in the art font; the file is made from the same lines.
       UpdateRichEdit1();
-      const RtfCellColors colors{&fillText_, &fillBox_};
+      const bool blocks = artStyle_ == ArtStyle::kBlocks;
+      const RtfCellColors colors{&fillText_, &fillBox_, blocks};
       SaveRtf(path, artLines_, context_.artFont, CodePage::System().number(),
-              WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
+              blocks ? CharacterAdvanceMilliEm(context_.artFont, u'\u2580')
+                     : WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
               fillBox_.empty() ? nullptr : &colors);
       break;
     }

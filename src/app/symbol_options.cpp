@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -62,6 +63,15 @@ void ImagePage::CustomSymbolsChanged() {
   if (EditSymbols->hasFocus() && !EditSymbols->text().isEmpty()) ConvertImage();
 }
 
+void ImagePage::StyleClicked(QCheckBox* which) {
+  QCheckBox* other = which == CheckBoxFill ? CheckBoxBlocks : CheckBoxFill;
+  if (which->isChecked() && other->isChecked()) {
+    const QSignalBlocker quiet(other);
+    other->setChecked(false);
+  }
+  ConvertImage();
+}
+
 void ImagePage::BackgroundSwatchHovered() {
   ImageColorBG->setCursor(Qt::PointingHandCursor);
 }
@@ -87,13 +97,16 @@ ConvertOptions ImagePage::GatherConvertOptions() const {
   options.bgColor = bgColor_;
   options.fontSize = fontSize_;
   options.dither = CheckBoxDither->isChecked();
-  options.style = CheckBoxFill->isChecked() ? ArtStyle::kFill : ArtStyle::kText;
+  options.style = CheckBoxBlocks->isChecked() ? ArtStyle::kBlocks
+                  : CheckBoxFill->isChecked() ? ArtStyle::kFill
+                                              : ArtStyle::kText;
   return options;
 }
 
 void ImagePage::ConvertImage() {
   ConvertResult result = tessitype::ConvertImage(workView_.picture(), GatherConvertOptions());
   artLines_ = std::move(result.artLines);
+  artStyle_ = result.style;
   fillText_ = std::move(result.foreground);
   fillBox_ = std::move(result.background);
   // The rich text copy is filled when it is needed, never on the way of a slider.
@@ -133,7 +146,9 @@ void ImagePage::UpdateRichEdit1() {
   RichEdit1->clear();
   RichEdit1->setCurrentFont(context_.ArtFont());
   RichEdit1->document()->setDefaultFont(context_.ArtFont());
-  RichEdit1->setPlainText(ShowBytes(text));
+  // Block lines are UTF-8, the others code page bytes.
+  RichEdit1->setPlainText(artStyle_ == ArtStyle::kBlocks ? QString::fromStdString(text)
+                                                         : ShowBytes(text));
   richEditCurrent_ = true;
 }
 

@@ -88,6 +88,7 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        "Unknown error"},
       {"CheckBoxDither->Caption", "Form1", "CheckBoxDither", TextKind::Caption, -1, "Dither"},
       {"CheckBoxFill->Caption", "Form1", "CheckBoxFill", TextKind::Caption, -1, "Fill"},
+      {"CheckBoxBlocks->Caption", "Form1", "CheckBoxBlocks", TextKind::Caption, -1, "Blocks"},
   }};
   return keys;
 }

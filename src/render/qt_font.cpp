@@ -30,20 +30,32 @@ QFont ToQFont(const FontSpec& fontSpec) {
   return font;
 }
 
+namespace {
+
+// At a thousand pixels to the em, pixels are thousandths, and whole-pixel rounding is below
+// the precision asked for.
+QFont ThousandPixelFont(const FontSpec& fontSpec) {
+  QFont font(QString::fromStdString(fontSpec.family));
+  font.setPixelSize(1000);
+  font.setBold(fontSpec.bold);
+  font.setItalic(fontSpec.italic);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  return font;
+}
+
+}  // namespace
+
+int CharacterAdvanceMilliEm(const FontSpec& fontSpec, char16_t character) {
+  const QFontMetricsF metrics(ThousandPixelFont(fontSpec));
+  return static_cast<int>(std::lround(metrics.horizontalAdvance(QChar(character))));
+}
+
 int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string>& lines,
                          const CodePage& codePage) {
   std::array<bool, 256> used{};
   for (const auto& line : lines)
     for (unsigned char c : line) used[c] = true;
-  // At a thousand pixels to the em, pixels are thousandths, and whole-pixel rounding is below
-  // the precision asked for.
-  constexpr int kEm = 1000;
-  QFont font(QString::fromStdString(fontSpec.family));
-  font.setPixelSize(kEm);
-  font.setBold(fontSpec.bold);
-  font.setItalic(fontSpec.italic);
-  font.setHintingPreference(QFont::PreferNoHinting);
-  const QFontMetricsF metrics(font);
+  const QFontMetricsF metrics(ThousandPixelFont(fontSpec));
   double widest = 0;
   for (int b = 0; b < 256; ++b) {
     // Every code page maps into the basic plane.

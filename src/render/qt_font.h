@@ -27,4 +27,8 @@ QFont ToQFont(const FontSpec& fontSpec);
 int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string>& lines,
                          const CodePage& codePage);
 
+// The advance of one character (in the basic plane) in `fontSpec`, as WidestAdvanceMilliEm
+// measures it.
+int CharacterAdvanceMilliEm(const FontSpec& fontSpec, char16_t character);
+
 }  // namespace tessitype

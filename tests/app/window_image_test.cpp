@@ -477,6 +477,32 @@ TEST_F(WindowImage, DitherAndFillConvertWithThoseOptions) {
   EXPECT_EQ(f().Image().ArtPicture(), plain);
 }
 
+// Blocks: a cell per two pixel rows, drawn as two rectangles of their colours; Fill and
+// Blocks turn each other off.
+TEST_F(WindowImage, BlocksDrawTwoPixelRowsACellAndExcludeFill) {
+  Open(TestPicture(40, 30));
+  const RgbImage& working = f().Image().WorkingImage().picture();
+  auto* fill = Find<QCheckBox>(f(), "CheckBoxFill");
+  auto* blocks = Find<QCheckBox>(f(), "CheckBoxBlocks");
+  fill->click();
+  blocks->click();
+  EXPECT_FALSE(fill->isChecked());
+  ConvertOptions options;
+  options.style = ArtStyle::kBlocks;
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+  EXPECT_EQ(f().Image().ArtLines().size(), 15u);
+  const RgbImage art = f().Image().ArtPicture();
+  // The first cell is 6 × 13 pixels at 8 points: rows 0..5 the upper pixel, 6.. the lower.
+  EXPECT_EQ(art.at(0, 0), working.at(0, 0));
+  EXPECT_EQ(art.at(5, 5), working.at(0, 0));
+  EXPECT_EQ(art.at(0, 7), working.at(0, 1));
+  EXPECT_EQ(art.at(6, 0), working.at(1, 0));
+  fill->click();
+  EXPECT_FALSE(blocks->isChecked());
+  options.style = ArtStyle::kFill;
+  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+}
+
 TEST_F(WindowImage, TypingConvertsWithTheTypedSet) {
   Open(TestPicture(40, 30));
   f().activateWindow();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -19,6 +20,7 @@
 #include "app/image_view.h"
 #include "banner/text_banner.h"
 #include "base/code_page.h"
+#include "convert/converter.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
@@ -153,6 +155,46 @@ TEST_F(WindowSave, TheRichTextFileReadsBackAsTheArtLinesInTheArtFont) {
                 test::RtfControlWord(wide, "margl").value_or(0) -
                 test::RtfControlWord(wide, "margr").value_or(0),
             300 * 96);
+}
+
+// Fill and Blocks save their text and box colours: HTML with a box per cell (a UTF-8 page of
+// half blocks for Blocks), RTF with shading (U+2580 a cell for Blocks).
+TEST_F(WindowSave, FillAndBlockArtKeepTheirColoursInHtmlAndRtf) {
+  Open("photo.png", 24, 18);
+  const RgbImage& working = f().Image().WorkingImage().picture();
+  for (const char* box : {"CheckBoxFill", "CheckBoxBlocks"}) {
+    Find<QCheckBox>(f(), box)->click();
+    ConvertOptions options;
+    const bool blocks = std::string(box) == "CheckBoxBlocks";
+    options.style = blocks ? ArtStyle::kBlocks : ArtStyle::kFill;
+    const ConvertResult art = ConvertImage(working, options);
+    ASSERT_EQ(f().Image().ArtLines(), art.artLines) << box;
+
+    Save(Chosen(saves + "styled.htm", 1));
+    HtmlPageTexts texts;
+    texts.title = "styled";
+    texts.address = "https://tessitype.example.org/";
+    texts.codePage = CodePage::System().number();
+    HtmlCellBoxes boxes;
+    boxes.colors = &art.background;
+    boxes.utf8 = boxes.halves = blocks;
+    boxes.bytesPerCell = blocks ? 3 : 2;
+    EXPECT_EQ(FileBytes(saves + "styled.htm"),
+              BuildHtml(art.foreground, art.artLines, texts, &boxes))
+        << box;
+
+    Save(Chosen(saves + "styled.rtf", 3));
+    const std::string rtf = FileBytes(saves + "styled.rtf");
+    EXPECT_NE(rtf.find("\\chcbpat"), std::string::npos) << box;
+    size_t halfBlocks = 0;
+    for (size_t at = rtf.find("\\u9600?"); at != std::string::npos;
+         at = rtf.find("\\u9600?", at + 1))
+      ++halfBlocks;
+    EXPECT_EQ(halfBlocks, blocks ? 24u * 9u : 0u) << box;
+    if (!blocks) {
+      EXPECT_EQ(RtfParagraphs(rtf), art.artLines);
+    }
+  }
 }
 
 TEST_F(WindowSave, RasterTypesWriteTheArtPictureInTheFormatTheNameOrTypeSays) {
