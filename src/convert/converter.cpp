@@ -160,8 +160,8 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
     result.foreground = RgbImage(w, h, RgbImage::Unfilled{});
   }
 
-  std::vector<int> xs(static_cast<size_t>(w));
-  for (int c = 0; c < w; ++c) xs[static_cast<size_t>(c)] = CellPosition(options.fontSize, c);
+  std::vector<int> xs(static_cast<size_t>(w) + 1);
+  for (int c = 0; c <= w; ++c) xs[static_cast<size_t>(c)] = CellPosition(options.fontSize, c);
 
   if (withCells) result.cells.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   ArtCell* cell = result.cells.data();
@@ -169,6 +169,7 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
   for (int r = 0; r < h; ++r) {
     const Rgb* px = image.row(r);
     const int y = CellPosition(options.fontSize, r);
+    const auto step = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - y);
     std::string& line = result.artLines[static_cast<size_t>(r)];
     Rgb* shades = fill ? result.foreground.row(r) : nullptr;
     line.resize(static_cast<size_t>(w) * 2);
@@ -203,6 +204,8 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
       if (fill) {
         cell->kind = kFilledCell;
         cell->boxColor = p;
+        cell->width = static_cast<uint16_t>(xs[static_cast<size_t>(c) + 1] - cell->x);
+        cell->height = step;
       }
       ++cell;
     }

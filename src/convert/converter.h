@@ -45,7 +45,7 @@ struct ConvertOptions {
 
 enum CellKind : uint8_t {
   kGlyphCell,   // glyphs in `color` on an opaque box of the background
-  kFilledCell,  // glyphs in `color` on an opaque box of `boxColor`
+  kFilledCell,  // glyphs in `color` on an opaque box of `boxColor`, at least width × height
   kBlockCell,   // width × height: the upper half `color`, the lower `boxColor`; no glyphs
 };
 
@@ -58,7 +58,9 @@ struct ArtCell {
   Rgb color{};
   CellKind kind = kGlyphCell;
   Rgb boxColor{};
-  uint16_t width = 0, height = 0;  // pixels, block cells only
+  // Pixels: a block cell's size; the step to the next filled cell, which its box reaches at
+  // least, so that no background shows between boxes.
+  uint16_t width = 0, height = 0;
 };
 
 // "▀" in UTF-8: the text of every block cell.

@@ -320,12 +320,17 @@ class RowWindow {
   int filled_;   // rows above are in the picture or the ring
 };
 
-// The opaque box of a cell: a block's own size, else the text's advance and line height.
+// The opaque box of a cell: a block's own size, else the text's advance and line height,
+// which a filled cell stretches to its step.
 inline int BoxWidth(const ArtCell& c, const GlyphMask& m) {
-  return c.kind == kBlockCell ? c.width : m.boxWidth;
+  return c.kind == kBlockCell    ? c.width
+         : c.kind == kFilledCell ? std::max<int>(m.boxWidth, c.width)
+                                 : m.boxWidth;
 }
 inline int BoxHeight(const ArtCell& c, const GlyphMask& m) {
-  return c.kind == kBlockCell ? c.height : m.boxHeight;
+  return c.kind == kBlockCell    ? c.height
+         : c.kind == kFilledCell ? std::max<int>(m.boxHeight, c.height)
+                                 : m.boxHeight;
 }
 
 // The first picture row that any cell from index i on reaches, for every i: rows above it are
@@ -427,6 +432,9 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
                        c.color, m.boxAlpha16.data() + static_cast<size_t>(r0) * n, n, r1 - r0,
                        m.maskY - r0, m.maskY + m.height - r0);
       });
+      // The rest of a box stretched to its step.
+      fillBox(c.x + m.boxWidth, bx1, by0, std::min(c.y + m.boxHeight, by1), c.boxColor);
+      fillBox(bx0, bx1, c.y + m.boxHeight, by1, c.boxColor);
       for (int y = by0; y < by1; ++y) {
         int& dirty = dirtyEnd[static_cast<size_t>(y)];
         dirty = std::max(dirty, bx1);

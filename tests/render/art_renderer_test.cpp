@@ -306,8 +306,8 @@ TEST(ArtRenderer, FilledAndBlockCellsPaintTheirBoxes) {
 }
 
 // Whole fill and block arts, many rows tall and under a larger view: each cell's box holds just
-// what painting that cell alone gives, whatever the rows painted before, and the margins keep
-// the background.
+// what painting that cell alone gives, whatever the rows painted before, the boxes leave no
+// gaps, and the margins keep the background.
 TEST(ArtRenderer, BoxedArtIsItsCellsPaintedOneByOne) {
   RgbImage img(9, 14);
   for (int y = 0; y < img.height(); ++y)
@@ -326,14 +326,16 @@ TEST(ArtRenderer, BoxedArtIsItsCellsPaintedOneByOne) {
         const RgbImage art = RenderArt(cells, font, options.bgColor, 400, 300, threads).picture;
         RgbImage want(art.width(), art.height(), bg);
         for (const ArtCell& c : cells) {
+          // A cell alone reaches just as far as its box.
           const RgbImage alone = RenderArt({c}, font, options.bgColor, 0, 0, 1).picture;
-          const GlyphMask& m = GlyphMasks::ForFont(font)->get(c.text, c.length);
-          const int w = c.kind == kBlockCell ? c.width : m.boxWidth;
-          const int h = c.kind == kBlockCell ? c.height : m.boxHeight;
-          for (int y = c.y; y < c.y + h; ++y)
-            for (int x = c.x; x < c.x + w; ++x) want.at(x, y) = alone.at(x, y);
+          for (int y = c.y; y < alone.height(); ++y)
+            for (int x = c.x; x < alone.width(); ++x) want.at(x, y) = alone.at(x, y);
         }
         EXPECT_EQ(art, want) << static_cast<int>(style) << " threads " << threads;
+        // The boxes meet: no background between them, whatever the step's rounding.
+        const RgbImage bare = RenderArt(cells, font, options.bgColor, 0, 0, threads).picture;
+        EXPECT_EQ(std::count(bare.pixels().begin(), bare.pixels().end(), bg), 0)
+            << static_cast<int>(style) << " threads " << threads;
       }
     }
   }
