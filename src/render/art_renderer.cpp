@@ -187,14 +187,16 @@ void PrepareBackgroundTerms(GlyphMask& m, Rgb bg) {
     m.backgroundTerms[i] = static_cast<uint16_t>(channel[i % 3] * (255 - m.alpha3[i]) + 128);
 }
 
-// Whether the glyphs lie inside their box, and boxAlpha16 is made.
-bool PrepareBoxAlpha(GlyphMask& m) {
-  if (!m.boxAlpha16.empty()) return true;
+// Whether the glyphs lie inside their box, and boxAlpha16 is made with at least `rows` rows.
+bool PrepareBoxAlpha(GlyphMask& m, int rows) {
+  rows = std::max(rows, m.boxHeight);
+  if (m.boxAlphaRows >= rows) return true;
   if (m.height <= 0 || m.maskX < 0 || m.maskY < 0 || m.maskX + m.width > m.boxWidth ||
       m.maskY + m.height > m.boxHeight)
     return false;
   const size_t rowValues = 3 * static_cast<size_t>(m.boxWidth);
-  m.boxAlpha16.assign(rowValues * static_cast<size_t>(m.boxHeight), 0);
+  m.boxAlphaRows = rows;
+  m.boxAlpha16.assign(rowValues * static_cast<size_t>(rows), 0);
   for (int r = 0; r < m.height; ++r)
     std::copy_n(
         m.alpha3.begin() + static_cast<long>(3 * static_cast<size_t>(r) * m.width), 3 * m.width,
@@ -423,18 +425,17 @@ void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>
     }
     const bool inBox =
         m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
-    if (c.kind == kFilledCell && !m.boxAlpha16.empty() && c.x >= 0 && c.x + m.boxWidth <= W &&
-        c.y >= top && c.y + m.boxHeight <= H) {
+    if (c.kind == kFilledCell && boxHeight <= m.boxAlphaRows && c.x >= 0 && c.x + m.boxWidth <= W &&
+        c.y >= top && c.y + boxHeight <= H) {
       // The box and its glyphs in one composition, every pixel of the box written once.
       const int n = 3 * m.boxWidth;
-      rows.inRuns(c.y, m.boxHeight, [&](int r0, int r1) {
+      rows.inRuns(c.y, boxHeight, [&](int r0, int r1) {
         composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y + r0) + c.x), stride, c.boxColor,
                        c.color, m.boxAlpha16.data() + static_cast<size_t>(r0) * n, n, r1 - r0,
                        m.maskY - r0, m.maskY + m.height - r0);
       });
-      // The rest of a box stretched to its step.
-      fillBox(c.x + m.boxWidth, bx1, by0, std::min(c.y + m.boxHeight, by1), c.boxColor);
-      fillBox(bx0, bx1, c.y + m.boxHeight, by1, c.boxColor);
+      // A box stretched wider than its text's advance.
+      fillBox(c.x + m.boxWidth, bx1, by0, by1, c.boxColor);
       for (int y = by0; y < by1; ++y) {
         int& dirty = dirtyEnd[static_cast<size_t>(y)];
         dirty = std::max(dirty, bx1);
@@ -562,7 +563,7 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
     const ArtCell& c = cells_[i];
     GlyphMask& m = masks_->get(c.text, c.length);
     cellMask_[i] = &m;
-    if (c.kind == kFilledCell) PrepareBoxAlpha(m);
+    if (c.kind == kFilledCell) PrepareBoxAlpha(m, c.height);
     Reach(needW, needH, c, m);
     reachRight_ = std::max(reachRight_, BoxWidth(c, m));
     reachDown_ = std::max(reachDown_, BoxHeight(c, m));

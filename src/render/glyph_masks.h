@@ -26,9 +26,11 @@ struct GlyphMask {
   // the blend, the same for every cell of a render.
   std::vector<uint16_t> backgroundTerms;
   std::vector<uint16_t> alpha16;  // alpha3 widened, made with backgroundTerms
-  // The coverage over the whole box (boxWidth × boxHeight, 3 values a pixel), for glyphs
-  // inside their box: a filled box and its glyphs are then one composition. Empty until needed.
+  // The coverage over the whole box (boxWidth × boxAlphaRows, 3 values a pixel; rows past
+  // boxHeight hold none, for boxes stretched to their step), for glyphs inside their box: a
+  // filled box and its glyphs are then one composition. Empty until needed.
   std::vector<uint16_t> boxAlpha16;
+  int boxAlphaRows = 0;
   uint32_t termsFor = 0xFFFFFFFF;
   struct Span {
     int begin = 0, end = 0;  // columns of the row that hold any coverage
