@@ -62,8 +62,7 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       } else {
         HtmlCellBoxes boxes;
         boxes.colors = &fillBox_;
-        boxes.utf8 = boxes.halves = artStyle_ == ArtStyle::kBlocks;
-        boxes.bytesPerCell = boxes.utf8 ? 3 : 2;
+        boxes.blocks = artStyle_ == ArtStyle::kBlocks;
         SaveHtml(path, fillText_, artLines_, texts, &boxes);
       }
       break;

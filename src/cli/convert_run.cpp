@@ -280,9 +280,7 @@ std::optional<HtmlCellBoxes> HtmlBoxes(const Art& art) {
   if (art.result.style == ArtStyle::kText) return std::nullopt;
   HtmlCellBoxes boxes;
   boxes.colors = &art.result.background;
-  boxes.utf8 = art.result.style == ArtStyle::kBlocks;
-  boxes.halves = boxes.utf8;
-  boxes.bytesPerCell = boxes.utf8 ? 3 : 2;
+  boxes.blocks = art.result.style == ArtStyle::kBlocks;
   return boxes;
 }
 

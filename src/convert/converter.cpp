@@ -100,18 +100,21 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
   // square.
   const auto columnAt = [&](int c) { return static_cast<int>((4LL * options.fontSize * c) / 5); };
   result.cells.reserve(static_cast<size_t>(w) * static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r)
+  for (int r = 0; r < rows; ++r) {
+    const int y = CellPosition(options.fontSize, r);
+    const auto height = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - y);
     for (int c = 0; c < w; ++c) {
       ArtCell cell;
       cell.kind = kBlockCell;
       cell.x = columnAt(c);
-      cell.y = CellPosition(options.fontSize, r);
+      cell.y = y;
       cell.width = static_cast<uint16_t>(columnAt(c + 1) - cell.x);
-      cell.height = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - cell.y);
+      cell.height = height;
       cell.color = result.foreground.at(c, r);
       cell.boxColor = result.background.at(c, r);
       result.cells.push_back(cell);
     }
+  }
   return result;
 }
 

@@ -93,10 +93,12 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
 }
 
 // One row of cells with boxes: `<span style="color:#RRGGBB;background-color:#RRGGBB">` +
-// cell + `</span>`, halves adding `;background-image:linear-gradient(#TEXT 50%,#BOX 50%)`.
+// cell + `</span>`, blocks adding `;background-image:linear-gradient(#TEXT 50%,#BOX 50%)`.
 // Readers without gradients still show the glyph on the box colour.
 void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width,
-                    const std::string& line, int bytesPerCell, bool halves) {
+                    const std::string& line, bool blocks) {
+  // A half block is 3 bytes of UTF-8.
+  const size_t bytesPerCell = blocks ? 3 : 2;
   char textColour[7];
   char boxColour[7];
   for (int j = 0; j < width; ++j) {
@@ -106,7 +108,7 @@ void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width
     out.append(textColour, 7);
     out += ";background-color:";
     out.append(boxColour, 7);
-    if (halves) {
+    if (blocks) {
       out += ";background-image:linear-gradient(";
       out.append(textColour, 7);
       out += " 50%,";
@@ -114,10 +116,9 @@ void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width
       out += " 50%)";
     }
     out += "\">";
-    const size_t at = static_cast<size_t>(bytesPerCell) * static_cast<size_t>(j);
+    const size_t at = bytesPerCell * static_cast<size_t>(j);
     if (at < line.size())
-      AppendEscaped(out, line.data() + at,
-                    std::min(static_cast<size_t>(bytesPerCell), line.size() - at));
+      AppendEscaped(out, line.data() + at, std::min(bytesPerCell, line.size() - at));
     out += "</span>";
   }
 }
@@ -194,7 +195,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
                 std::to_string(image.height()) + " rows");
   // A UTF-8 page takes the title out of the code page too.
   const std::string title =
-      Escaped(boxes && boxes->utf8 ? CodePage(texts.codePage).toUtf8(texts.title) : texts.title);
+      Escaped(boxes && boxes->blocks ? CodePage(texts.codePage).toUtf8(texts.title) : texts.title);
   const std::string caption = Escaped(texts.caption);
   const std::string size = std::to_string(texts.fontSize);
   const std::string background =
@@ -207,10 +208,10 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   std::string out;
   out.reserve(kChunk + 1024 + 4 * title.size() + 29 * static_cast<size_t>(image.width()));
   out += "<HTML>\r\n<HEAD>\r\n";
-  out +=
-      "<META charset=\"" +
-      (boxes && boxes->utf8 ? std::string("utf-8") : "windows-" + std::to_string(texts.codePage)) +
-      "\">" + eol;
+  out += "<META charset=\"" +
+         (boxes && boxes->blocks ? std::string("utf-8")
+                                 : "windows-" + std::to_string(texts.codePage)) +
+         "\">" + eol;
   out += "<TITLE>ASCII Art - " + title + "</TITLE>" + eol;
   out += "<META name=\"keywords\" content=\"ascii," + title + ",ascii " + title +
          ",graphics,ascii graphics,ascii text\">" + eol;
@@ -236,7 +237,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   for (int y = 0; y < image.height(); ++y) {
     if (boxes)
       AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
-                     artLines[static_cast<size_t>(y)], boxes->bytesPerCell, boxes->halves);
+                     artLines[static_cast<size_t>(y)], boxes->blocks);
     else
       AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;

@@ -33,12 +33,11 @@ struct HtmlPageTexts {
 // row meet those of the next whatever the font's own height.
 struct HtmlCellBoxes {
   const RgbImage* colors = nullptr;  // the box colour per cell, the size of the text colours
-  int bytesPerCell = 2;
-  bool utf8 = false;  // the lines are UTF-8, and the page declares it
-  // The text colour paints the box's upper half and the box colour the lower one (the block
-  // style), exactly, rather than leaving the split to the half-block glyph of whatever font
-  // the reader has.
-  bool halves = false;
+  // The block style: each cell is one upper half block in UTF-8 (the page declares UTF-8),
+  // and the text colour paints the box's upper half and the box colour the lower one,
+  // exactly, rather than leaving the split to the half-block glyph of the reader's font.
+  // Otherwise a cell is 2 code page bytes.
+  bool blocks = false;
 };
 
 // The page's bytes. `image` is the working image the art was converted from: row i of it

@@ -177,8 +177,7 @@ TEST_F(WindowSave, FillAndBlockArtKeepTheirColoursInHtmlAndRtf) {
     texts.codePage = CodePage::System().number();
     HtmlCellBoxes boxes;
     boxes.colors = &art.background;
-    boxes.utf8 = boxes.halves = blocks;
-    boxes.bytesPerCell = blocks ? 3 : 2;
+    boxes.blocks = blocks;
     EXPECT_EQ(FileBytes(saves + "styled.htm"),
               BuildHtml(art.foreground, art.artLines, texts, &boxes))
         << box;
