@@ -12,8 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // The fill modes, in the order of the mode list (textType).
@@ -64,3 +66,4 @@ std::vector<std::string> BuildTextBanner(const RgbImage& raster, BannerOptions& 
 std::string ReplaceControlCodes(std::string_view line);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 class CodePage {
@@ -51,3 +54,4 @@ bool IsValidUtf8(std::string_view bytes);
 void AppendUtf8(std::string& out, char32_t cp);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

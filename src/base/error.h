@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 class Error : public std::runtime_error {
@@ -52,3 +55,4 @@ class Error : public std::runtime_error {
 };
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

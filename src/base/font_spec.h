@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 struct FontSpec {
@@ -18,3 +21,4 @@ struct FontSpec {
 };
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

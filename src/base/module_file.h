@@ -3,6 +3,9 @@
 
 #include <string>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // The folder of the running program's executable, ending in "/" ("./" when the system does not
@@ -14,3 +17,4 @@ std::string ExecutableFolder();
 std::string ModuleFile(const std::string& folder, const std::string& name);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

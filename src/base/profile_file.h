@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 class ProfileFile {
@@ -81,3 +84,4 @@ class ProfileFile {
 int ParseProfileInteger(std::string_view text, int fallback);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

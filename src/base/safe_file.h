@@ -17,6 +17,9 @@
 #include <string_view>
 #include <utility>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // While one lives, WriteFileSafely leaves the sync of each folder it renames a replacing file
@@ -107,3 +110,4 @@ std::string ReadWholeFile(const std::string& path, long long maxBytes = kMaxRead
 std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

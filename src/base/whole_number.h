@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 enum class HexForms {
@@ -27,3 +30,4 @@ std::optional<int> ReadWholeNumber(std::string_view text, HexForms hex = HexForm
 int ParseWholeNumber(const std::string& text);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -12,8 +12,10 @@
 // full resolution through rotations and flips, and a resample takes its height from that size,
 // so that the art has the same rows as from the full picture.
 
+#include "base/export.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 struct Adjustment {
@@ -64,3 +66,4 @@ class AdjustedPicture {
 };
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

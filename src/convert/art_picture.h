@@ -2,8 +2,10 @@
 // What the art renderer (render/art_renderer.h) gives back, as plain data: tessitype-convert
 // handles these without linking the renderer, which it loads only for picture outputs.
 
+#include "base/export.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // Largest side of an art picture, in pixels.
@@ -20,3 +22,4 @@ struct ArtPictureExtent {
 };
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // The preset symbol sets, dark to light, exactly as the set box lists them.
@@ -113,3 +115,4 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
                            bool withCells = true);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

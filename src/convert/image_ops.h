@@ -2,8 +2,10 @@
 // Image operations on RgbImage: resample, brightness/contrast/saturation, rotate, flip.
 // Pure functions: the source is never changed.
 
+#include "base/export.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // Limits of the working image the art is made from, in cells.
@@ -49,3 +51,4 @@ RgbImage FlipHorizontal(const RgbImage& source);  // mirror left-right
 RgbImage FlipVertical(const RgbImage& source);    // mirror top-bottom
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

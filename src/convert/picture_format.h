@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 enum class PictureFormat { kBmp, kJpeg, kGif, kPng };
@@ -17,3 +20,4 @@ std::optional<PictureFormat> PictureFormatForName(const std::string& path);
 const char* PictureFormatName(PictureFormat format);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // No member initialisers: pictures are allocated without a zeroing pass (Rgb{} is black).
@@ -91,3 +94,4 @@ class RgbImage {
 static_assert(sizeof(Rgb) == 3, "Rgb rows are packed 3 bytes a pixel");
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

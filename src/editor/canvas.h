@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 class Canvas {
@@ -79,3 +82,4 @@ struct GridCell {
 GridCell HoverCell(const GridGeometry& grid, int x, int y);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

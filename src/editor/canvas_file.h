@@ -7,8 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/export.h"
 #include "editor/canvas.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // Largest canvas file SaveCanvasFile writes, in bytes.
@@ -37,3 +39,4 @@ void SaveCanvasFile(Canvas& canvas, const std::string& path);
 void LoadCanvasFile(Canvas& canvas, const std::string& path);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

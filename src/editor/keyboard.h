@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 constexpr int kKeyCount = 224;
@@ -36,3 +39,4 @@ struct KeyPosition {
 std::vector<KeyPosition> PlaceKeyboard(int panelWidth, int panelHeight);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "base/safe_file.h"
 #include "convert/rgb_image.h"
 #include "export/program_texts.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // "#RRGGBB" in uppercase hexadecimal, red first. Components 0..255 (others are clamped).
@@ -59,3 +61,4 @@ void SaveHtml(const std::string& path, const RgbImage& image,
               const HtmlCellBoxes* boxes = nullptr);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

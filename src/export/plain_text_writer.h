@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "export/program_texts.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // Each art line followed by CR LF, then CR LF CR LF "Created with " caption CR LF address
@@ -21,3 +23,4 @@ void SavePlainText(const std::string& path, const std::vector<std::string>& artL
                    const std::string& address = kProgramWebAddress);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "base/font_spec.h"
 #include "export/rtf_writer.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // BuildRtf written to `path` atomically. Throws Error naming the file and the reason when it
@@ -16,3 +18,4 @@ void SaveRtf(const std::string& path, const std::vector<std::string>& lines, con
              const RtfCellColors* colors = nullptr);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/export.h"
 #include "base/font_spec.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // A fixed-pitch font's character advance where the font's own is not known, in thousandths
@@ -35,3 +37,4 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
                      const RtfCellColors* colors = nullptr);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

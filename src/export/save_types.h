@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "base/export.h"
 #include "convert/picture_format.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 struct SaveType {
@@ -38,3 +40,4 @@ std::string ChangeExtension(const std::string& name, const std::string& extensio
 std::string TitleFromFileName(const std::string& name);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

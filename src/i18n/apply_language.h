@@ -15,8 +15,10 @@
 #include <string_view>
 
 #include "base/code_page.h"
+#include "base/export.h"
 #include "i18n/language_keys.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // The window's texts, addressed by their language-file key.
@@ -55,3 +57,4 @@ AppliedLanguage ApplyLanguage(const std::string& exeDir, const std::string& name
                               TextTargets& targets, const CodePage& codePage = CodePage::System());
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

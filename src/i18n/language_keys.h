@@ -12,8 +12,10 @@
 #include <array>
 #include <string_view>
 
+#include "base/export.h"
 #include "base/version.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 enum class TextKind {
@@ -62,3 +64,4 @@ inline constexpr const char* kAboutAuthorText = "Made by the Tessitype developer
 inline constexpr const char* kAboutSiteText = kProgramWebAddress;
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -6,10 +6,12 @@
 
 #include <string>
 
+#include "base/export.h"
 #include "base/safe_file.h"
 #include "convert/picture_format.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // The limit a width × height picture (pixels) exceeds when written as `format` here, or ""
@@ -48,3 +50,4 @@ void SavePictureAs(const RgbImage& image, const std::string& path, PictureFormat
 void SavePicture(const RgbImage& image, const std::string& path);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

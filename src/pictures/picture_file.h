@@ -6,8 +6,10 @@
 
 #include <string>
 
+#include "base/export.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // Pictures larger than this many pixels are refused (before decoding when the header tells).
@@ -52,3 +54,4 @@ WorkingPicture LoadPictureForWork(const std::string& path, int columns);
 WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes, int columns);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

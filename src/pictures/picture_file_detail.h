@@ -1,5 +1,6 @@
 #pragma once
-// Pieces the two picture readers share (ImageMagick's and Qt's). Not for other callers.
+// Pieces the two picture readers share (ImageMagick's and Qt's). Not for other callers; what
+// the ImageMagick module calls back is exported.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,18 +9,20 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "base/export.h"
 #include "base/safe_file.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype::picture_detail {
 
 // Throws Error("Cannot open the picture "path": reason"), with `limit` when a limit refused it.
-[[noreturn]] void Refuse(const std::string& path, const std::string& reason,
-                         std::optional<unsigned long long> limit = std::nullopt);
+[[noreturn]] TESSITYPE_EXPORT void Refuse(const std::string& path, const std::string& reason,
+                                          std::optional<unsigned long long> limit = std::nullopt);
 
 // Refuses a picture of more than kMaxPicturePixels, or one whose art would have more than
 // kMaxArtRows rows at every width.
-void CheckDimensions(const std::string& path, unsigned long long w, unsigned long long h);
+TESSITYPE_EXPORT void CheckDimensions(const std::string& path, unsigned long long w,
+                                      unsigned long long h);
 
 // The ImageMagick reader for a file's first bytes: "PNG", "JPEG", "GIF", "TIFF" ... of the
 // formats the open dialog lists; for TGA and WBMP, which have no signature, the extension
@@ -42,6 +45,6 @@ PictureBytes ReadPictureFile(RegularFile& file);
 RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture);
 
 // RGBA pixels to RGB, transparency over white.
-void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count);
+TESSITYPE_EXPORT void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count);
 
 }  // namespace tessitype::picture_detail

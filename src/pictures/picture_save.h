@@ -4,9 +4,11 @@
 #include <optional>
 #include <string>
 
+#include "base/export.h"
 #include "convert/picture_format.h"
 #include "convert/rgb_image.h"
 
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 class PictureRows;
@@ -31,3 +33,4 @@ void SaveArtPicture(const RgbImage& picture, const std::string& path, int typeIn
 void SaveArtPicture(PictureRows& picture, const std::string& path, int typeIndex);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END

@@ -9,6 +9,9 @@
 
 #include <string>
 
+#include "base/export.h"
+
+TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // The nine values, with their defaults; the names are those of the main window state.
@@ -39,3 +42,4 @@ Settings ReadSettings(const std::string& iniPath);
 void WriteSettings(const std::string& iniPath, const Settings& settings);
 
 }  // namespace tessitype
+TESSITYPE_EXPORT_END
