@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -137,14 +138,17 @@ TEST_F(SafeFile, PipesAreWrittenInPlaceAndStayPipes) {
   const std::string fifo = at("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
-  // The reader is there before the write opens the pipe, which never waits for one.
+  // A reader is there first, since a write never waits for one. It waits in poll() for
+  // the writer, which a FIFO reports only once one has come.
   const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(fcntl(fd, F_SETFL, 0), 0);
   std::thread reader([&] {
     char buf[4096];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
-      received.append(buf, static_cast<size_t>(n));
+    for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, -1) >= 0;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n > 0) received.append(buf, static_cast<size_t>(n));
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+    }
     close(fd);
   });
   const std::string bytes(300000, 'p');  // more than the pipe holds at once
