@@ -256,7 +256,6 @@ struct HarmCase {
 };
 
 TEST_F(SafeFile, NoWriteHarmsWhatItLandsOnOrWhatALinkPointsAt) {
-  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);  // for the cases written as another user
   const uid_t me = geteuid();
   const gid_t myGroup = getegid();
   // A file "victim" that a planted link would reach, owned by this user.
@@ -405,7 +404,7 @@ TEST_F(SafeFile, NoWriteHarmsWhatItLandsOnOrWhatALinkPointsAt) {
       continue;
     }
     test::TempDir caseDir;
-    ASSERT_EQ(chmod(caseDir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(caseDir.path().c_str(), 0755), 0);  // for the cases written as another user
     const std::string dir = caseDir.path().string();
     const std::string path = c.prepare(dir);
     const std::string said =
