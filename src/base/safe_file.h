@@ -2,11 +2,17 @@
 // Every file the program reads or writes goes through here, so that no write harms what it
 // lands on and no read waits on a pipe or swallows a device.
 //
-// Writes: a missing or regular file is replaced through a hidden temporary file beside it
-// (created under the process's umask, taking over the old file's mode, renamed; synced to disk
-// first when it replaces a file, so that a crash leaves the old file or the new one); a
-// read-only file is refused; a device, pipe, socket or /dev/stdout is written in place and
-// never replaced; a link stays a link. Reads: regular files only, size checked first.
+// Writes: every link on the way to the file (in any part of its path) is followed only when it
+// belongs to this user or to root. A missing file is written through a temporary file in its
+// folder, unnamed where the file system allows (so that a kill leaves nothing) and otherwise a
+// hidden named one that SIGINT, SIGTERM and SIGHUP remove; the umask applies to it. A regular
+// file is replaced the same way (synced first, so that a crash leaves the old file or the new
+// one) when the replacement keeps its owner, group, mode, attributes and links and the folder
+// lets us rename; otherwise it is written in place, after its new bytes are complete and their
+// room on the disk is reserved. A read-only file is refused; a device, pipe, socket or
+// /dev/stdout is written in place and never replaced (a named pipe without a reader is
+// refused, never waited for); a link stays a link. Reads: regular files only, size checked
+// first.
 
 #include <sys/types.h>
 
@@ -43,10 +49,10 @@ class ByteSink {
 };
 
 // Writes what `produce` hands its sink to `path`, as the header describes. Throws
-// Error("Cannot write \"path\": reason"): the file is read-only, a folder, a link another
-// user planted in a sticky folder, or cannot be written. When `produce` throws, its exception
-// passes on; a regular file is then left as it was and no temporary file remains (a device
-// or pipe may have received part of the bytes).
+// Error("Cannot write \"path\": reason"): the file is read-only, a folder, reached through a
+// link that belongs to another user, a named pipe no program is reading, or cannot be written.
+// When `produce` throws, its exception passes on; a regular file is then left as it was and no
+// temporary file remains (a device or pipe may have received part of the bytes).
 void WriteFileSafely(const std::string& path, const std::function<void(ByteSink&)>& produce);
 void WriteFileSafely(const std::string& path, std::string_view bytes);
 
@@ -59,13 +65,23 @@ void WriteToDescriptor(int fd, const std::string& name,
 // when `name` is "standard output": the wording of every write failure.
 [[noreturn]] void RefuseWrite(const std::string& name, const std::string& reason);
 
+// Flushes the C library's standard output and closes descriptor 1, where some file systems
+// report a failed write only. Throws Error("Cannot write to standard output: reason"). A
+// descriptor that was never open is no failure.
+void CloseStandardOutput();
+
+// For tests of file systems without unnamed temporary files: while on, every write goes
+// through a named temporary file.
+void UseNamedTemporaryFilesOnly(bool on);
+
 // Writes all of `bytes` to an open file descriptor, going on after interrupted or partial
 // writes. Returns 0, or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes);
 
 // Why `path` cannot be written in place of what it names, or "" when it can: "the file is
 // read-only" (no write permission for this user, or the owner's write bit off, so that root is
-// refused too), "it is a folder". A missing file can be written.
+// refused too), "it is a folder", a link on the way that belongs to another user, a folder on
+// the way that is missing. A missing file can be written.
 std::string WriteRefusal(const std::string& path);
 
 // A regular file open for reading. The constructor looks at what `path` names before

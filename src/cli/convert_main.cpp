@@ -42,6 +42,19 @@ bool RunOne(const Target& target, const CommandLine& cl) {
   }
 }
 
+// Writes `text` to standard output and closes it, as --help and --version do: a failed
+// write is reported, and the exit status says so.
+int PrintOnly(const std::string& text) {
+  try {
+    WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(text); });
+    CloseStandardOutput();
+    return 0;
+  } catch (const std::exception& e) {
+    Say(e.what());
+    return 1;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,14 +83,8 @@ int main(int argc, char** argv) {
                  e.what());
     return 2;
   }
-  if (cl.help) {
-    std::fputs(UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (cl.version) {
-    std::printf("tessitype-convert (%s)\n", kProgramCaption);
-    return 0;
-  }
+  if (cl.help) return PrintOnly(UsageText());
+  if (cl.version) return PrintOnly(std::string("tessitype-convert (") + kProgramCaption + ")\n");
 
   for (const auto& t : targets) {
     if (!IsPicture(t.format)) continue;
@@ -103,5 +110,11 @@ int main(int argc, char** argv) {
   for (size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
   worker();
   for (auto& t : pool) t.join();
+  try {
+    CloseStandardOutput();  // where some file systems report a failed write
+  } catch (const std::exception& e) {
+    Say(e.what());
+    return 1;
+  }
   return allOk ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "cli/convert_run.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -158,26 +159,45 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
   return targets;
 }
 
+namespace {
+
+// The file open as `fd` when writing over it would destroy it (a regular file or a disk),
+// else nullopt: a pipe or a terminal on both sides harms nothing.
+std::optional<std::pair<dev_t, ino_t>> DescriptorFile(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISBLK(st.st_mode))) return std::nullopt;
+  return std::make_pair(st.st_dev, st.st_ino);
+}
+
+}  // namespace
+
 void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTerminal) {
   std::map<std::pair<dev_t, ino_t>, std::string> inputs;  // the same file under any name
-  for (const Target& t : targets)
-    if (t.input == "-")
-      continue;  // no file of that name
-    else if (const auto identity = FileIdentity(t.input))
-      inputs.emplace(*identity, t.input);
+  for (const Target& t : targets) {
+    const auto identity = t.input == "-" ? DescriptorFile(STDIN_FILENO) : FileIdentity(t.input);
+    if (identity) inputs.emplace(*identity, t.input);
+  }
+  auto named = [](const std::string& input) {
+    return input == "-" ? std::string("(standard input)") : "\"" + input + "\"";
+  };
   for (const Target& t : targets) {
     if (t.output.empty()) {
       if (IsPicture(t.format) && standardOutputIsTerminal)
         throw UsageError(
             "a picture is not written to a terminal; name a file with -o, or redirect "
             "standard output");
+      const auto identity = DescriptorFile(STDOUT_FILENO);
+      const auto same = identity ? inputs.find(*identity) : inputs.end();
+      if (same != inputs.end())
+        throw UsageError("standard output is the input " + named(same->second) +
+                         "; the art would be written into it");
       continue;
     }
     const auto identity = FileIdentity(t.output);
     const auto same = identity ? inputs.find(*identity) : inputs.end();
     if (same != inputs.end())
-      throw UsageError("the output \"" + t.output + "\" is the input \"" + same->second +
-                       "\"; it would be replaced by its own art");
+      throw UsageError("the output \"" + t.output + "\" is the input " + named(same->second) +
+                       "; it would be replaced by its own art");
   }
 }
 

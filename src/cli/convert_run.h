@@ -20,8 +20,9 @@ struct Target {
 // What each INPUT becomes. Throws UsageError when two inputs would write the same file.
 std::vector<Target> PlanTargets(const CommandLine& cl);
 
-// Refuses, before anything is written, an output that is one of the inputs (the same file
-// under any name) and a picture format bound for a terminal. Throws UsageError.
+// Refuses, before anything is read or written, an output that is one of the inputs (the same
+// file under any name; standard input and output by the file open on them) and a picture
+// format bound for a terminal. Throws UsageError.
 void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTerminal);
 
 // The art width in cells as the window's size slider makes it: the requested width, else

@@ -1,14 +1,13 @@
 // tessitype-banner: text in large letters made of characters, on the program's banner engine.
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <vector>
@@ -175,8 +174,8 @@ void WriteOutput(const Settings& s, const std::vector<std::string>& lines) {
   if (s.output.empty()) {
     std::string out;
     for (const auto& line : lines) out += cp.toUtf8(line) + "\n";
-    if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
-      throw Error(std::string("Cannot write to standard output: ") + std::strerror(errno));
+    WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(out); });
+    CloseStandardOutput();
     return;
   }
   if (EndsWithRtf(s.output)) {
@@ -202,13 +201,18 @@ int Run(int argc, char** argv) {
                  e.message.c_str(), kProgram);
     return 2;
   }
-  if (s.help) {
-    std::fputs(kUsage, stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
-  }
-  if (s.version) {
-    std::printf("%s (%s)\n", kProgram, kProgramCaption);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+  if (s.help || s.version) {
+    try {
+      const std::string text =
+          s.help ? kUsage : std::string(kProgram) + " (" + kProgramCaption + ")\n";
+      WriteToDescriptor(STDOUT_FILENO, "standard output",
+                        [&](ByteSink& sink) { sink.write(text); });
+      CloseStandardOutput();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+      return 1;
+    }
+    return 0;
   }
 
   // Fonts need a GUI application, not a display. Our own argument list stays out of its

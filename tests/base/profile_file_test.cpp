@@ -3,13 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "base/safe_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -203,6 +204,48 @@ TEST_F(ProfileFileTest, FailedWritesRaiseUnableToWriteAndChangeNothing) {
   d.writeString("S", "k", "v");
   EXPECT_THROW(d.save(), Error);
   EXPECT_TRUE(fs::is_directory(dir_ / "dir.ini"));
+}
+
+// A portable copy in a folder its user cannot write (the settings file itself writable): the
+// settings are written in place, since no temporary file fits beside them.
+TEST_F(ProfileFileTest, SettingsInAFolderTheUserCannotWriteAreWrittenInPlace) {
+  const std::string folder = (dir_ / "program").string();
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string path = Write("[Options]\r\nLanguage=English\r\n", "program/tessitype.ini");
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  // Root writes any folder: the settings are saved by a child that has become another user,
+  // who owns the file but not the folder.
+  const bool root = geteuid() == 0;
+  const uid_t user = root ? 65534 : geteuid();
+  ASSERT_EQ(chown(path.c_str(), user, root ? 65534 : getegid()), 0);
+  if (!root) {
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+  }
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    try {
+      ProfileFile settings(path);
+      settings.writeString("Options", "Language", "Russian");
+      settings.save();
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  chmod(folder.c_str(), 0755);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadWholeFile(path), "[Options]\r\nLanguage=Russian\r\n");
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(after.st_uid, user);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 }  // namespace

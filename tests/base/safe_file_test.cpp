@@ -2,10 +2,16 @@
 
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <functional>
@@ -132,11 +138,17 @@ TEST_F(SafeFile, PipesAreWrittenInPlaceAndStayPipes) {
   const std::string fifo = at("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
+  // A reader is there first, since a write never waits for one. It waits in poll() for
+  // the writer, which a FIFO reports only once one has come.
+  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
   std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
     char buf[4096];
-    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
-      received.append(buf, static_cast<size_t>(n));
+    for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, -1) >= 0;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n > 0) received.append(buf, static_cast<size_t>(n));
+      if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+    }
     close(fd);
   });
   const std::string bytes(300000, 'p');  // more than the pipe holds at once
@@ -174,23 +186,300 @@ TEST_F(SafeFile, DeviceNodesAreWrittenInPlaceAndTheirErrorsReported) {
   EXPECT_EQ(entries(), 2u);
 }
 
-TEST_F(SafeFile, LinksPlantedByAnotherUserInAStickyFolderAreNotFollowed) {
-  if (geteuid() != 0) GTEST_SKIP() << "making a link owned by another user needs root";
-  const std::string shared = at("shared");
-  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  const std::string victim = at("victim.txt");
-  WriteFileSafely(victim, "precious");
-  const std::string planted = shared + "/out.txt";
-  ASSERT_EQ(symlink(victim.c_str(), planted.c_str()), 0);
-  ASSERT_EQ(lchown(planted.c_str(), 65534, 65534), 0);
-  EXPECT_THAT(ErrorOf([&] { WriteFileSafely(planted, "x"); }), HasSubstr("another user"));
-  EXPECT_EQ(ReadWholeFile(victim), "precious");
+// The writer of a case: this process, or a child that has become another user.
+constexpr uid_t kOtherUser = 65534;  // nobody
+constexpr gid_t kOtherGroup = 65533;
 
-  // One's own link there is followed.
-  ASSERT_EQ(lchown(planted.c_str(), 0, 0), 0);
-  WriteFileSafely(planted, "mine");
-  EXPECT_EQ(ReadWholeFile(victim), "mine");
+// Runs `body` in a child process as `uid` with `gid` as its only group (this process's own
+// identity when `uid` is this process's), and returns the message of the Error it threw, or
+// "" when it threw none.
+std::string InChild(uid_t uid, gid_t gid, const std::function<void()>& body) {
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    std::string said;
+    if (uid != geteuid() && (setgroups(1, &gid) != 0 || setgid(gid) != 0 || setuid(uid) != 0)) {
+      said = "cannot become another user";
+    } else {
+      try {
+        body();
+      } catch (const std::exception& e) {
+        said = e.what();
+      }
+    }
+    (void)!write(ends[1], said.data(), said.size());
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = read(ends[0], buf, sizeof buf)) > 0;) said.append(buf, size_t(n));
+  close(ends[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status)) said += "(the child ended by a signal)";
+  return said;
+}
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  ino_t inode;
+  nlink_t links;
+};
+
+Owner OwnerOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return {st.st_uid, st.st_gid, st.st_mode & 07777, st.st_ino, st.st_nlink};
+}
+
+void Own(const std::string& path, uid_t uid, gid_t gid, mode_t mode) {
+  ASSERT_EQ(lchown(path.c_str(), uid, gid), 0) << path;
+  ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+}
+
+// A case of the table below: what is there before, who writes, what comes of it.
+struct HarmCase {
+  const char* name;
+  bool needsRoot;  // to give files and links to another user
+  uid_t writer;    // this process's user, or kOtherUser
+  gid_t writerGroup;
+  // Makes what the case needs in `dir` and returns the path written.
+  std::function<std::string(const std::string& dir)> prepare;
+  const char* refusal;  // part of the message; nullptr when the write succeeds
+  // What the path and its neighbours hold afterwards.
+  std::function<void(const std::string& dir)> check;
+};
+
+TEST_F(SafeFile, NoWriteHarmsWhatItLandsOnOrWhatALinkPointsAt) {
+  const uid_t me = geteuid();
+  const gid_t myGroup = getegid();
+  // A file "victim" that a planted link would reach, owned by this user.
+  auto victim = [](const std::string& dir) {
+    WriteFileSafely(dir + "/victim", "precious");
+    return dir + "/victim";
+  };
+  auto victimKept = [](const std::string& dir) {
+    EXPECT_EQ(ReadWholeFile(dir + "/victim"), "precious");
+  };
+  // A folder open to all with the sticky bit, as /tmp is.
+  auto shared = [](const std::string& dir) {
+    const std::string path = dir + "/shared";
+    EXPECT_EQ(mkdir(path.c_str(), 0777), 0);
+    EXPECT_EQ(chmod(path.c_str(), 01777), 0);
+    return path;
+  };
+  // Written in place: the same file, owner, group, mode and links, holding the new bytes.
+  auto inPlace = [](const std::string& name, Owner before) {
+    return [=](const std::string& dir) {
+      const std::string path = dir + "/" + name;
+      EXPECT_EQ(ReadWholeFile(path), "new");
+      const Owner after = OwnerOf(path);
+      EXPECT_EQ(after.inode, before.inode);
+      EXPECT_EQ(after.uid, before.uid);
+      EXPECT_EQ(after.gid, before.gid);
+      EXPECT_EQ(after.mode, before.mode);
+      EXPECT_EQ(after.links, before.links);
+    };
+  };
+  Owner before{};
+  auto remember = [&before](const std::string& path) {
+    before = OwnerOf(path);
+    return path;
+  };
+
+  const HarmCase cases[] = {
+      {"a named pipe without a reader", false, me, myGroup,
+       [](const std::string& dir) {
+         EXPECT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+         return dir + "/pipe";
+       },
+       "\": no program is reading the named pipe",
+       [](const std::string& dir) { EXPECT_TRUE(S_ISFIFO(ModeOf(dir + "/pipe"))); }},
+      {"another user's link in a shared folder", true, me, myGroup,
+       [&](const std::string& dir) {
+         const std::string link = shared(dir) + "/out.txt";
+         EXPECT_EQ(symlink(victim(dir).c_str(), link.c_str()), 0);
+         Own(link, kOtherUser, kOtherUser, 0777);
+         return link;
+       },
+       "\": it is a link that belongs to another user, and is not followed", victimKept},
+      {"another user's link to a folder, on the way", true, me, myGroup,
+       [&](const std::string& dir) {
+         const std::string link = shared(dir) + "/art";
+         EXPECT_EQ(symlink(dir.c_str(), link.c_str()), 0);
+         Own(link, kOtherUser, kOtherUser, 0777);
+         victim(dir);
+         return link + "/victim";
+       },
+       "/shared/art\" on its way is a link that belongs to another user", victimKept},
+      {"another user's link to a settings file, in a folder of its own", true, me, myGroup,
+       [&](const std::string& dir) {
+         const std::string folder = dir + "/settings";
+         EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
+         EXPECT_EQ(symlink(victim(dir).c_str(), (folder + "/tessitype.ini").c_str()), 0);
+         Own(folder + "/tessitype.ini", kOtherUser, kOtherUser, 0777);
+         return folder + "/tessitype.ini";
+       },
+       "another user", victimKept},
+      {"root's link, written by another user", true, kOtherUser, kOtherUser,
+       [&](const std::string& dir) {
+         WriteFileSafely(dir + "/theirs.txt", "old");
+         Own(dir + "/theirs.txt", kOtherUser, kOtherUser, 0644);
+         remember(dir + "/theirs.txt");
+         EXPECT_EQ(symlink("theirs.txt", (dir + "/link.txt").c_str()), 0);
+         return dir + "/link.txt";
+       },
+       nullptr,
+       [&](const std::string& dir) {
+         EXPECT_TRUE(S_ISLNK(ModeOf(dir + "/link.txt")));
+         EXPECT_EQ(ReadWholeFile(dir + "/theirs.txt"), "new");
+         EXPECT_EQ(OwnerOf(dir + "/theirs.txt").uid, kOtherUser);
+       }},
+      {"a file with a second hard link", false, me, myGroup,
+       [&](const std::string& dir) {
+         WriteFileSafely(dir + "/a.txt", "old");
+         EXPECT_EQ(link((dir + "/a.txt").c_str(), (dir + "/b.txt").c_str()), 0);
+         return remember(dir + "/a.txt");
+       },
+       nullptr,
+       [&](const std::string& dir) {
+         inPlace("a.txt", before)(dir);
+         EXPECT_EQ(ReadWholeFile(dir + "/b.txt"), "new");
+       }},
+      {"another user's file, written by root", true, me, myGroup,
+       [&](const std::string& dir) {
+         WriteFileSafely(dir + "/theirs.txt", "old");
+         Own(dir + "/theirs.txt", kOtherUser, kOtherGroup, 02640);
+         return remember(dir + "/theirs.txt");
+       },
+       nullptr,
+       [&](const std::string& dir) {
+         // Replaced, as root may give the new file the old one's owner, group and mode.
+         const Owner after = OwnerOf(dir + "/theirs.txt");
+         EXPECT_NE(after.inode, before.inode);
+         EXPECT_EQ(after.uid, kOtherUser);
+         EXPECT_EQ(after.gid, kOtherGroup);
+         EXPECT_EQ(after.mode, 02640u);
+         EXPECT_EQ(ReadWholeFile(dir + "/theirs.txt"), "new");
+       }},
+      {"root's group-writable file, written by a member of the group", true, kOtherUser,
+       kOtherGroup,
+       [&](const std::string& dir) {
+         const std::string folder = dir + "/team";
+         EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
+         Own(folder, kOtherUser, kOtherGroup, 0775);
+         WriteFileSafely(folder + "/plan.txt", "old");
+         Own(folder + "/plan.txt", 0, kOtherGroup, 0664);
+         return remember(folder + "/plan.txt");
+       },
+       nullptr, [&](const std::string& dir) { inPlace("team/plan.txt", before)(dir); }},
+      {"one's own file in a folder one cannot write", true, kOtherUser, kOtherUser,
+       [&](const std::string& dir) {
+         const std::string folder = dir + "/program";
+         EXPECT_EQ(mkdir(folder.c_str(), 0755), 0);
+         WriteFileSafely(folder + "/tessitype.ini", "old");
+         Own(folder + "/tessitype.ini", kOtherUser, kOtherUser, 0644);
+         return remember(folder + "/tessitype.ini");
+       },
+       nullptr, [&](const std::string& dir) { inPlace("program/tessitype.ini", before)(dir); }},
+      {"another user's writable file in a shared folder", true, kOtherUser, kOtherUser,
+       [&](const std::string& dir) {
+         const std::string path = shared(dir) + "/notes.txt";
+         WriteFileSafely(path, "old");
+         Own(path, kOtherUser + 1, kOtherUser + 1, 0666);
+         return remember(path);
+       },
+       nullptr, [&](const std::string& dir) { inPlace("shared/notes.txt", before)(dir); }},
+  };
+  std::vector<std::string> skipped;
+  for (const HarmCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.needsRoot && me != 0) {
+      skipped.push_back(c.name);
+      continue;
+    }
+    test::TempDir caseDir;
+    ASSERT_EQ(chmod(caseDir.path().c_str(), 0755), 0);  // for the cases written as another user
+    const std::string dir = caseDir.path().string();
+    const std::string path = c.prepare(dir);
+    const std::string said =
+        InChild(c.writer, c.writerGroup, [&] { WriteFileSafely(path, "new"); });
+    if (c.refusal) {
+      EXPECT_THAT(said, HasSubstr(c.refusal));
+      EXPECT_EQ(said.rfind("Cannot write \"" + path + "\": ", 0), 0u) << said;
+    } else {
+      EXPECT_EQ(said, "");
+    }
+    c.check(dir);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+      EXPECT_EQ(entry.path().filename().string().rfind(".tt-", 0), std::string::npos)
+          << entry.path();
+  }
+  if (!skipped.empty())
+    GTEST_SKIP() << skipped.size() << " cases need root to give files to another user";
+}
+
+TEST_F(SafeFile, ASaveKilledHalfWayLeavesNothingBehind) {
+  // Whether this folder's file system takes unnamed files: where it does not, a kill that
+  // cannot be caught leaves the named one.
+  const int probe = open(dir_.c_str(), O_TMPFILE | O_RDWR, 0600);
+  const bool unnamed = probe >= 0;
+  if (unnamed) close(probe);
+  struct Case {
+    int signal;
+    bool namedOnly;
+    bool earlier;  // a file of the name was there before
+  };
+  const Case cases[] = {{SIGKILL, false, false}, {SIGKILL, false, true}, {SIGTERM, false, true},
+                        {SIGTERM, true, false},  {SIGINT, true, true},   {SIGHUP, true, true}};
+  int ran = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.namedOnly ? ", named" : "") +
+                 (c.earlier ? ", over a file" : ""));
+    if (!c.namedOnly && !unnamed) continue;
+    ++ran;
+    test::TempDir caseDir;
+    const std::string path = (caseDir.path() / "art.png").string();
+    if (c.earlier) WriteFileSafely(path, "old");
+    int started[2], blocked[2];
+    ASSERT_EQ(pipe(started), 0);
+    ASSERT_EQ(pipe(blocked), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      UseNamedTemporaryFilesOnly(c.namedOnly);
+      try {
+        WriteFileSafely(path, [&](ByteSink& sink) {
+          sink.write(std::string(1 << 20, 'x'));  // past the sink's buffer, on the disk
+          (void)!write(started[1], "s", 1);
+          char never;
+          (void)!read(blocked[0], &never, 1);  // a slow encoder
+        });
+      } catch (...) {
+      }
+      _exit(0);
+    }
+    char s = 0;
+    ASSERT_EQ(read(started[0], &s, 1), 1);
+    // Mid-save the folder shows the named temporary file, and no unnamed one.
+    EXPECT_EQ(caseDir.files().size(), (c.earlier ? 1u : 0u) + (c.namedOnly ? 1u : 0u));
+    ASSERT_EQ(kill(pid, c.signal), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    for (int fd : {started[0], started[1], blocked[0], blocked[1]}) close(fd);
+    EXPECT_EQ(caseDir.files(),
+              c.earlier ? std::vector<std::string>{"art.png"} : std::vector<std::string>{});
+    if (c.earlier) {
+      EXPECT_EQ(ReadWholeFile(path), "old");
+    }
+  }
+  if (ran < static_cast<int>(std::size(cases)))
+    GTEST_SKIP() << "this file system takes no unnamed temporary files (O_TMPFILE)";
 }
 
 TEST_F(SafeFile, AnyNameTheFileSystemTakesCanBeWritten) {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include <string>
@@ -95,6 +99,28 @@ TEST(ConvertCliErrors, HelpAndVersion) {
   r = RunConvert({"--version"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "tessitype-convert (Tessitype 1.71)\n");
+}
+
+TEST(ConvertCliErrors, AFailedWriteToStandardOutputIsReportedAndExits1) {
+  // A node of the full device made here: the machine's own /dev is never written to.
+  TempDir dir;
+  const std::string full = dir / "full";
+  if (mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+    GTEST_SKIP() << "making a device node needs root";
+  const int probe = open(full.c_str(), O_WRONLY);
+  if (probe < 0) GTEST_SKIP() << "device nodes cannot be opened here (nodev)";
+  close(probe);
+  const std::string input = dir / "in.png";
+  SavePicture(RgbImage(12, 8, Rgb{90, 90, 90}), input);
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"--version"}, {input}, {"-f", "html", input}, {"-f", "png", input}}) {
+    SCOPED_TRACE(args.front());
+    const auto r =
+        test::RunProgram(std::string(TESSITYPE_BUILD_DIR) + "/tessitype-convert", args, full);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err,
+              "tessitype-convert: Cannot write to standard output: No space left on device\n");
+  }
 }
 
 TEST(ConvertCliErrors, UnreadablePicturesNameTheFileAndLeaveOutputsAlone) {

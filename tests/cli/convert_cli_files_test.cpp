@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -63,10 +64,17 @@ TEST(ConvertCliFiles, PipesDescriptorsAndDeviceNodesAreWrittenInPlace) {
   for (const Format& f : kFormats) {
     SCOPED_TRACE(f.name);
     std::string received;
+    // A reader is there first, since a write never waits for one. It waits in poll() for
+    // the writer, which a FIFO reports only once one has come.
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fd, 0);
     std::thread reader([&] {
-      const int fd = open(fifo.c_str(), O_RDONLY);
       char buf[65536];
-      for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) received.append(buf, size_t(n));
+      for (pollfd p{fd, POLLIN, 0}; poll(&p, 1, -1) >= 0;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) received.append(buf, static_cast<size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+      }
       close(fd);
     });
     auto r = RunConvert({"-f", f.name, "-w", "12", "-o", fifo, input});
@@ -88,6 +96,11 @@ TEST(ConvertCliFiles, PipesDescriptorsAndDeviceNodesAreWrittenInPlace) {
       EXPECT_TRUE(S_ISCHR(ModeOf(null)));
     }
   }
+  // No reader: refused at once, never waited for.
+  const auto r = RunConvert({"-o", fifo, input});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "tessitype-convert: Cannot write \"" + fifo +
+                       "\": no program is reading the named pipe\n");
 }
 
 TEST(ConvertCliFiles, ReadOnlyOutputsAndOutputsThatAreInputsAreRefusedBeforeWriting) {
@@ -118,6 +131,25 @@ TEST(ConvertCliFiles, ReadOnlyOutputsAndOutputsThatAreInputsAreRefusedBeforeWrit
   }
   // Nothing of the batch was written either.
   EXPECT_EQ(ReadWholeFile(dir / "other.png"), before);
+
+  // Standard input is the file it is read from, refused before it is read.
+  ASSERT_EQ(mkdir((dir / "out").c_str(), 0755), 0);
+  WriteFileSafely(dir / "out/stdin.txt", before);
+  const struct {
+    std::vector<std::string> args;
+    std::string source;
+  } fromInput[] = {{{"-f", "png", "-o", input, "-"}, input},
+                   {{"-f", "png", "-o", "/dev/stdin", "-"}, input},
+                   {{"-f", "png", "-o", dir / "alias.png", "-"}, input},
+                   {{"-d", dir / "out", "-"}, dir / "out/stdin.txt"}};
+  for (const auto& c : fromInput) {
+    r = RunConvertWithInput(c.args, c.source);
+    EXPECT_EQ(r.exitCode, 2) << c.args[c.args.size() - 2];
+    EXPECT_NE(r.err.find("is the input (standard input); it would be replaced by its own art"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadWholeFile(c.source), before);
+  }
 }
 
 // Runs the tool with its standard output on a terminal of its own, `columns` wide (0: a

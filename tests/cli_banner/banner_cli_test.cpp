@@ -193,28 +193,26 @@ TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {
   const bool haveFull = mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0 &&
                         close(open(full.c_str(), O_WRONLY)) == 0;  // not on a nodev file system
   if (haveFull) {
-    RunResult r = Run({"x"}, full);
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_THAT(r.err, HasSubstr("standard output"));
-    EXPECT_THAT(r.err, HasSubstr("No space left on device"));
-    r = Run({"-o", full, "x"});
+    for (const char* args : {"x", "--help", "--version"}) {
+      const RunResult r = Run({args}, full);
+      EXPECT_EQ(r.exitCode, 1) << args;
+      EXPECT_EQ(r.err,
+                "tessitype-banner: Cannot write to standard output: No space left on device\n")
+          << args;
+    }
+    RunResult r = Run({"-o", full, "x"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr("\"" + full + "\": No space left on device"));
     EXPECT_TRUE(fs::is_character_file(full));
   }
 
-  // An earlier file of the name stays as it was.
-  fs::create_directory(Path("locked"));
-  WriteFileSafely(Path("locked/keep.rtf"), "earlier");
-  fs::permissions(Path("locked"), fs::perms::owner_read | fs::perms::owner_exec);
-  RunResult r = Run({"-o", Path("locked/keep.rtf"), "x"});
-  fs::permissions(Path("locked"), fs::perms::owner_all);
-  if (geteuid() != 0) {
-    EXPECT_EQ(r.exitCode, 1);
-  }
-  if (r.exitCode == 1) {
-    EXPECT_EQ(ReadWholeFile(Path("locked/keep.rtf")), "earlier");
-  }
+  // An earlier read-only file of the name stays as it was, even for root.
+  WriteFileSafely(Path("keep.rtf"), "earlier");
+  fs::permissions(Path("keep.rtf"), fs::perms::owner_read);
+  RunResult r = Run({"-o", Path("keep.rtf"), "x"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_THAT(r.err, HasSubstr("\"" + Path("keep.rtf") + "\": the file is read-only"));
+  EXPECT_EQ(ReadWholeFile(Path("keep.rtf")), "earlier");
 }
 
 }  // namespace
