@@ -16,12 +16,12 @@ constexpr long long kMaxPicturePixels = 100'000'000;
 constexpr long long kMaxPictureFileBytes = 1LL << 30;
 
 // Loads the first frame of a picture file as 8-bit RGB, always through ImageMagick;
-// transparency is composited over white and kept as its coverage (RgbImage::alpha). The format
-// comes from the file's first bytes, among the formats the open dialog lists; the name never picks
-// a reader. Throws Error naming the file and the reason: missing, empty, a folder, a pipe or
-// device, not a picture, damaged or truncated, more than kMaxPictureFileBytes, more than
-// kMaxPicturePixels, or so tall that its art would pass kMaxArtRows at any width. Never returns a
-// partial picture.
+// transparency is composited over white. The format comes from the file's first bytes, among
+// the formats the open dialog lists; the name never picks a reader. Throws Error naming the
+// file and the reason: missing, empty, a folder, a pipe or device, not a picture, damaged or
+// truncated, more than kMaxPictureFileBytes, more than kMaxPicturePixels, or so tall that its
+// art would pass kMaxArtRows at any width. Never returns a partial picture.
+// Transparency is also kept beside the colours, as their coverage (RgbImage::alpha).
 RgbImage LoadPictureWithMagick(const std::string& path);
 
 // As LoadPictureWithMagick, with the same checks and errors, but a JPEG of 1 or 3 components
