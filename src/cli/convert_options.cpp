@@ -14,6 +14,7 @@
 #include "base/code_page.h"
 #include "base/whole_number.h"
 #include "convert/image_ops.h"
+#include "convert/picture_format.h"
 
 namespace tessitype::cli {
 namespace {
@@ -27,9 +28,23 @@ const FormatName kFormatNames[] = {
     {"ansi", OutputFormat::kAnsi}, {"bmp", OutputFormat::kBmp}, {"jpg", OutputFormat::kJpg},
     {"gif", OutputFormat::kGif},   {"png", OutputFormat::kPng},
 };
-// Further extensions that name a format when -f is absent.
-const FormatName kExtraExtensions[] = {
-    {"htm", OutputFormat::kHtml}, {"jpeg", OutputFormat::kJpg}, {"ans", OutputFormat::kAnsi}};
+// Further extensions that name a document format when -f is absent; pictures are named as in
+// the window (kPictureFileNames).
+const FormatName kExtraExtensions[] = {{"htm", OutputFormat::kHtml}, {"ans", OutputFormat::kAnsi}};
+
+OutputFormat OutputFormatOf(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kBmp:
+      return OutputFormat::kBmp;
+    case PictureFormat::kJpeg:
+      return OutputFormat::kJpg;
+    case PictureFormat::kGif:
+      return OutputFormat::kGif;
+    case PictureFormat::kPng:
+      break;
+  }
+  return OutputFormat::kPng;
+}
 
 int ParseInt(const std::string& option, const std::string& text, int low, int high) {
   const std::optional<int> value = ReadWholeNumber(text);
@@ -201,6 +216,8 @@ int TerminalColumns(int fd) {
 }
 
 OutputFormat FormatForOutputName(const std::string& name) {
+  if (const std::optional<PictureFormat> picture = PictureFormatForName(name))
+    return OutputFormatOf(*picture);
   size_t slash = name.rfind('/');
   size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
