@@ -24,9 +24,7 @@ constexpr Rgb kBlack{0, 0, 0};
 
 // A Windows colour value: red in the low byte, then green, then blue.
 using TColor = uint32_t;
-constexpr TColor ToTColor(Rgb c) {
-  return c.r + 256u * c.g + 65536u * c.b;
-}
+constexpr TColor ToTColor(Rgb c) { return c.r + 256u * c.g + 65536u * c.b; }
 constexpr Rgb FromTColor(TColor c) {
   return Rgb{static_cast<uint8_t>(c & 0xFF), static_cast<uint8_t>((c >> 8) & 0xFF),
              static_cast<uint8_t>((c >> 16) & 0xFF)};
