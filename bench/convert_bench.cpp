@@ -6,8 +6,8 @@
 
 #include "bench_pictures.h"
 #include "convert/converter.h"
-#include "render/art_reference.h"
 #include "render/art_renderer.h"
+#include "support/art_reference.h"
 
 namespace tessitype {
 namespace {

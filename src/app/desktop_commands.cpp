@@ -12,7 +12,6 @@
 #include "app/image_view.h"
 #include "app/page_context.h"
 #include "app/text_page.h"
-#include "export/save_types.h"
 #include "pictures/picture_save.h"
 #include "render/qt_font.h"
 
@@ -72,7 +71,7 @@ void DesktopCommands::SetFont() {
 void DesktopCommands::SetWallpaper() {
   const BusyCursor busy;
   const std::string path = context_.folders.userDir + "wallpaper.bmp";
-  SaveArtPicture(image_.ArtPicture(), path, kSaveTypeBmp);
+  SaveArtPicture(image_.ArtPicture(), path, PictureFormat::kBmp);
   context_.desktop.SetWallpaper(QString::fromStdString(path));
 }
 

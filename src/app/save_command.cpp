@@ -84,15 +84,17 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypeBmp:
     case kSaveTypeJpeg:
     case kSaveTypeGif:
-    case kSaveTypePng:
+    case kSaveTypePng: {
+      const PictureFormat format = *ArtPictureFormat(path, typeIndex);
       if (layout_) {
         // Drawn band by band as the encoder takes the rows.
         ArtPictureRows rows(*layout_);
-        SaveArtPicture(rows, path, typeIndex);
+        SaveArtPicture(rows, path, format);
       } else {
-        SaveArtPicture(ArtPicture(), path, typeIndex);
+        SaveArtPicture(ArtPicture(), path, format);
       }
       break;
+    }
     default:
       break;
   }

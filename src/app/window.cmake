@@ -55,12 +55,3 @@ target_compile_options(tessitype PRIVATE ${TESSITYPE_WARNINGS})
 # It reads its language files beside itself.
 add_dependencies(tessitype tessitype_language)
 include(${CMAKE_CURRENT_LIST_DIR}/portable_files.cmake)
-
-# The window's benchmark needs a QApplication and the window library, so it is a program of
-# its own beside tessitype_bench (in which its source compiles to nothing).
-add_executable(tessitype_window_bench ${CMAKE_SOURCE_DIR}/bench/window_bench.cpp)
-target_compile_definitions(tessitype_window_bench PRIVATE TESSITYPE_WINDOW_BENCH)
-target_include_directories(tessitype_window_bench PRIVATE ${CMAKE_SOURCE_DIR}/bench)
-target_link_libraries(tessitype_window_bench PRIVATE tessitype_window benchmark::benchmark)
-set_target_properties(tessitype_window_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY
-                                                        ${CMAKE_BINARY_DIR}/bench)

@@ -14,6 +14,7 @@
 #include "base/code_page.h"
 #include "base/whole_number.h"
 #include "convert/image_ops.h"
+#include "convert/picture_format.h"
 
 namespace tessitype::cli {
 namespace {
@@ -27,9 +28,23 @@ const FormatName kFormatNames[] = {
     {"ansi", OutputFormat::kAnsi}, {"bmp", OutputFormat::kBmp}, {"jpg", OutputFormat::kJpg},
     {"gif", OutputFormat::kGif},   {"png", OutputFormat::kPng},
 };
-// Further extensions that name a format when -f is absent.
-const FormatName kExtraExtensions[] = {
-    {"htm", OutputFormat::kHtml}, {"jpeg", OutputFormat::kJpg}, {"ans", OutputFormat::kAnsi}};
+// Further extensions that name a document format when -f is absent; pictures are named as in
+// the window (kPictureFileNames).
+const FormatName kExtraExtensions[] = {{"htm", OutputFormat::kHtml}, {"ans", OutputFormat::kAnsi}};
+
+OutputFormat OutputFormatOf(PictureFormat format) {
+  switch (format) {
+    case PictureFormat::kBmp:
+      return OutputFormat::kBmp;
+    case PictureFormat::kJpeg:
+      return OutputFormat::kJpg;
+    case PictureFormat::kGif:
+      return OutputFormat::kGif;
+    case PictureFormat::kPng:
+      break;
+  }
+  return OutputFormat::kPng;
+}
 
 int ParseInt(const std::string& option, const std::string& text, int low, int high) {
   const std::optional<int> value = ReadWholeNumber(text);
@@ -201,6 +216,8 @@ int TerminalColumns(int fd) {
 }
 
 OutputFormat FormatForOutputName(const std::string& name) {
+  if (const std::optional<PictureFormat> picture = PictureFormatForName(name))
+    return OutputFormatOf(*picture);
   size_t slash = name.rfind('/');
   size_t dot = name.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
@@ -240,17 +257,167 @@ bool IsPicture(OutputFormat format) {
          format == OutputFormat::kGif || format == OutputFormat::kPng;
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
-  CommandLine cl;
-  unsigned cores = std::thread::hardware_concurrency();
-  cl.jobs = cores == 0 ? 1 : static_cast<int>(cores);
-  const char* symbolOption = nullptr;
-  auto symbolMode = [&](const char* option) {
-    if (symbolOption)
-      throw UsageError(std::string(option) + " and " + symbolOption + " cannot be combined");
-    symbolOption = option;
-  };
+namespace {
 
+AnsiColors ParseColors(const std::string& value) {
+  static const std::pair<const char*, AnsiColors> kNames[] = {{"auto", AnsiColors::kAuto},
+                                                              {"truecolor", AnsiColors::kTrueColor},
+                                                              {"256", AnsiColors::k256},
+                                                              {"16", AnsiColors::k16},
+                                                              {"none", AnsiColors::kNone}};
+  const auto known = std::find_if(std::begin(kNames), std::end(kNames),
+                                  [&](const auto& n) { return value == n.first; });
+  if (known == std::end(kNames))
+    throw UsageError("--colors takes auto, truecolor, 256, 16 or none, not \"" + value + "\"");
+  return known->second;
+}
+
+ArtStyle ParseStyle(const std::string& value) {
+  if (value == "text") return ArtStyle::kText;
+  if (value == "fill") return ArtStyle::kFill;
+  if (value == "blocks") return ArtStyle::kBlocks;
+  throw UsageError("--style takes text, fill or blocks, not \"" + value + "\"");
+}
+
+// Reads the options one after another into a command line; each group of options says
+// whether the option was one of its own. Throws UsageError for a value that cannot be used.
+class OptionReader {
+ public:
+  explicit OptionReader(CommandLine& cl) : cl_(cl) {}
+
+  void read(int code, const std::string& name, const std::string& value) {
+    if (code == 1)
+      cl_.inputs.push_back(value);
+    else if (!output(code, name, value) && !symbols(code, name, value))
+      look(code, name, value);
+  }
+
+ private:
+  // What is read, where the art goes, in what form and how many at once.
+  bool output(int code, const std::string& name, const std::string& value) {
+    switch (code) {
+      case 'h':
+        cl_.help = true;
+        return true;
+      case kVersion:
+        cl_.version = true;
+        return true;
+      case 'o':
+        cl_.output = value;
+        if (cl_.output.empty()) throw UsageError(name + " needs a file name");
+        return true;
+      case 'd':
+        cl_.outputDir = value;
+        if (cl_.outputDir.empty()) throw UsageError(name + " needs a folder");
+        return true;
+      case 'f':
+        cl_.format.reset();
+        for (const auto& known : kFormatNames)
+          if (strcasecmp(value.c_str(), known.name) == 0) cl_.format = known.format;
+        if (!cl_.format) throw UsageError("unknown format \"" + value + "\"");
+        return true;
+      case 'w':
+        cl_.width = ParseInt(name, value, 1, kMaxCommandLineArtWidth);
+        return true;
+      case kTitle:
+        cl_.title = ToCodePage(name, value);
+        return true;
+      case kColors:
+        cl_.colors = ParseColors(value);
+        return true;
+      case 'j':
+        cl_.jobs = ParseInt(name, value, 1, 256);
+        return true;
+    }
+    return false;
+  }
+
+  // The symbols: one mode of --set, --symbol, --custom and --sentence, and how the set is
+  // read.
+  bool symbols(int code, const std::string& name, const std::string& value) {
+    switch (code) {
+      case kSet:
+        symbolMode("--set");
+        cl_.convert.custom = false;
+        cl_.convert.preset = true;
+        cl_.convert.presetText = ToCodePage(name, value);
+        return true;
+      case kSymbol: {
+        symbolMode("--symbol");
+        std::string symbol = ToCodePage(name, value);
+        if (symbol.size() > 1)
+          throw UsageError("--symbol takes one character, not \"" + value + "\"");
+        cl_.convert.custom = false;
+        cl_.convert.preset = false;
+        cl_.convert.fixedSymbol = symbol;
+        return true;
+      }
+      case kCustom:
+      case kSentence:
+        symbolMode(code == kCustom ? "--custom" : "--sentence");
+        cl_.convert.custom = true;
+        cl_.convert.customMode = code == kCustom ? kCustomSymbols : kCustomSentence;
+        cl_.convert.customText = ToCodePage(name, value);
+        return true;
+      case kInvert:
+        cl_.convert.invert = true;
+        return true;
+      case kDither:
+        cl_.convert.dither = true;
+        return true;
+    }
+    return false;
+  }
+
+  // The picture's changes and the art's look.
+  void look(int code, const std::string& name, const std::string& value) {
+    switch (code) {
+      case kBg:
+        cl_.convert.bgColor = ParseColor(value);
+        break;
+      case kBrightness:
+        cl_.adjustment.brightness = ParseInt(name, value, -100, 512);
+        break;
+      case kContrast:
+        cl_.adjustment.contrast = ParseInt(name, value, -100, 100);
+        break;
+      case kSaturation:
+        cl_.adjustment.saturation = ParseInt(name, value, -100, 100);
+        break;
+      case kFlip:
+        if (value != "h" && value != "v")
+          throw UsageError("--flip takes h or v, not \"" + value + "\"");
+        cl_.flips += value;
+        break;
+      case kRotate:
+        cl_.rotateDegrees = ParseInt(name, value, -1000000, 1000000);
+        break;
+      case kFont:
+        cl_.font.family = value;
+        if (cl_.font.family.empty()) throw UsageError("--font needs a font family");
+        break;
+      case kFontSize:
+        cl_.font.pointSize = ParseInt(name, value, 1, 200);
+        break;
+      case kStyle:
+        cl_.convert.style = ParseStyle(value);
+        break;
+    }
+  }
+
+  void symbolMode(const char* option) {
+    if (symbolOption_)
+      throw UsageError(std::string(option) + " and " + symbolOption_ + " cannot be combined");
+    symbolOption_ = option;
+  }
+
+  CommandLine& cl_;
+  const char* symbolOption_ = nullptr;  // the symbol mode's option, once one is given
+};
+
+// Every option of argv to `reader`, and the INPUTs among and after them. Throws UsageError for
+// an unknown option, a missing value or a value given to an option that takes none.
+void ScanOptions(int argc, const char* const* argv, OptionReader& reader) {
   // getopt_long may reorder the array it is given; the caller's stays as it was.
   std::vector<char*> args;
   for (int i = 0; i < argc; ++i) args.push_back(const_cast<char*>(argv[i]));
@@ -265,139 +432,36 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (code == -1) break;
     const bool typedLong = scanned.compare(0, 2, "--") == 0;
     const std::string name = OptionName(code == ':' || code == '?' ? optopt : code, typedLong);
-    const std::string value = optarg ? optarg : "";
-
-    switch (code) {
-      case 1:
-        cl.inputs.push_back(value);
-        break;
-      case ':':
-        throw UsageError(name + " needs a value");
-      case '?':
-        // A long option known by its code (optopt) was given a value.
-        if (typedLong && optopt != 0) throw UsageError(name + " takes no value");
-        throw UsageError("unknown option " +
-                         (typedLong ? scanned.substr(0, scanned.find('=')) : name));
-      case 'h':
-        cl.help = true;
-        break;
-      case kVersion:
-        cl.version = true;
-        break;
-      case 'o':
-        cl.output = value;
-        if (cl.output.empty()) throw UsageError(name + " needs a file name");
-        break;
-      case 'd':
-        cl.outputDir = value;
-        if (cl.outputDir.empty()) throw UsageError(name + " needs a folder");
-        break;
-      case 'f':
-        cl.format.reset();
-        for (const auto& known : kFormatNames)
-          if (strcasecmp(value.c_str(), known.name) == 0) cl.format = known.format;
-        if (!cl.format) throw UsageError("unknown format \"" + value + "\"");
-        break;
-      case 'w':
-        cl.width = ParseInt(name, value, 1, kMaxCommandLineArtWidth);
-        break;
-      case kSet:
-        symbolMode("--set");
-        cl.convert.custom = false;
-        cl.convert.preset = true;
-        cl.convert.presetText = ToCodePage(name, value);
-        break;
-      case kSymbol: {
-        symbolMode("--symbol");
-        std::string symbol = ToCodePage(name, value);
-        if (symbol.size() > 1)
-          throw UsageError("--symbol takes one character, not \"" + value + "\"");
-        cl.convert.custom = false;
-        cl.convert.preset = false;
-        cl.convert.fixedSymbol = symbol;
-        break;
-      }
-      case kCustom:
-      case kSentence:
-        symbolMode(code == kCustom ? "--custom" : "--sentence");
-        cl.convert.custom = true;
-        cl.convert.customMode = code == kCustom ? kCustomSymbols : kCustomSentence;
-        cl.convert.customText = ToCodePage(name, value);
-        break;
-      case kBg:
-        cl.convert.bgColor = ParseColor(value);
-        break;
-      case kBrightness:
-        cl.adjustment.brightness = ParseInt(name, value, -100, 512);
-        break;
-      case kContrast:
-        cl.adjustment.contrast = ParseInt(name, value, -100, 100);
-        break;
-      case kSaturation:
-        cl.adjustment.saturation = ParseInt(name, value, -100, 100);
-        break;
-      case kFlip:
-        if (value != "h" && value != "v")
-          throw UsageError("--flip takes h or v, not \"" + value + "\"");
-        cl.flips += value;
-        break;
-      case kRotate:
-        cl.rotateDegrees = ParseInt(name, value, -1000000, 1000000);
-        break;
-      case kFont:
-        cl.font.family = value;
-        if (cl.font.family.empty()) throw UsageError("--font needs a font family");
-        break;
-      case kFontSize:
-        cl.font.pointSize = ParseInt(name, value, 1, 200);
-        break;
-      case kColors: {
-        static const std::pair<const char*, AnsiColors> kNames[] = {
-            {"auto", AnsiColors::kAuto},
-            {"truecolor", AnsiColors::kTrueColor},
-            {"256", AnsiColors::k256},
-            {"16", AnsiColors::k16},
-            {"none", AnsiColors::kNone}};
-        const auto known = std::find_if(std::begin(kNames), std::end(kNames),
-                                        [&](const auto& n) { return value == n.first; });
-        if (known == std::end(kNames))
-          throw UsageError("--colors takes auto, truecolor, 256, 16 or none, not \"" + value +
-                           "\"");
-        cl.colors = known->second;
-        break;
-      }
-      case kInvert:
-        cl.convert.invert = true;
-        break;
-      case kDither:
-        cl.convert.dither = true;
-        break;
-      case kStyle:
-        if (value == "text")
-          cl.convert.style = ArtStyle::kText;
-        else if (value == "fill")
-          cl.convert.style = ArtStyle::kFill;
-        else if (value == "blocks")
-          cl.convert.style = ArtStyle::kBlocks;
-        else
-          throw UsageError("--style takes text, fill or blocks, not \"" + value + "\"");
-        break;
-      case kTitle:
-        cl.title = ToCodePage(name, value);
-        break;
-      case 'j':
-        cl.jobs = ParseInt(name, value, 1, 256);
-        break;
+    if (code == ':') throw UsageError(name + " needs a value");
+    if (code == '?') {
+      // A long option known by its code (optopt) was given a value.
+      if (typedLong && optopt != 0) throw UsageError(name + " takes no value");
+      throw UsageError("unknown option " +
+                       (typedLong ? scanned.substr(0, scanned.find('=')) : name));
     }
+    reader.read(code, name, optarg ? optarg : "");
   }
   // After "--" every argument is an INPUT.
-  for (int i = optind; i < argc; ++i) cl.inputs.push_back(args[i]);
-  cl.convert.fontSize = cl.font.pointSize;
-  if (cl.help || cl.version) return cl;
+  for (int i = optind; i < argc; ++i) reader.read(1, "", args[i]);
+}
 
+// Refuses what the options cannot do together.
+void CheckInputsAndOutputs(const CommandLine& cl) {
   if (cl.inputs.empty()) throw UsageError("no INPUT given");
   if (!cl.outputDir.empty() && !cl.output.empty()) throw UsageError("-o and -d cannot be combined");
   if (cl.inputs.size() > 1 && cl.outputDir.empty()) throw UsageError("several INPUTs need -d DIR");
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine cl;
+  const unsigned cores = std::thread::hardware_concurrency();
+  cl.jobs = cores == 0 ? 1 : static_cast<int>(cores);
+  OptionReader reader(cl);
+  ScanOptions(argc, argv, reader);
+  cl.convert.fontSize = cl.font.pointSize;
+  if (!cl.help && !cl.version) CheckInputsAndOutputs(cl);
   return cl;
 }
 

@@ -61,7 +61,8 @@ int TerminalColumns(int fd);
 // The --help text.
 std::string UsageText();
 
-// The format an output name's extension asks for (letter case ignored); txt when none does.
+// The format an output name's extension asks for (letter case ignored): a picture as
+// kPictureFileNames says, as in the window, else a document; txt when none does.
 OutputFormat FormatForOutputName(const std::string& name);
 // The extension, with its ".", of files written with -d.
 const char* ExtensionOf(OutputFormat format);

@@ -41,6 +41,14 @@ int Gray(Rgb p) {
   return (p.r + p.g + p.b) / 3;
 }
 
+// Which pixels are background for their transparency: null when none is.
+const uint8_t* Coverage(const RgbImage& image) {
+  return image.opaque() ? nullptr : image.alpha().data();
+}
+inline bool Clear(const uint8_t* coverage, size_t at) {
+  return coverage && coverage[at] < kMinimumCoverage;
+}
+
 // The 0-based symbol of each pixel, its brightness dithered (Floyd–Steinberg) toward `count`
 // evenly spaced levels. Errors are kept in sixteenths so the four shares add up exactly.
 std::vector<uint16_t> DitheredSymbols(const RgbImage& image, int count) {
@@ -49,11 +57,14 @@ std::vector<uint16_t> DitheredSymbols(const RgbImage& image, int count) {
   if (count < 2) return out;
   std::vector<int> here(static_cast<size_t>(w) + 2), below(static_cast<size_t>(w) + 2);
   const int top = 255 * 16, gaps = count - 1;
+  const uint8_t* coverage = Coverage(image);
   for (int r = 0; r < h; ++r) {
     here.swap(below);
     std::fill(below.begin(), below.end(), 0);
     const Rgb* px = image.row(r);
     for (int c = 0; c < w; ++c) {
+      // Background takes no part: it neither takes nor passes on an error.
+      if (Clear(coverage, static_cast<size_t>(r) * w + c)) continue;
       const int value = Gray(px[c]) * 16 + here[static_cast<size_t>(c) + 1];
       const int level = std::clamp((std::clamp(value, 0, top) * gaps + top / 2) / top, 0, gaps);
       out[static_cast<size_t>(r) * w + c] = static_cast<uint16_t>(level);
@@ -88,12 +99,17 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
   for (int c = 0; c < w; ++c) line += kUpperHalfBlock;
   std::fill(result.artLines.begin(), result.artLines.end(), line);
   const Rgb bg = FromTColor(options.bgColor);
+  const uint8_t* coverage = Coverage(image);
+  const auto half = [&](int c, int y) {
+    return y >= image.height() || Clear(coverage, static_cast<size_t>(y) * w + c) ? bg
+                                                                                  : image.at(c, y);
+  };
   result.foreground = RgbImage(w, rows, RgbImage::Unfilled{});
   result.background = RgbImage(w, rows, RgbImage::Unfilled{});
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < w; ++c) {
-      result.foreground.at(c, r) = image.at(c, 2 * r);
-      result.background.at(c, r) = 2 * r + 1 < image.height() ? image.at(c, 2 * r + 1) : bg;
+      result.foreground.at(c, r) = half(c, 2 * r);
+      result.background.at(c, r) = half(c, 2 * r + 1);
     }
   if (!withCells) return result;
   // One character of the two a text cell holds: half its step, so the halves come out
@@ -158,8 +174,11 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
   const std::vector<uint16_t> dithered =
       options.dither && !sentence ? DitheredSymbols(image, count) : std::vector<uint16_t>();
   const bool fill = options.style == ArtStyle::kFill;
+  const uint8_t* coverage = Coverage(image);
+  const Rgb bg = FromTColor(options.bgColor);
   if (fill) {
     result.background = image;
+    result.background.setAlpha({});  // its transparent pixels become the background colour
     result.foreground = RgbImage(w, h, RgbImage::Unfilled{});
   }
 
@@ -178,9 +197,13 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
     line.resize(static_cast<size_t>(w) * 2);
     char* out = line.data();
     for (int c = 0; c < w; ++c, out += 2) {
-      const Rgb p = px[c];
+      const bool clear = Clear(coverage, static_cast<size_t>(r) * w + c);
+      const Rgb p = clear ? bg : px[c];
       char symbol, spacer;
-      if (!dithered.empty()) {
+      if (clear) {
+        symbol = spacer = ' ';
+        if (fill) result.background.row(r)[c] = bg;
+      } else if (!dithered.empty()) {
         symbol = spacer = set[dithered[static_cast<size_t>(r) * w + c]];
       } else if (!sentence) {
         symbol = spacer = symbolOf[static_cast<size_t>(Gray(p))];

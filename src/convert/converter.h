@@ -106,9 +106,15 @@ struct PickedSymbol {
 // The brightness mode: the symbol of `set` for a pixel. Dark pixels take the first symbols.
 PickedSymbol PickSymbol(Rgb pixel, const std::string& set);
 
+// Pixels the picture covers less than this (RgbImage::alpha) are background in the art.
+constexpr int kMinimumCoverage = 128;
+
 // Converts the whole picture. Two runs with the same inputs give the same result. For
 // blocks, every two rows of the picture make one row of cells; an odd last row gets the
-// background as its lower half.
+// background as its lower half. A mostly transparent pixel (below kMinimumCoverage) is
+// background whatever the mode, the direction of the set or dithering: a blank cell, its box
+// the background colour in the fill style, its half the background colour in blocks; the
+// sentence skips it as it skips white, and dithering leaves it out.
 // Without `withCells` only the rows are made (cells is left empty): for outputs that draw
 // nothing.
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,

@@ -92,38 +92,35 @@ RgbImage Resample(const RgbImage& source, int width) {
   return Resample(source, width, ResampledHeight(source.width(), source.height(), width));
 }
 
-RgbImage Resample(const RgbImage& source, int width, int dh) {
-  if (source.empty() || width < 1 || dh < 1) return RgbImage();
-  const int sw = source.width(), sh = source.height();
-  if (width == sw && dh == sh) return source;
+namespace {
 
+// Resamples `channels` bytes a pixel from sw × sh at `in` to dw × dh at `out`.
+template <int channels>
+void ResampleBytes(const uint8_t* in, int sw, int sh, uint8_t* out, int dw, int dh) {
   // The horizontal taps along each source row into floats, then the vertical taps over
   // whole rows (vector code). The rows in floats are made as the vertical taps first reach
   // them and kept in a ring only as long as a tap still needs them: no copy of the whole
   // picture in floats is made, nor its pages touched.
-  const Taps hx = TentTaps(sw, width), vy = TentTaps(sh, dh);
-  const size_t rowFloats = static_cast<size_t>(width) * 3;
+  const Taps hx = TentTaps(sw, dw), vy = TentTaps(sh, dh);
+  const size_t rowFloats = static_cast<size_t>(dw) * channels;
+  const size_t sourceRow = static_cast<size_t>(sw) * channels;
   const int ringRows = std::max(1, *std::max_element(vy.count.begin(), vy.count.end()));
   std::vector<float> ring(static_cast<size_t>(ringRows) * rowFloats);
   auto slot = [&](int y) { return &ring[static_cast<size_t>(y % ringRows) * rowFloats]; };
   int made = 0;  // source rows below this one are in floats (the last ringRows of them kept)
   auto makeRow = [&](int y) {
-    const uint8_t* in = reinterpret_cast<const uint8_t*>(source.row(y));
-    float* out = slot(y);
-    for (int x = 0; x < width; ++x) {
+    const uint8_t* row = in + static_cast<size_t>(y) * sourceRow;
+    float* sums = slot(y);
+    for (int x = 0; x < dw; ++x) {
       const size_t tx = static_cast<size_t>(x);
       const float* w = &hx.weights[static_cast<size_t>(hx.start[tx])];
-      const uint8_t* p = in + static_cast<size_t>(hx.first[tx]) * 3;
-      float r = 0, g = 0, b = 0;
-      for (int k = 0; k < hx.count[tx]; ++k, p += 3) {
-        r += w[k] * p[0];
-        g += w[k] * p[1];
-        b += w[k] * p[2];
-      }
-      out[3 * x] = r, out[3 * x + 1] = g, out[3 * x + 2] = b;
+      const uint8_t* p = row + static_cast<size_t>(hx.first[tx]) * channels;
+      float sum[channels] = {};
+      for (int k = 0; k < hx.count[tx]; ++k, p += channels)
+        for (int ch = 0; ch < channels; ++ch) sum[ch] += w[k] * p[ch];
+      for (int ch = 0; ch < channels; ++ch) sums[channels * x + ch] = sum[ch];
     }
   };
-  RgbImage result(width, dh, RgbImage::Unfilled{});
   std::vector<float> acc(rowFloats);
   for (int y = 0; y < dh; ++y) {
     const size_t ty = static_cast<size_t>(y);
@@ -132,13 +129,29 @@ RgbImage Resample(const RgbImage& source, int width, int dh) {
     std::fill(acc.begin(), acc.end(), 0.0f);
     for (int k = 0; k < vy.count[ty]; ++k) {
       const float w = vy.weights[static_cast<size_t>(vy.start[ty] + k)];
-      const float* in = slot(vy.first[ty] + k);
-      for (size_t i = 0; i < rowFloats; ++i) acc[i] += w * in[i];
+      const float* sums = slot(vy.first[ty] + k);
+      for (size_t i = 0; i < rowFloats; ++i) acc[i] += w * sums[i];
     }
-    uint8_t* out = reinterpret_cast<uint8_t*>(result.row(y));
+    uint8_t* row = out + ty * rowFloats;
     // Tent weights are never negative, so the sums lie in 0..255.
     for (size_t i = 0; i < rowFloats; ++i)
-      out[i] = static_cast<uint8_t>(std::min(acc[i] + 0.5f, 255.0f));
+      row[i] = static_cast<uint8_t>(std::min(acc[i] + 0.5f, 255.0f));
+  }
+}
+
+}  // namespace
+
+RgbImage Resample(const RgbImage& source, int width, int dh) {
+  if (source.empty() || width < 1 || dh < 1) return RgbImage();
+  const int sw = source.width(), sh = source.height();
+  if (width == sw && dh == sh) return source;
+  RgbImage result(width, dh, RgbImage::Unfilled{});
+  ResampleBytes<3>(reinterpret_cast<const uint8_t*>(source.pixels().data()), sw, sh,
+                   reinterpret_cast<uint8_t*>(result.pixels().data()), width, dh);
+  if (!source.opaque()) {
+    std::vector<uint8_t> alpha(static_cast<size_t>(width) * dh);
+    ResampleBytes<1>(source.alpha().data(), sw, sh, alpha.data(), width, dh);
+    result.setAlpha(std::move(alpha));
   }
   return result;
 }
@@ -178,10 +191,28 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
   return result;
 }
 
+namespace {
+
+// Gives `out` the coverage of `source` moved as its pixels moved: pixel (x, y) of the source
+// went to index at(x, y) of `out`'s pixels.
+template <typename At>
+void MoveAlpha(const RgbImage& source, RgbImage& out, At at) {
+  if (source.opaque()) return;
+  std::vector<uint8_t> alpha(out.pixels().size());
+  const uint8_t* from = source.alpha().data();
+  for (int y = 0; y < source.height(); ++y)
+    for (int x = 0; x < source.width(); ++x) alpha[at(x, y)] = *from++;
+  out.setAlpha(std::move(alpha));
+}
+
+}  // namespace
+
 RgbImage FlipHorizontal(const RgbImage& source) {
   RgbImage result = source;
   for (int y = 0; y < result.height(); ++y)
     std::reverse(result.row(y), result.row(y) + result.width());
+  const size_t w = static_cast<size_t>(source.width());
+  MoveAlpha(source, result, [w](int x, int y) { return y * w + (w - 1 - x); });
   return result;
 }
 
@@ -189,6 +220,9 @@ RgbImage FlipVertical(const RgbImage& source) {
   RgbImage result(source.width(), source.height());
   for (int y = 0; y < source.height(); ++y)
     std::copy(source.row(y), source.row(y) + source.width(), result.row(source.height() - 1 - y));
+  const size_t w = static_cast<size_t>(source.width());
+  const int h = source.height();
+  MoveAlpha(source, result, [w, h](int x, int y) { return (h - 1 - y) * w + x; });
   return result;
 }
 
@@ -202,18 +236,21 @@ RgbImage RotateQuarters(const RgbImage& src, int quarters) {
       RgbImage out(h, w);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(y, w - 1 - x) = src.at(x, y);
+      MoveAlpha(src, out, [w, h](int x, int y) { return size_t(w - 1 - x) * h + y; });
       return out;
     }
     case 2: {
       RgbImage out(w, h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(w - 1 - x, h - 1 - y) = src.at(x, y);
+      MoveAlpha(src, out, [w, h](int x, int y) { return size_t(h - 1 - y) * w + (w - 1 - x); });
       return out;
     }
     case 3: {
       RgbImage out(h, w);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(h - 1 - y, x) = src.at(x, y);
+      MoveAlpha(src, out, [h](int x, int y) { return size_t(x) * h + (h - 1 - y); });
       return out;
     }
     default:
@@ -264,9 +301,15 @@ RgbImage Rotate(const RgbImage& source, double degrees) {
   RotatedSize(w, h, degrees, nw, nh);
   RgbImage out(nw, nh, kWhite);
   const double cx = w / 2.0, cy = h / 2.0, ncx = nw / 2.0, ncy = nh / 2.0;
-  // Pixels outside the source read as white, so the edges blend into the white corners.
+  // Pixels outside the source read as white, so the edges blend into the white corners; a
+  // picture with transparency has transparent corners.
   auto sample = [&](int x, int y) {
     return (x < 0 || y < 0 || x >= w || y >= h) ? kWhite : source.at(x, y);
+  };
+  const bool transparent = !source.opaque();
+  std::vector<uint8_t> alpha(transparent ? static_cast<size_t>(nw) * nh : 0, 0);
+  auto cover = [&](int x, int y) {
+    return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : source.alphaAt(x, y);
   };
   for (int oy = 0; oy < nh; ++oy) {
     for (int ox = 0; ox < nw; ++ox) {
@@ -284,8 +327,13 @@ RgbImage Rotate(const RgbImage& source, double degrees) {
         return Clamp255(top + (bottom - top) * fy);
       };
       out.at(ox, oy) = Rgb{mix(&Rgb::r), mix(&Rgb::g), mix(&Rgb::b)};
+      if (!transparent) continue;
+      const double top = cover(x0, y0) + (cover(x0 + 1, y0) - cover(x0, y0)) * fx;
+      const double bottom = cover(x0, y0 + 1) + (cover(x0 + 1, y0 + 1) - cover(x0, y0 + 1)) * fx;
+      alpha[static_cast<size_t>(oy) * nw + ox] = Clamp255(top + (bottom - top) * fy);
     }
   }
+  if (transparent) out.setAlpha(std::move(alpha));
   return out;
 }
 

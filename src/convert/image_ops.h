@@ -1,6 +1,7 @@
 #pragma once
 // Image operations on RgbImage: resample, brightness/contrast/saturation, rotate, flip.
-// Pure functions: the source is never changed.
+// Pure functions: the source is never changed. A picture's coverage (RgbImage::alpha) goes
+// with its pixels through every one of them.
 
 #include "base/export.h"
 #include "convert/rgb_image.h"
@@ -39,7 +40,8 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
 
 // Rotation by `degrees`, positive counter-clockwise on screen. Multiples of 90 move pixels
 // exactly (a quarter turn swaps width and height); other angles are bilinear, the picture
-// grows to the rotated bounding box and the uncovered area is white.
+// grows to the rotated bounding box and the uncovered area is white (and transparent in a
+// picture with transparency).
 RgbImage Rotate(const RgbImage& source, double degrees);
 // The size Rotate gives a picture of width × height.
 void RotatedSize(int width, int height, double degrees, int& rotatedWidth, int& rotatedHeight);

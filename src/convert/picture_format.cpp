@@ -9,15 +9,8 @@ std::optional<PictureFormat> PictureFormatForName(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
   const char* ext = path.c_str() + dot + 1;
-  static const struct {
-    const char* ext;
-    PictureFormat format;
-  } kNames[] = {
-      {"bmp", PictureFormat::kBmp},   {"dib", PictureFormat::kBmp},  {"jpg", PictureFormat::kJpeg},
-      {"jpeg", PictureFormat::kJpeg}, {"jpe", PictureFormat::kJpeg}, {"jif", PictureFormat::kJpeg},
-      {"jfif", PictureFormat::kJpeg}, {"gif", PictureFormat::kGif},  {"png", PictureFormat::kPng}};
-  for (const auto& n : kNames)
-    if (strcasecmp(ext, n.ext) == 0) return n.format;
+  for (const PictureFileName& n : kPictureFileNames)
+    if (strcasecmp(ext, n.extension) == 0) return n.format;
   return std::nullopt;
 }
 

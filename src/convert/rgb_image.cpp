@@ -1,6 +1,9 @@
 #include "convert/rgb_image.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 namespace tessitype {
 
@@ -16,6 +19,15 @@ RgbImage::RgbImage(int width, int height, Rgb fill) : RgbImage(width, height, Un
   for (int x = 0; x < width_; ++x) first[x] = fill;
   for (int y = 1; y < height_; ++y)
     std::memcpy(static_cast<void*>(row(y)), first, static_cast<size_t>(width_) * sizeof(Rgb));
+}
+
+void RgbImage::setAlpha(std::vector<uint8_t> alpha) {
+  if (!alpha.empty() && alpha.size() != pixels_.size())
+    throw std::invalid_argument("a coverage of " + std::to_string(alpha.size()) + " bytes for " +
+                                std::to_string(pixels_.size()) + " pixels");
+  if (std::all_of(alpha.begin(), alpha.end(), [](uint8_t a) { return a == 255; }))
+    alpha = std::vector<uint8_t>();
+  alpha_ = std::move(alpha);
 }
 
 }  // namespace tessitype

@@ -1,6 +1,7 @@
 #pragma once
 // RgbImage: a picture as a value. 8 bits per channel, rows from the top, pixels left to
-// right, no padding. Zero-sized images are valid (no picture loaded yet).
+// right, no padding, and where the picture is transparent, a coverage byte a pixel beside the
+// colours. Zero-sized images are valid (no picture loaded yet).
 
 #include <cstddef>
 #include <cstdint>
@@ -80,8 +81,22 @@ class RgbImage {
   RgbPixels& pixels() { return pixels_; }
   const RgbPixels& pixels() const { return pixels_; }
 
+  // How much of each pixel the picture covers, from 0 (transparent) to 255 (opaque), a byte a
+  // pixel in the pixels' order: empty when every pixel is opaque. Where a pixel is not opaque
+  // its colour is the picture's over white.
+  const std::vector<uint8_t>& alpha() const { return alpha_; }
+  bool opaque() const { return alpha_.empty(); }
+  uint8_t alphaAt(int x, int y) const {
+    return alpha_.empty() ? 255 : alpha_[static_cast<size_t>(y) * width_ + x];
+  }
+  // Replaces the coverage with `alpha`: width × height bytes, or none for an opaque picture.
+  // A coverage that is opaque everywhere is kept as none. Throws std::invalid_argument for
+  // any other size.
+  void setAlpha(std::vector<uint8_t> alpha);
+
   friend bool operator==(const RgbImage& a, const RgbImage& b) {
-    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_ &&
+           a.alpha_ == b.alpha_;
   }
   friend bool operator!=(const RgbImage& a, const RgbImage& b) { return !(a == b); }
 
@@ -89,6 +104,7 @@ class RgbImage {
   int width_ = 0;
   int height_ = 0;
   RgbPixels pixels_;
+  std::vector<uint8_t> alpha_;
 };
 
 static_assert(sizeof(Rgb) == 3, "Rgb rows are packed 3 bytes a pixel");

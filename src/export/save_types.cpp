@@ -24,12 +24,22 @@ const SaveType* SaveTypeAt(int index) {
 }
 
 const SaveType* SaveTypeForName(const std::string& name) {
+  if (const std::optional<PictureFormat> picture = PictureFormatForName(name))
+    for (const auto& type : kSaveTypes)
+      if (type.format == picture) return &type;
   for (const auto& type : kSaveTypes) {
     size_t n = std::char_traits<char>::length(type.extension);
     if (name.size() >= n && strcasecmp(name.c_str() + name.size() - n, type.extension) == 0)
       return &type;
   }
   return nullptr;
+}
+
+std::optional<PictureFormat> ArtPictureFormat(const std::string& path, int typeIndex) {
+  const SaveType* type = SaveTypeAt(typeIndex);
+  if (type == nullptr || !type->format) return std::nullopt;
+  const std::optional<PictureFormat> named = PictureFormatForName(path);
+  return named ? named : type->format;
 }
 
 std::string ChangeExtension(const std::string& name, const std::string& extension) {

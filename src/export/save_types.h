@@ -11,9 +11,9 @@ TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 struct SaveType {
-  int index;              // 1-based position in the save dialog's list
-  const char* shown;      // the text the type list shows
-  const char* extension;  // with its "."
+  int index;                            // 1-based position in the save dialog's list
+  const char* shown;                    // the text the type list shows
+  const char* extension;                // with its "."
   std::optional<PictureFormat> format;  // the picture format of a raster type
 };
 
@@ -27,8 +27,15 @@ extern const char kSaveFilter[];
 
 // The type for a 1-based index, or nullptr outside 1..7.
 const SaveType* SaveTypeAt(int index);
-// The type whose extension `name` ends in (letter case ignored), or nullptr.
+// The type `name` asks for, letter case ignored: the picture type of the format its extension
+// names (kPictureFileNames), else the type whose extension it ends in; nullptr for none.
 const SaveType* SaveTypeForName(const std::string& name);
+
+// The picture format for saving the art under `path` with save type `typeIndex` (4 to 7): the
+// one the name's extension names (kPictureFileNames) when it names one, so "pic.gif" is a GIF
+// whatever type was chosen, else the chosen type's own, whatever the name ("art.htm" of the
+// PNG type is a PNG). nullopt for a type that is no raster type.
+std::optional<PictureFormat> ArtPictureFormat(const std::string& path, int typeIndex);
 
 // The extension rule: the extension of `name` is the part from the last "." after the last
 // "/"; it is replaced by `extension` (with its "."), or `extension` is appended when there is

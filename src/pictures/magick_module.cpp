@@ -82,7 +82,9 @@ RgbImage Decode(const std::string& path, PictureBytes picture) {
     }
     std::vector<uint8_t> rgba(count * 4);
     img.write(0, 0, img.columns(), img.rows(), "RGBA", Magick::CharPixel, rgba.data());
-    CompositeOverWhite(rgba.data(), out.pixels().data(), count);
+    std::vector<uint8_t> alpha(count);
+    CompositeOverWhite(rgba.data(), out.pixels().data(), count, alpha.data());
+    out.setAlpha(std::move(alpha));
     return out;
   } catch (const Error&) {
     throw;

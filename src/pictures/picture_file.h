@@ -23,6 +23,7 @@ constexpr long long kMaxPictureFileBytes = 1LL << 30;
 // file and the reason: missing, empty, a folder, a pipe or device, not a picture, damaged or
 // truncated, more than kMaxPictureFileBytes, more than kMaxPicturePixels, or so tall that its
 // art would pass kMaxArtRows at any width. Never returns a partial picture.
+// Transparency is also kept beside the colours, as their coverage (RgbImage::alpha).
 RgbImage LoadPictureWithMagick(const std::string& path);
 
 // As LoadPictureWithMagick, with the same checks and errors, but a JPEG of 1 or 3 components

@@ -44,7 +44,7 @@ PictureBytes ReadPictureFile(RegularFile& file);
 // Error naming the file for anything it cannot read, its resource policy's limits included.
 RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture);
 
-// RGBA pixels to RGB, transparency over white.
-TESSITYPE_EXPORT void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count);
+// RGBA pixels to RGB, transparency over white; with `alpha`, each pixel's alpha there too.
+TESSITYPE_EXPORT void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count, uint8_t* alpha = nullptr);
 
 }  // namespace tessitype::picture_detail

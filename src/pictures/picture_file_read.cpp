@@ -122,7 +122,9 @@ PictureBytes ReadPictureFile(RegularFile& file) {
 }
 
 // RGBA rows to RGB, transparency over white.
-void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count) {
+void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count, uint8_t* alpha) {
+  if (alpha)
+    for (size_t i = 0; i < count; ++i) alpha[i] = rgba[4 * i + 3];
   for (size_t i = 0; i < count; ++i, rgba += 4) {
     const unsigned a = rgba[3];
     auto over = [a](unsigned c) {

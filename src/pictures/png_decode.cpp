@@ -91,10 +91,14 @@ RgbImage DecodePng(const std::string& path, const std::string& bytes) {
     picture_detail::Refuse(path, std::string("the file is damaged or incomplete (") +
                                      (state.message[0] ? state.message : "not enough memory") +
                                      ")");
-  if (!rgba.empty())
+  if (!rgba.empty()) {
+    std::vector<uint8_t> alpha(out.pixels().size());
     for (int y = 0; y < out.height(); ++y)
       picture_detail::CompositeOverWhite(rgba.data() + static_cast<size_t>(y) * out.width() * 4,
-                                         out.row(y), static_cast<size_t>(out.width()));
+                                         out.row(y), static_cast<size_t>(out.width()),
+                                         alpha.data() + static_cast<size_t>(y) * out.width());
+    out.setAlpha(std::move(alpha));
+  }
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <thread>
 
+#include "render/bands.h"
 #include "render/glyph_masks.h"
 
 namespace tessitype {
@@ -376,149 +377,200 @@ std::vector<int> OpaqueReach(const std::vector<ArtCell>& cells,
   return reach;
 }
 
-// Every cell in order, on picture rows [top, bottom) only: its opaque box, then its glyphs
-// through their coverage. Parts with different rows may be painted at the same time.
+// Cells painted in order on picture rows [top, bottom) only: each its opaque box, then its
+// glyphs through their coverage. Parts with different rows may be painted at the same time.
+// Four ways to paint a cell, from the cheapest: a block's two halves; a filled box composed
+// with its glyphs in one pass; glyphs inside their own box, composed over the background; and
+// any other cell, whose glyphs may overhang its box or the picture.
+class CellPainter {
+ public:
+  CellPainter(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>& cellMask, Rgb bg,
+              RgbImage& picture, int top, int bottom)
+      : composeRows_(composeRowsInUse.load(std::memory_order_relaxed)),
+        composeOverBox_(composeOverBoxInUse.load(std::memory_order_relaxed)),
+        W_(picture.width()),
+        H_(bottom),
+        top_(top),
+        opaque_(OpaqueReach(cells, cellMask, W_, top, bottom)),
+        rows_(picture, bg, top, bottom, opaque_),
+        dirtyEnd_(static_cast<size_t>(bottom), 0) {}
+
+  void paint(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>& cellMask,
+             const std::vector<int>& firstRowFrom) {
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const ArtCell& c = cells[i];
+      const GlyphMask& m = *cellMask[i];
+      const Place p = PlaceOf(c, m);
+      if (std::max(c.y + p.boxHeight, p.my + m.height) <= top_ || std::min(c.y, p.my) >= H_)
+        continue;
+      rows_.reach(std::max(p.by1, p.my + m.height));
+      if (c.kind == kGlyphCell && p.glyphsInBox(m)) {
+        paintGlyphsInBox(c, m, p);
+      } else {
+        bandTop_ = bandBottom_ = -1;  // glyphs may reach other rows: look again next time
+        if (c.kind == kBlockCell)
+          paintBlock(c, p);
+        else if (composesInOnePass(c, m, p))
+          paintFilledInOnePass(c, m, p);
+        else
+          paintAnyCell(c, m, p);
+      }
+      rows_.flushTo(firstRowFrom[i + 1]);
+    }
+    rows_.finish();
+  }
+
+ private:
+  // Where a cell lies: its glyphs' corner, its box's height, and the part of its box on the
+  // rows painted.
+  struct Place {
+    int mx, my;  // the mask's top-left corner
+    int boxHeight;
+    int bx0, bx1, by0, by1;
+    bool glyphsInBox(const GlyphMask& m) const {
+      return m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
+    }
+  };
+  Place PlaceOf(const ArtCell& c, const GlyphMask& m) const {
+    Place p;
+    p.mx = c.x + m.maskX, p.my = c.y + m.maskY;
+    p.boxHeight = BoxHeight(c, m);
+    p.bx0 = std::max(c.x, 0), p.bx1 = std::min(c.x + BoxWidth(c, m), W_);
+    p.by0 = std::max(c.y, top_), p.by1 = std::min(c.y + p.boxHeight, H_);
+    return p;
+  }
+
+  // dirtyEnd_, per picture row: from this column on, every pixel still holds the background,
+  // so a box needs cleaning only left of it.
+  void markDirty(int y0, int y1, int x1) {
+    for (int y = y0; y < y1; ++y) {
+      int& dirty = dirtyEnd_[static_cast<size_t>(y)];
+      dirty = std::max(dirty, x1);
+    }
+  }
+
+  // Fills box rows [y0, y1) between columns [x0, x1) with one colour.
+  void fillBox(int x0, int x1, int y0, int y1, Rgb colour) {
+    if (x1 <= x0) return;
+    const Rgb* line = reinterpret_cast<const Rgb*>(ColourRow(boxRow_, colour, x1 - x0));
+    for (int y = y0; y < y1; ++y) FillSpan(rows_.row(y) + x0, 0, x1 - x0, line);
+    markDirty(y0, y1, x1);
+  }
+
+  void paintBlock(const ArtCell& c, const Place& p) {
+    const int middle = std::clamp(c.y + p.boxHeight / 2, p.by0, p.by1);
+    fillBox(p.bx0, p.bx1, p.by0, middle, c.color);
+    fillBox(p.bx0, p.bx1, middle, p.by1, c.boxColor);
+  }
+
+  // A filled box whose glyphs and box lie whole on the rows painted, with its coverage made
+  // ready at the box's size.
+  bool composesInOnePass(const ArtCell& c, const GlyphMask& m, const Place& p) const {
+    return c.kind == kFilledCell && p.boxHeight <= m.boxAlphaRows && c.x >= 0 &&
+           c.x + m.boxWidth <= W_ && c.y >= top_ && c.y + p.boxHeight <= H_;
+  }
+
+  // The box and its glyphs in one composition, every pixel of the box written once.
+  void paintFilledInOnePass(const ArtCell& c, const GlyphMask& m, const Place& p) {
+    const int n = 3 * m.boxWidth;
+    const size_t stride = rows_.rowBytes();
+    rows_.inRuns(c.y, p.boxHeight, [&](int r0, int r1) {
+      composeOverBox_(reinterpret_cast<uint8_t*>(rows_.row(c.y + r0) + c.x), stride, c.boxColor,
+                      c.color, m.boxAlpha16.data() + static_cast<size_t>(r0) * n, n, r1 - r0,
+                      m.maskY - r0, m.maskY + m.height - r0);
+    });
+    // A box stretched wider than its text's advance.
+    fillBox(c.x + m.boxWidth, p.bx1, p.by0, p.by1, c.boxColor);
+    markDirty(p.by0, p.by1, p.bx1);
+  }
+
+  // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
+  // rectangle is composed afresh, so only the rest of the box may need cleaning.
+  void paintGlyphsInBox(const ArtCell& c, const GlyphMask& m, const Place& p) {
+    const Rgb* bgRow = rows_.background();
+    // Cells of one row of the art share their box rows: how far earlier glyphs reach there
+    // is known from the cell before, without looking at every row.
+    if (p.by0 != bandTop_ || p.by1 != bandBottom_) {
+      bandTop_ = p.by0, bandBottom_ = p.by1, bandDirty_ = 0;
+      for (int y = p.by0; y < p.by1; ++y)
+        bandDirty_ = std::max(bandDirty_, dirtyEnd_[static_cast<size_t>(y)]);
+    }
+    for (int y = p.by0; bandDirty_ > p.bx0 && y < p.by1; ++y) {
+      const int dirty = dirtyEnd_[static_cast<size_t>(y)];
+      if (dirty <= p.bx0) continue;
+      if (y < p.my || y >= p.my + m.height) {
+        FillSpan(rows_.row(y), p.bx0, std::min(p.bx1, dirty), bgRow);
+      } else {
+        FillSpan(rows_.row(y), p.bx0, std::min(p.mx, dirty), bgRow);
+        FillSpan(rows_.row(y), p.mx + m.width, std::min(p.bx1, dirty), bgRow);
+      }
+    }
+    const int n = 3 * m.width;
+    const size_t stride = rows_.rowBytes();
+    rows_.inRuns(p.my, m.height, [&](int r0, int r1) {
+      const size_t at = static_cast<size_t>(r0) * n;
+      composeRows_(reinterpret_cast<uint8_t*>(rows_.row(p.my + r0) + p.mx), stride, c.color,
+                   m.alpha16.data() + at, m.backgroundTerms.data() + at, n, r1 - r0);
+    });
+    int right = 0;
+    for (int r = 0; r < m.height; ++r) {
+      int& dirty = dirtyEnd_[static_cast<size_t>(p.my + r)];
+      dirty = std::max(dirty, p.mx + m.spans[static_cast<size_t>(r)].end);
+      right = std::max(right, dirty);
+    }
+    bandDirty_ = std::max(bandDirty_, right);
+  }
+
+  // Any other cell: its box, then glyphs that may overhang it or the picture, composed
+  // inside the box and blended over what is there outside it.
+  void paintAnyCell(const ArtCell& c, const GlyphMask& m, const Place& p) {
+    const bool filled = c.kind == kFilledCell;
+    if (filled)
+      fillBox(p.bx0, p.bx1, p.by0, p.by1, c.boxColor);
+    else
+      for (int y = p.by0; y < p.by1; ++y)
+        FillSpan(rows_.row(y), p.bx0, std::min(p.bx1, dirtyEnd_[static_cast<size_t>(y)]),
+                 rows_.background());
+    if (m.height <= 0) return;
+    const uint8_t* colour = ColourRow(colourRow_, c.color, m.width);
+    const int cx0 = std::max(0, -p.mx), cx1 = std::min(m.width, W_ - p.mx);  // on the picture
+    const int inBox0 = p.bx0 - p.mx, inBox1 = p.bx1 - p.mx;  // box columns, mask terms
+    for (int r = std::max(0, top_ - p.my); r < m.height && p.my + r < H_; ++r) {
+      const int y = p.my + r;
+      const GlyphMask::Span span = m.spans[static_cast<size_t>(r)];
+      const int x0 = std::max(span.begin, cx0), x1 = std::min(span.end, cx1);
+      if (x1 <= x0) continue;
+      uint8_t* row = reinterpret_cast<uint8_t*>(rows_.row(y) + p.mx);
+      const size_t base = static_cast<size_t>(r) * m.width * 3;
+      const uint8_t* alpha = m.alpha3.data() + base;
+      int in0 = x1, in1 = x1;  // the part inside the box; a filled box is blended over
+      if (!filled && y >= p.by0 && y < p.by1) {
+        in0 = std::clamp(inBox0, x0, x1);
+        in1 = std::clamp(inBox1, in0, x1);
+      }
+      BlendBytes(row + 3 * x0, colour + 3 * x0, alpha + 3 * x0, 3 * (in0 - x0));
+      composeRows_(row + 3 * in0, 0, c.color, m.alpha16.data() + base + 3 * in0,
+                   m.backgroundTerms.data() + base + 3 * in0, 3 * (in1 - in0), 1);
+      BlendBytes(row + 3 * in1, colour + 3 * in1, alpha + 3 * in1, 3 * (x1 - in1));
+      int& dirty = dirtyEnd_[static_cast<size_t>(y)];
+      dirty = std::max(dirty, p.mx + x1);
+    }
+  }
+
+  const ComposeRowsFn composeRows_;
+  const ComposeOverBoxFn composeOverBox_;
+  const int W_, H_, top_;
+  const std::vector<int> opaque_;  // before rows_, which reads it
+  RowWindow rows_;
+  std::vector<int> dirtyEnd_;
+  std::vector<Rgb> boxRow_, colourRow_;                 // ready-made rows of one colour
+  int bandTop_ = -1, bandBottom_ = -1, bandDirty_ = 0;  // the rows of the last box, their reach
+};
+
 void PaintCells(const std::vector<ArtCell>& cells, const std::vector<GlyphMask*>& cellMask,
                 const std::vector<int>& firstRowFrom, Rgb bg, RgbImage& picture, int top,
                 int bottom) {
-  const ComposeRowsFn composeRows = composeRowsInUse.load(std::memory_order_relaxed);
-  const ComposeOverBoxFn composeOverBox = composeOverBoxInUse.load(std::memory_order_relaxed);
-  const int W = picture.width(), H = bottom;
-  const std::vector<int> opaque = OpaqueReach(cells, cellMask, W, top, bottom);
-  RowWindow rows(picture, bg, top, bottom, opaque);
-  // Fills box rows [y0, y1) between columns [x0, x1) with one colour; what lies there is no
-  // longer background.
-  std::vector<Rgb> boxRow;
-  std::vector<int> dirtyEnd(static_cast<size_t>(bottom), 0);
-  const auto fillBox = [&](int x0, int x1, int y0, int y1, Rgb colour) {
-    if (x1 <= x0) return;
-    const Rgb* line = reinterpret_cast<const Rgb*>(ColourRow(boxRow, colour, x1 - x0));
-    for (int y = y0; y < y1; ++y) {
-      FillSpan(rows.row(y) + x0, 0, x1 - x0, line);
-      int& dirty = dirtyEnd[static_cast<size_t>(y)];
-      dirty = std::max(dirty, x1);
-    }
-  };
-  const Rgb* bgRow = rows.background();
-  const size_t stride = rows.rowBytes();
-
-  std::vector<Rgb> colourRow;
-  // dirtyEnd, per picture row: from this column on, every pixel still holds the background,
-  // so a box needs cleaning only left of it.
-  int bandTop = -1, bandBottom = -1, bandDirty = 0;  // the rows of the last box, their reach
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const ArtCell& c = cells[i];
-    const GlyphMask& m = *cellMask[i];
-    const int mx = c.x + m.maskX, my = c.y + m.maskY;
-    const int boxHeight = BoxHeight(c, m);
-    if (std::max(c.y + boxHeight, my + m.height) <= top || std::min(c.y, my) >= bottom) continue;
-    const int bx0 = std::max(c.x, 0), bx1 = std::min(c.x + BoxWidth(c, m), W);
-    const int by0 = std::max(c.y, top), by1 = std::min(c.y + boxHeight, H);
-    rows.reach(std::max(by1, my + m.height));
-    if (c.kind == kBlockCell) {
-      const int middle = std::clamp(c.y + boxHeight / 2, by0, by1);
-      fillBox(bx0, bx1, by0, middle, c.color);
-      fillBox(bx0, bx1, middle, by1, c.boxColor);
-      bandTop = bandBottom = -1;
-      rows.flushTo(firstRowFrom[i + 1]);
-      continue;
-    }
-    const bool inBox =
-        m.height > 0 && mx >= bx0 && mx + m.width <= bx1 && my >= by0 && my + m.height <= by1;
-    if (c.kind == kFilledCell && boxHeight <= m.boxAlphaRows && c.x >= 0 && c.x + m.boxWidth <= W &&
-        c.y >= top && c.y + boxHeight <= H) {
-      // The box and its glyphs in one composition, every pixel of the box written once.
-      const int n = 3 * m.boxWidth;
-      rows.inRuns(c.y, boxHeight, [&](int r0, int r1) {
-        composeOverBox(reinterpret_cast<uint8_t*>(rows.row(c.y + r0) + c.x), stride, c.boxColor,
-                       c.color, m.boxAlpha16.data() + static_cast<size_t>(r0) * n, n, r1 - r0,
-                       m.maskY - r0, m.maskY + m.height - r0);
-      });
-      // A box stretched wider than its text's advance.
-      fillBox(c.x + m.boxWidth, bx1, by0, by1, c.boxColor);
-      for (int y = by0; y < by1; ++y) {
-        int& dirty = dirtyEnd[static_cast<size_t>(y)];
-        dirty = std::max(dirty, bx1);
-      }
-      bandTop = bandBottom = -1;
-      rows.flushTo(firstRowFrom[i + 1]);
-      continue;
-    }
-    const bool inside = c.kind == kGlyphCell && inBox;
-    if (inside) {
-      // The usual case, the glyphs inside their box on the picture: every pixel of the mask's
-      // rectangle is composed afresh, so only the rest of the box may need cleaning.
-      // Cells of one row of the art share their box rows: how far earlier glyphs reach there
-      // is known from the cell before, without looking at every row.
-      if (by0 != bandTop || by1 != bandBottom) {
-        bandTop = by0, bandBottom = by1, bandDirty = 0;
-        for (int y = by0; y < by1; ++y)
-          bandDirty = std::max(bandDirty, dirtyEnd[static_cast<size_t>(y)]);
-      }
-      for (int y = by0; bandDirty > bx0 && y < by1; ++y) {
-        const int dirty = dirtyEnd[static_cast<size_t>(y)];
-        if (dirty <= bx0) continue;
-        if (y < my || y >= my + m.height) {
-          FillSpan(rows.row(y), bx0, std::min(bx1, dirty), bgRow);
-        } else {
-          FillSpan(rows.row(y), bx0, std::min(mx, dirty), bgRow);
-          FillSpan(rows.row(y), mx + m.width, std::min(bx1, dirty), bgRow);
-        }
-      }
-      const int n = 3 * m.width;
-      rows.inRuns(my, m.height, [&](int r0, int r1) {
-        const size_t at = static_cast<size_t>(r0) * n;
-        composeRows(reinterpret_cast<uint8_t*>(rows.row(my + r0) + mx), stride, c.color,
-                    m.alpha16.data() + at, m.backgroundTerms.data() + at, n, r1 - r0);
-      });
-      int right = 0;
-      for (int r = 0; r < m.height; ++r) {
-        int& dirty = dirtyEnd[static_cast<size_t>(my + r)];
-        dirty = std::max(dirty, mx + m.spans[static_cast<size_t>(r)].end);
-        right = std::max(right, dirty);
-      }
-      bandDirty = std::max(bandDirty, right);
-      rows.flushTo(firstRowFrom[i + 1]);
-      continue;
-    }
-    bandTop = bandBottom = -1;  // glyphs may reach other rows: look again next time
-
-    const bool filled = c.kind == kFilledCell;
-    if (filled)
-      fillBox(bx0, bx1, by0, by1, c.boxColor);
-    else
-      for (int y = by0; y < by1; ++y)
-        FillSpan(rows.row(y), bx0, std::min(bx1, dirtyEnd[static_cast<size_t>(y)]), bgRow);
-    if (m.height > 0) {
-      const uint8_t* colour = ColourRow(colourRow, c.color, m.width);
-      // Glyphs that overhang their box or the picture: composed inside the box, blended over
-      // what is there outside it.
-      const int cx0 = std::max(0, -mx), cx1 = std::min(m.width, W - mx);  // columns on the picture
-      const int inBox0 = bx0 - mx, inBox1 = bx1 - mx;                     // box columns, mask terms
-      for (int r = std::max(0, top - my); r < m.height && my + r < H; ++r) {
-        const int y = my + r;
-        const GlyphMask::Span span = m.spans[static_cast<size_t>(r)];
-        const int x0 = std::max(span.begin, cx0), x1 = std::min(span.end, cx1);
-        if (x1 <= x0) continue;
-        uint8_t* row = reinterpret_cast<uint8_t*>(rows.row(y) + mx);
-        const size_t base = static_cast<size_t>(r) * m.width * 3;
-        const uint8_t* alpha = m.alpha3.data() + base;
-        int in0 = x1, in1 = x1;  // the part inside the box; a filled box is blended over
-        if (!filled && y >= by0 && y < by1) {
-          in0 = std::clamp(inBox0, x0, x1);
-          in1 = std::clamp(inBox1, in0, x1);
-        }
-        BlendBytes(row + 3 * x0, colour + 3 * x0, alpha + 3 * x0, 3 * (in0 - x0));
-        composeRows(row + 3 * in0, 0, c.color, m.alpha16.data() + base + 3 * in0,
-                    m.backgroundTerms.data() + base + 3 * in0, 3 * (in1 - in0), 1);
-        BlendBytes(row + 3 * in1, colour + 3 * in1, alpha + 3 * in1, 3 * (x1 - in1));
-        int& dirty = dirtyEnd[static_cast<size_t>(y)];
-        dirty = std::max(dirty, mx + x1);
-      }
-    }
-    rows.flushTo(firstRowFrom[i + 1]);
-  }
-  rows.finish();
+  CellPainter(cells, cellMask, bg, picture, top, bottom).paint(cells, cellMask, firstRowFrom);
 }
 
 // Grows the needed size to hold a cell's box and its glyphs.
@@ -639,14 +691,10 @@ RenderedArt ArtLayout::PaintWhole(int threads) const {
   threads = std::clamp(threads, 1, H);
   const std::vector<int> firstRowFrom = FirstRowsFrom(cells_, cellMask_, H);
   auto bandTop = [&](int k) { return static_cast<int>(static_cast<long long>(H) * k / threads); };
-  std::vector<std::thread> helpers;
-  for (int k = 1; k < threads; ++k)
-    helpers.emplace_back([&, k] {
-      PaintCells(cells_, cellMask_, firstRowFrom, background_, art.picture, bandTop(k),
-                 bandTop(k + 1));
-    });
-  PaintCells(cells_, cellMask_, firstRowFrom, background_, art.picture, 0, bandTop(1));
-  for (std::thread& t : helpers) t.join();
+  PaintBands(threads, [&](int k) {
+    PaintCells(cells_, cellMask_, firstRowFrom, background_, art.picture, bandTop(k),
+               bandTop(k + 1));
+  });
   return art;
 }
 

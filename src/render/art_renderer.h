@@ -47,7 +47,9 @@ class ArtLayout {
   // The pixels of the whole picture in [x, x + width) × [y, y + height); parts outside the
   // whole picture are background.
   RgbImage PaintRegion(int x, int y, int width, int height) const;
-  // The whole picture, painted by `threads` threads at once as RenderArt does.
+  // The whole picture, painted by `threads` threads at once as RenderArt does. What any of
+  // them throws (std::bad_alloc) comes out here once all have ended; a band whose thread
+  // cannot be started is painted on the calling thread.
   RenderedArt PaintWhole(int threads = 0) const;
 
  private:

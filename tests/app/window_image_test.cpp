@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolTip>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/controls.h"
 #include "app/image_page.h"
@@ -551,6 +553,38 @@ TEST_F(WindowImage, TheBackgroundColourReachesSwatchArtAndPreview) {
   ASSERT_EQ(h.dialogs.colorRequests.size(), 2u);
   EXPECT_EQ(h.dialogs.colorRequests[1], QColor(10, 20, 200));
   EXPECT_EQ(f().Image().BackgroundColor(), static_cast<TColor>(blue));
+}
+
+// A logo's transparent part is background in every style, whatever the background colour:
+// not the white it is read as.
+TEST_F(WindowImage, TransparentPartsOfAPictureStayBackground) {
+  QImage logo(40, 30, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  for (int y = 10; y < 20; ++y)
+    for (int x = 10; x < 30; ++x) logo.setPixel(x, y, qRgba(200, 0, 0, 255));
+  const QString path = QString::fromStdString(h.Dir() + "logo.png");
+  ASSERT_TRUE(logo.save(path));
+  h.dialogs.openAnswers.push_back(path);
+  Find<QPushButton>(f(), "ButtonOpenImage")->click();
+  h.dialogs.colorAnswers.push_back(QColor(0, 0, 0));
+  Find<ColorSwatch>(f(), "ImageColorBG")->clicked();
+  const RgbImage& working = f().Image().WorkingImage().picture();
+  ASSERT_FALSE(working.opaque());
+  ConvertOptions options;
+  options.bgColor = 0;
+  auto* fill = Find<QCheckBox>(f(), "CheckBoxFill");
+  auto* blocks = Find<QCheckBox>(f(), "CheckBoxBlocks");
+  for (ArtStyle style : {ArtStyle::kText, ArtStyle::kFill, ArtStyle::kBlocks}) {
+    if (style == ArtStyle::kFill) fill->click();
+    if (style == ArtStyle::kBlocks) blocks->click();
+    options.style = style;
+    EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+    const RgbImage& art = f().Image().ArtPicture();
+    // The first row of cells lies on the transparent part; the logo shows in the middle.
+    for (int x = 0; x < art.width(); ++x) ASSERT_EQ(art.at(x, 0), kBlack) << x;
+    EXPECT_NE(std::count(art.pixels().begin(), art.pixels().end(), kBlack),
+              static_cast<long>(art.pixels().size()));
+  }
 }
 
 }  // namespace

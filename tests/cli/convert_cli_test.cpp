@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +15,7 @@
 #include "cli_runner.h"
 #include "convert/converter.h"
 #include "convert/image_ops.h"
+#include "convert/picture_format.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
@@ -388,6 +391,53 @@ TEST(ConvertCliStyles, DitherMixesAFlatGrey) {
     size_t hashes = 0;
     for (const auto& row : rows) hashes += std::count(row.begin(), row.end(), '#');
     EXPECT_NEAR(hashes / 800.0, dither ? 0.5 : 1.0, 0.03);
+  }
+}
+
+// A transparent logo keeps its transparent part as background with --invert, as text and as a
+// picture: the light end of the inverted set is for the logo's white alone.
+TEST(ConvertCliStyles, TransparencyStaysBackgroundWithInvert) {
+  TempDir dir;
+  QImage logo(12, 6, QImage::Format_ARGB32);
+  logo.fill(Qt::transparent);
+  for (int y = 2; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) logo.setPixel(x, y, qRgba(255, 255, 255, 255));
+  ASSERT_TRUE(logo.save(QString::fromStdString(dir / "logo.png")));
+  auto r = RunConvert({"--invert", "--bg", "000000", "-w", "12", dir / "logo.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> expected(6, std::string(24, ' '));
+  for (int y = 2; y < 4; ++y) expected[static_cast<size_t>(y)].replace(8, 8, 8, '#');
+  EXPECT_EQ(TextRows(r.out), expected);
+  r = RunConvert(
+      {"--invert", "--bg", "000000", "-w", "12", "-o", dir / "art.png", dir / "logo.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const RgbImage art = LoadPicture(dir / "art.png");
+  // The top two rows of cells are background only.
+  for (int y = 0; y < CellPosition(8, 2); ++y)
+    for (int x = 0; x < art.width(); ++x) ASSERT_EQ(art.at(x, y), kBlack) << x << " " << y;
+}
+
+// Output names are read with the window's table of picture names: "-o art.jpe" is a JPEG and
+// "art.DIB" a BMP, as the window saves them.
+TEST(ConvertCliNames, PictureNamesComeFromTheWindowsTable) {
+  TempDir dir;
+  SavePicture(Fixture(8, 6), dir / "p.png");
+  const auto magic = [](const std::string& bytes) -> std::string {
+    if (bytes.rfind("BM", 0) == 0) return "BMP";
+    if (bytes.rfind("\xFF\xD8\xFF", 0) == 0) return "JPEG";
+    if (bytes.rfind("GIF8", 0) == 0) return "GIF";
+    if (bytes.rfind("\x89PNG", 0) == 0) return "PNG";
+    return bytes.substr(0, 20);
+  };
+  for (const PictureFileName& n : kPictureFileNames) {
+    std::string upper = n.extension;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& extension : {std::string(n.extension), upper}) {
+      const std::string out = dir / ("art." + extension);
+      const auto r = RunConvert({"-w", "4", "-o", out, dir / "p.png"});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_EQ(magic(ReadWholeFile(out)), PictureFormatName(n.format)) << out;
+    }
   }
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "convert/adjusted_picture.h"
+#include "convert/image_ops.h"
 
 namespace tessitype {
 namespace {
@@ -275,6 +279,151 @@ TEST(ConvertImage, BlocksPairThePictureRows) {
   EXPECT_EQ(r.background.at(2, 0), (Rgb{20, 10, 7}));
   EXPECT_EQ(BlockPictureHeight(640, 480, 80), 60);
   EXPECT_EQ(BlockPictureHeight(100, 33, 100), 34);
+}
+
+// A picture with transparency: its pixels over white, and how much of each it covers.
+RgbImage Transparent(int w, int h, const std::vector<Rgb>& pixels,
+                     const std::vector<uint8_t>& alpha) {
+  RgbImage img(w, h, RgbImage::Unfilled{});
+  std::copy(pixels.begin(), pixels.end(), img.pixels().begin());
+  img.setAlpha(alpha);
+  return img;
+}
+
+// Transparent and mostly transparent pixels are background in every mode, style and direction
+// of the set: a light set read from its end would otherwise give them its darkest symbol.
+TEST(ConvertImage, TransparencyStaysBackground) {
+  // Two rows: black, transparent white, mostly transparent, mostly opaque grey, white.
+  const std::vector<Rgb> pixels = {kBlack, kWhite, Grey(230), Grey(140), kWhite,
+                                   kWhite, kBlack, kWhite,    Grey(40),  kWhite};
+  const std::vector<uint8_t> alpha = {255, 0, 100, 200, 255, 0, 255, 127, 128, 0};
+  const RgbImage img = Transparent(5, 2, pixels, alpha);
+  const auto clear = [&](size_t i) { return alpha[i] < kMinimumCoverage; };
+  struct Mode {
+    const char* name;
+    bool custom, preset;
+    int customMode;
+  } modes[] = {{"preset", false, true, kCustomSymbols},
+               {"fixed", false, false, kCustomSymbols},
+               {"custom", true, true, kCustomSymbols},
+               {"sentence", true, true, kCustomSentence}};
+  const Rgb bg{0, 0, 0};
+  for (const Mode& mode : modes)
+    for (ArtStyle style : {ArtStyle::kText, ArtStyle::kFill, ArtStyle::kBlocks})
+      for (bool invert : {false, true})
+        for (bool dither : {false, true}) {
+          ConvertOptions o;
+          o.custom = mode.custom;
+          o.preset = mode.preset;
+          o.customMode = mode.customMode;
+          o.customText = mode.customMode == kCustomSentence ? "AB" : "XYZ";
+          o.style = style;
+          o.invert = invert;
+          o.dither = dither;
+          o.bgColor = ToTColor(bg);
+          const ConvertResult r = ConvertImage(img, o);
+          const std::string what = std::string(mode.name) + " style " +
+                                   std::to_string(static_cast<int>(style)) + " invert " +
+                                   std::to_string(invert) + " dither " + std::to_string(dither);
+          if (style == ArtStyle::kBlocks) {
+            ASSERT_EQ(r.cells.size(), 5u) << what;
+            for (size_t x = 0; x < 5; ++x) {
+              EXPECT_EQ(r.cells[x].color == bg, clear(x) || pixels[x] == bg) << what << " " << x;
+              EXPECT_EQ(r.cells[x].boxColor == bg, clear(x + 5) || pixels[x + 5] == bg)
+                  << what << " " << x;
+            }
+            continue;
+          }
+          ASSERT_EQ(r.cells.size(), 10u) << what;
+          for (size_t i = 0; i < 10; ++i) {
+            const char* text = r.artLines[i / 5].data() + 2 * (i % 5);
+            const ArtCell& cell = r.cells[i];
+            if (!clear(i)) {
+              // The opaque white pixel ending the first row shows the set's direction: the
+              // preset and fixed sets end in a space, which the inverted set starts with.
+              if (i == 4 && mode.customMode != kCustomSentence) {
+                EXPECT_EQ(text[0] != ' ', invert || mode.custom) << what;
+              }
+              continue;
+            }
+            EXPECT_EQ(std::string(text, 2), "  ") << what << " " << i;
+            EXPECT_EQ(std::string(cell.text, cell.length), "  ") << what << " " << i;
+            if (style == ArtStyle::kFill) {
+              EXPECT_EQ(cell.boxColor, bg) << what << " " << i;
+              EXPECT_EQ(r.background.at(static_cast<int>(i % 5), static_cast<int>(i / 5)), bg);
+            }
+          }
+          if (mode.customMode == kCustomSentence) {  // the sentence skips the background
+            EXPECT_EQ(r.artLines, (std::vector<std::string>{"A     B   ", "  A   B   "})) << what;
+          }
+        }
+  // Without its transparency the transparent white pixel is white, which the inverted set
+  // shows.
+  ConvertOptions o;
+  o.invert = true;
+  RgbImage opaque = img;
+  opaque.setAlpha({});
+  EXPECT_EQ(ConvertImage(opaque, o).artLines[0].substr(2, 2), "##");
+  EXPECT_EQ(ConvertImage(img, o).artLines[0].substr(2, 2), "  ");
+}
+
+// The coverage moves with the pixels through every step that makes the working picture. The
+// picture's colour is the inverse of its coverage, so that both must land alike (within the
+// rounding of a filter).
+TEST(ConvertImage, TransparencyFollowsThePixelsThroughEveryStep) {
+  const int w = 7, h = 5;
+  std::vector<Rgb> pixels;
+  std::vector<uint8_t> alpha;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      alpha.push_back(static_cast<uint8_t>((x * 40 + y * 13) % 256));
+      pixels.push_back(Grey(255 - alpha.back()));
+    }
+  const RgbImage img = Transparent(w, h, pixels, alpha);
+  struct Step {
+    const char* name;
+    RgbImage (*apply)(const RgbImage&);
+  } steps[] = {
+      {"wider", [](const RgbImage& p) { return Resample(p, 19); }},
+      {"narrower", [](const RgbImage& p) { return Resample(p, 3, 2); }},
+      {"flip h", FlipHorizontal},
+      {"flip v", FlipVertical},
+      {"90", [](const RgbImage& p) { return Rotate(p, 90); }},
+      {"180", [](const RgbImage& p) { return Rotate(p, -180); }},
+      {"270", [](const RgbImage& p) { return Rotate(p, 270); }},
+      {"30", [](const RgbImage& p) { return Rotate(p, 30); }},
+  };
+  for (const Step& step : steps) {
+    const RgbImage out = step.apply(img);
+    ASSERT_EQ(out.alpha().size(), out.pixels().size()) << step.name;
+    for (size_t i = 0; i < out.pixels().size(); ++i)
+      ASSERT_LE(std::abs(out.alpha()[i] - (255 - out.pixels()[i].r)), 1) << step.name << " " << i;
+    // An opaque picture stays without coverage.
+    EXPECT_TRUE(step.apply(RgbImage(w, h, Grey(9))).opaque()) << step.name;
+  }
+  EXPECT_EQ(AdjustBrightnessContrastSaturation(img, 40, 20, 10).alpha(), img.alpha());
+  // The window's working picture: adjusted after a free turn and a resample.
+  AdjustedPicture working;
+  working.setPicture(img);
+  working.rotate(45);
+  working.setAdjustment(Adjustment{-50, 0, 0});
+  AdjustedPicture small;
+  small.resampleFrom(working, 4);
+  small.flipHorizontal();
+  EXPECT_EQ(small.picture().alpha().size(), small.picture().pixels().size());
+  EXPECT_EQ(small.picture().alpha(), small.unadjusted().alpha());
+  // Corners of a free turn are transparent too.
+  EXPECT_EQ(working.picture().alphaAt(0, 0), 0);
+}
+
+TEST(RgbImage, CoverageOpaqueEverywhereIsNone) {
+  RgbImage img(2, 1);
+  img.setAlpha({255, 255});
+  EXPECT_TRUE(img.opaque());
+  img.setAlpha({255, 3});
+  EXPECT_EQ(img.alphaAt(1, 0), 3);
+  EXPECT_NE(img, RgbImage(2, 1));
+  EXPECT_THROW(img.setAlpha({1, 2, 3}), std::invalid_argument);
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "base/safe_file.h"
 #include "base/error.h"
+#include "base/safe_file.h"
+#include "convert/picture_format.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_file.h"
 #include "export/save_types.h"
@@ -71,7 +75,56 @@ TEST(SaveTypes, TableAndFilter) {
   }
   EXPECT_EQ(filter, kSaveFilter);
   EXPECT_EQ(SaveTypeForName("x/Pic.JPG"), SaveTypeAt(kSaveTypeJpeg));
-  EXPECT_EQ(SaveTypeForName("pic.jpeg"), nullptr);
+  EXPECT_EQ(SaveTypeForName("x/Pic.htm"), SaveTypeAt(kSaveTypeHtml));
+  EXPECT_EQ(SaveTypeForName("pic.html"), nullptr);
+  EXPECT_EQ(SaveTypeForName("pic"), nullptr);
+}
+
+// Every picture name of the one table names its format for the window's save, in any letter
+// case and whatever picture type was chosen; the command line reads the same table.
+TEST(SaveTypes, PictureNamesComeFromTheOneTable) {
+  ASSERT_EQ(std::size(kPictureFileNames), 9u);
+  for (const PictureFileName& n : kPictureFileNames) {
+    std::string upper = n.extension;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& name : {"art." + std::string(n.extension), "a.b/Art." + upper}) {
+      EXPECT_EQ(PictureFormatForName(name), n.format) << name;
+      ASSERT_NE(SaveTypeForName(name), nullptr) << name;
+      EXPECT_EQ(SaveTypeForName(name)->format, n.format) << name;
+      for (int type = kSaveTypeBmp; type <= kSaveTypePng; ++type)
+        EXPECT_EQ(ArtPictureFormat(name, type), n.format) << name << " " << type;
+    }
+  }
+}
+
+// The window's rule: a picture name's format wins over the chosen picture type; any other
+// name takes the chosen type's format; document types make no picture.
+TEST(SaveTypes, ArtPictureFormatFollowsPictureNamesElseTheType) {
+  struct Case {
+    const char* name;
+    int type;
+    std::optional<PictureFormat> format;
+  };
+  const Case cases[] = {
+      {"a.bmp", kSaveTypeBmp, PictureFormat::kBmp},
+      {"x.gif", kSaveTypePng, PictureFormat::kGif},
+      {"h.DIB", kSaveTypePng, PictureFormat::kBmp},
+      {"x.htm", kSaveTypePng, PictureFormat::kPng},
+      {"x.txt", kSaveTypeJpeg, PictureFormat::kJpeg},
+      {"x.null", kSaveTypeGif, PictureFormat::kGif},
+      {"x", kSaveTypePng, PictureFormat::kPng},
+      {"y.tga", kSaveTypeBmp, PictureFormat::kBmp},
+      {"z.", kSaveTypeGif, PictureFormat::kGif},
+      {"dir.png/w", kSaveTypeJpeg,
+       PictureFormat::kJpeg},  // the folder's extension is not the name's
+      {"a.png", kSaveTypeHtml, std::nullopt},
+      {"a.png", kSaveTypeText, std::nullopt},
+      {"a.png", kSaveTypeRtf, std::nullopt},
+      {"a.png", 0, std::nullopt},
+      {"a.png", 8, std::nullopt},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ArtPictureFormat(c.name, c.type), c.format) << c.name << " " << c.type;
 }
 
 class SaveFiles : public ::testing::Test {

@@ -13,7 +13,6 @@
 
 #include "base/error.h"
 #include "base/safe_file.h"
-#include "export/save_types.h"
 #include "pictures/picture_encode.h"
 #include "pictures/picture_file.h"
 #include "support/temp_dir.h"
@@ -61,44 +60,23 @@ class PictureSave : public ::testing::Test {
   RgbImage art_;
 };
 
-TEST_F(PictureSave, OnlyPictureExtensionsChooseTheFormat) {
-  struct Case {
+// The format given is written, whatever the name says (the window's and the command line's
+// naming rules choose it).
+TEST_F(PictureSave, TheFormatGivenIsWrittenWhateverTheName) {
+  const struct {
     const char* name;
-    int type;
-    const char* format;
-  };
-  const Case cases[] = {
-      {"a.bmp", kSaveTypeBmp, "BMP"},
-      {"b.JPG", kSaveTypeJpeg, "JPEG"},
-      {"c.gif", kSaveTypeGif, "GIF"},
-      {"d.png", kSaveTypePng, "PNG"},
-      // A picture extension wins over the chosen type, in any letter case.
-      {"x.gif", kSaveTypePng, "GIF"},
-      {"X.JPEG", kSaveTypePng, "JPEG"},
-      {"e.jpe", kSaveTypeBmp, "JPEG"},
-      {"f.Jif", kSaveTypeBmp, "JPEG"},
-      {"g.jfif", kSaveTypeBmp, "JPEG"},
-      {"h.DIB", kSaveTypePng, "BMP"},
-      {"i.pNg", kSaveTypeGif, "PNG"},
-      // Any other name gets the chosen type's format, under the name as given.
-      {"x.htm", kSaveTypePng, "PNG"},
-      {"x.html", kSaveTypePng, "PNG"},
-      {"x.txt", kSaveTypePng, "PNG"},
-      {"x.null", kSaveTypePng, "PNG"},
-      {"x.x", kSaveTypePng, "PNG"},
-      {"x.json", kSaveTypePng, "PNG"},
-      {"x", kSaveTypePng, "PNG"},
-      {"y.tga", kSaveTypeBmp, "BMP"},
-      {"z.", kSaveTypeGif, "GIF"},
-      {"dir.png/w", kSaveTypeJpeg, "JPEG"},  // the folder's extension is not the name's
-  };
-  ASSERT_EQ(mkdir((dir_ + "/dir.png").c_str(), 0700), 0);
+    PictureFormat format;
+    const char* magic;
+  } cases[] = {{"a.bmp", PictureFormat::kBmp, "BMP"},
+               {"b.png", PictureFormat::kJpeg, "JPEG"},
+               {"c.htm", PictureFormat::kGif, "GIF"},
+               {"d", PictureFormat::kPng, "PNG"}};
   for (const auto& c : cases) {
     const std::string path = dir_ + "/" + c.name;
-    SaveArtPicture(art_, path, c.type);
-    EXPECT_EQ(Magic(ReadWholeFile(path)), c.format) << c.name;
+    SaveArtPicture(art_, path, c.format);
+    EXPECT_EQ(Magic(ReadWholeFile(path)), c.magic) << c.name;
   }
-  EXPECT_EQ(FileCount(), static_cast<int>(std::size(cases)));  // dir.png holds w
+  EXPECT_EQ(FileCount(), static_cast<int>(std::size(cases)));
 }
 
 TEST_F(PictureSave, EncodedPicturesReadBackWithTheirPixels) {
@@ -110,7 +88,7 @@ TEST_F(PictureSave, EncodedPicturesReadBackWithTheirPixels) {
   } cases[] = {{"r.bmp", 0}, {"r.png", 0}, {"r.jpg", 16}};
   for (const auto& c : cases) {
     const std::string path = dir_ + "/" + c.name;
-    SaveArtPicture(picture, path, kSaveTypePng);
+    SaveArtPicture(picture, path, *PictureFormatForName(path));
     // Two independent readers.
     const RgbImage magick = LoadPictureWithMagick(path);
     const QImage qt = QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888);
@@ -134,7 +112,7 @@ TEST_F(PictureSave, LargeArtPicturesSavePastThePictureLibrarysLimits) {
   {
     // 155 megapixels, beyond what ImageMagick may hold here; one colour keeps it quick.
     const RgbImage big(14400, 10797, Rgb{250, 250, 250});
-    SaveArtPicture(big, dir_ + "/big.png", kSaveTypePng);
+    SaveArtPicture(big, dir_ + "/big.png", PictureFormat::kPng);
   }
   const std::string header = RegularFile(dir_ + "/big.png").head(24);
   EXPECT_EQ(Magic(header), "PNG");
@@ -146,7 +124,7 @@ TEST_F(PictureSave, LargeArtPicturesSavePastThePictureLibrarysLimits) {
   tall.at(1, 16384) = Rgb{200, 100, 50};
   for (const char* name : {"tall.png", "tall.bmp"}) {
     const std::string path = dir_ + "/" + name;
-    SaveArtPicture(tall, path, kSaveTypePng);
+    SaveArtPicture(tall, path, *PictureFormatForName(path));
     const QImage back(QString::fromStdString(path));
     EXPECT_EQ(back.size(), QSize(3, 16385)) << name;
     EXPECT_EQ(back.pixel(1, 16384), qRgb(200, 100, 50)) << name;
@@ -180,7 +158,7 @@ TEST_F(PictureSave, GifBeyondThePictureLibrarysLimitsIsRefusedNamingTheLimit) {
               HasSubstr("GIF pictures can be written up to 2.0 megapixels here"));
   EXPECT_THAT(PictureSizeLimit(PictureFormat::kGif, 1500, 1500), HasSubstr("36 MiB on disk"));
   // The largest allowed GIF is written, so the rule is no stricter than the library.
-  SaveArtPicture(RgbImage(2000, 1048, Rgb{9, 9, 9}), dir_ + "/most.gif", kSaveTypeGif);
+  SaveArtPicture(RgbImage(2000, 1048, Rgb{9, 9, 9}), dir_ + "/most.gif", PictureFormat::kGif);
   EXPECT_EQ(Magic(RegularFile(dir_ + "/most.gif").head(4)), "GIF");
   Magick::ResourceLimits::width(side);
   Magick::ResourceLimits::height(side);
@@ -191,23 +169,21 @@ TEST_F(PictureSave, GifBeyondThePictureLibrarysLimitsIsRefusedNamingTheLimit) {
 TEST_F(PictureSave, FailuresNameTheFileAndLeaveTheEarlierOne) {
   const std::string path = dir_ + "/art.jpg";
   WriteFileSafely(path, "earlier");
-  for (int type : {0, kSaveTypeHtml, kSaveTypeRtf, 8})
-    EXPECT_THROW(SaveArtPicture(art_, path, type), Error) << type;
   try {
-    SaveArtPicture(RgbImage(), path, kSaveTypePng);
+    SaveArtPicture(RgbImage(), path, PictureFormat::kJpeg);
     ADD_FAILURE() << "an empty picture was saved";
   } catch (const Error& e) {
     EXPECT_THAT(e.what(), HasSubstr(path));
   }
   // An encoder's own failure: JPEG takes at most 65500 pixels a side.
   try {
-    SaveArtPicture(RgbImage(65501, 1, kBlack), path, kSaveTypePng);
+    SaveArtPicture(RgbImage(65501, 1, kBlack), path, PictureFormat::kJpeg);
     ADD_FAILURE() << "an impossible JPEG was saved";
   } catch (const Error& e) {
     EXPECT_THAT(e.what(), HasSubstr("Cannot write \"" + path + "\": the JPEG encoder failed: "));
   }
   EXPECT_EQ(ReadWholeFile(path), "earlier");
-  EXPECT_THROW(SaveArtPicture(art_, dir_ + "/missing/art.png", kSaveTypePng), Error);
+  EXPECT_THROW(SaveArtPicture(art_, dir_ + "/missing/art.png", PictureFormat::kPng), Error);
   EXPECT_EQ(FileCount(), 1);
 }
 

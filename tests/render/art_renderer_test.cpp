@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "render/art_reference.h"
 #include "render/glyph_masks.h"
+#include "support/art_reference.h"
 
 namespace tessitype {
 namespace {

@@ -153,6 +153,55 @@ TEST_F(PictureFiles, FirstFrameTransparencyGreyPaletteAndDeepPictures) {
     }
 }
 
+// Transparency is composited over white as before, and kept beside the colours as coverage,
+// by every reader and in reduced working copies.
+TEST_F(PictureFiles, TransparencyIsKeptBesideTheColoursOverWhite) {
+  // Columns: transparent, half transparent black, opaque red.
+  QImage made(3, 2, QImage::Format_ARGB32);
+  for (int y = 0; y < 2; ++y) {
+    made.setPixel(0, y, qRgba(0, 0, 255, 0));
+    made.setPixel(1, y, qRgba(0, 0, 0, 128));
+    made.setPixel(2, y, qRgba(255, 0, 0, 255));
+  }
+  ASSERT_TRUE(made.save(QString::fromStdString(path("rgba.png"))));
+  Make(path("rgba.png") + " " + path("rgba.tif"));
+  Make(path("rgba.png") + " " + path("rgba.ico"));
+  Make(path("rgba.png") + " " + path("rgba.gif"));  // one bit of transparency
+  struct Case {
+    std::string name;
+    RgbImage (*load)(const std::string&);
+    bool halfKept;
+  } cases[] = {{"rgba.png", LoadPicture, true},
+               {"rgba.png", LoadPictureWithMagick, true},
+               {"rgba.tif", LoadPicture, true},
+               {"rgba.ico", LoadPicture, true},
+               {"rgba.gif", LoadPicture, false}};
+  for (const Case& c : cases) {
+    const RgbImage picture = c.load(path(c.name));
+    ASSERT_EQ(picture.alpha().size(), 6u) << c.name;
+    for (int y = 0; y < 2; ++y) {
+      EXPECT_EQ(picture.alphaAt(0, y), 0) << c.name;
+      EXPECT_EQ(picture.at(0, y), kWhite) << c.name;
+      EXPECT_EQ(picture.alphaAt(2, y), 255) << c.name;
+      EXPECT_EQ(picture.at(2, y), (Rgb{255, 0, 0})) << c.name;
+      if (c.halfKept) {
+        EXPECT_NEAR(picture.alphaAt(1, y), 128, 1) << c.name;
+      }
+    }
+  }
+  // An alpha channel that is opaque everywhere gives none.
+  Make("-size 2x2 xc:red -alpha on PNG32:" + path("opaque32.png"));
+  EXPECT_TRUE(LoadPicture(path("opaque32.png")).opaque());
+  EXPECT_TRUE(LoadPictureWithMagick(path("opaque32.png")).opaque());
+  made = made.scaled(2400, 1600);
+  ASSERT_TRUE(made.save(QString::fromStdString(path("large.png"))));
+  const WorkingPicture reduced = LoadPictureForWork(path("large.png"), 100);
+  EXPECT_LT(reduced.picture.width(), 2400);
+  ASSERT_EQ(reduced.picture.alpha().size(), reduced.picture.pixels().size());
+  EXPECT_EQ(reduced.picture.alphaAt(0, 0), 0);
+  EXPECT_EQ(reduced.picture.alphaAt(reduced.picture.width() - 1, 0), 255);
+}
+
 TEST_F(PictureFiles, QtReadersGiveTheSamePixelsAsImageMagick) {
   const char* fixtures[][2] = {
       {"-size 64x48 plasma:fractal -seed 2", "photo.jpg"},

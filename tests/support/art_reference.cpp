@@ -1,4 +1,4 @@
-#include "render/art_reference.h"
+#include "support/art_reference.h"
 
 #include <QFontMetrics>
 #include <QPainter>
