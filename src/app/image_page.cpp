@@ -19,6 +19,7 @@
 #include "app/text_bytes.h"
 #include "base/error.h"
 #include "base/whole_number.h"
+#include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "export/save_types.h"
 #include "pictures/picture_file.h"
@@ -55,9 +56,6 @@ const char kPictureFilter[] =
     "Video for Windows (*.avi)|*.avi|"
     "Mpeg (*.mpeg;*.mpg)|*.mpeg;*.mpg|"
     "Windows Media Video (*.wmv)|*.wmv";
-
-constexpr int kMinSize = 10;
-constexpr int kMaxSize = 300;
 
 }  // namespace
 
@@ -128,13 +126,13 @@ void ImagePage::DropFiles(const QStringList& files) {
 void ImagePage::LoadSourcePicture(const QString& path) {
   const BusyCursor busy;
   // Read and measured first: a file that cannot be read or made into art changes nothing. A
-  // large picture comes reduced to what art of kMaxSize columns needs.
-  WorkingPicture loaded = LoadPictureForWork(path.toStdString(), kMaxSize);
+  // large picture comes reduced to what the widest art needs.
+  WorkingPicture loaded =
+      LoadPictureForWork(path.toStdString(), WorkingColumns(kMaxWindowArtWidth));
   const int fullWidth = loaded.width, fullHeight = loaded.height;
-  int width = std::clamp(fullWidth, kMinSize, kMaxSize);
   // A tall picture gets the widest art that stays within the row limit.
-  width = std::max(WidestFittingWidth(fullWidth, fullHeight, width), kMinSize);
-  CheckWorkingSize(fullWidth, fullHeight, width, kMaxSize);
+  const int width = DefaultArtWidth(fullWidth, fullHeight, kMinArtWidth);
+  CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
   imageFileName_ = QFileInfo(path).fileName().toStdString();
   preview_.setPicture(loaded.picture, fullWidth, fullHeight);
   workView_.setPicture(std::move(loaded.picture), fullWidth, fullHeight);
@@ -162,7 +160,8 @@ void ImagePage::ResampleWorkingImage() {
 
 void ImagePage::SizeChanged() {
   try {
-    CheckWorkingSize(preview_.fullWidth(), preview_.fullHeight(), TrackBarSize->value(), kMaxSize);
+    CheckWorkingSize(preview_.fullWidth(), preview_.fullHeight(), TrackBarSize->value(),
+                     kMaxWindowArtWidth);
   } catch (const Error&) {
     // The slider goes back to the width the art has.
     const QSignalBlocker quiet(TrackBarSize);
@@ -216,8 +215,13 @@ void ImagePage::FlipVertical() {
 }
 
 void ImagePage::Rotate(double degrees) {
-  preview_.rotate(degrees);
-  workView_.rotate(degrees);
+  // Both turns are planned before either is made: one refused leaves both as they were. The
+  // preview keeps about kWorkingDetail pixels a column of the widest art, and the art stays
+  // within the slider's widest, however often the picture is turned.
+  const RotationPlan previewTurn = preview_.planRotation(degrees, kPreviewCopy);
+  const RotationPlan workTurn = workView_.planRotation(degrees, ArtCopy(kMaxWindowArtWidth));
+  preview_.rotate(previewTurn);
+  workView_.rotate(workTurn);
   ShowPreview();
   ConvertImage();
 }
@@ -227,9 +231,9 @@ void ImagePage::RotateFree() {
       context_.window, "Free Rotation", "Enter Angle", ShowBytes(rotationText_));
   if (!text) return;
   rotationText_ = TakeBytes(*text);
-  // A typed positive number turns the picture clockwise.
-  const int angle = -ParseWholeNumber(rotationText_);
-  Rotate(angle);
+  // A typed positive number turns the picture clockwise. The turn is reduced to one within a
+  // circle before its sign changes, so that no typed number overflows.
+  Rotate(-(ParseWholeNumber(rotationText_) % 360));
 }
 
 }  // namespace tessitype

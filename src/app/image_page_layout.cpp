@@ -22,6 +22,7 @@
 #include "app/image_view.h"
 #include "app/layout_helpers.h"
 #include "app/widget_texts.h"
+#include "convert/art_plan.h"
 #include "convert/converter.h"
 
 namespace tessitype {
@@ -172,7 +173,8 @@ void ImagePage::BuildControls() {
   ImageColorBG->setFixedSize(33, 20);
   ImageColorBG->setToolTip(PlainToolTip("Brush Color"));
   LabelFontSize = Label(GroupBoxOptions, "LabelFontSize", "Size:", 0, 0);
-  TrackBarSize = TrackBar(GroupBoxOptions, "TrackBarSize", 10, 300, 60, 10, {});
+  TrackBarSize =
+      TrackBar(GroupBoxOptions, "TrackBarSize", kMinArtWidth, kMaxWindowArtWidth, 60, 10, {});
   EditImageSize = Named(new LimitedEdit(2, GroupBoxOptions), "EditImageSize");
   EditImageSize->setEnabled(false);
   EditImageSize->setFixedWidth(36);

@@ -31,6 +31,13 @@ class Error : public std::runtime_error {
     return error;
   }
 
+  // A size refused for passing `limit`, about no file: the message says what and how big.
+  static Error OverLimit(const std::string& message, unsigned long long limit) {
+    Error error(message);
+    error.parts_ = std::make_shared<const Parts>(Parts{std::string(), message, limit});
+    return error;
+  }
+
   // The file the failure is about ("" when it is about none).
   const std::string& path() const noexcept { return parts_ ? parts_->path : Empty(); }
   // Why, without the file's name ("" when the message is all there is).

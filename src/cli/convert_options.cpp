@@ -13,7 +13,7 @@
 
 #include "base/code_page.h"
 #include "base/whole_number.h"
-#include "convert/image_ops.h"
+#include "convert/art_plan.h"
 #include "convert/picture_format.h"
 
 namespace tessitype::cli {

@@ -16,6 +16,7 @@
 #include "base/safe_file.h"
 #include "cli/convert_render.h"
 #include "convert/adjusted_picture.h"
+#include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
@@ -202,33 +203,46 @@ void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTermi
 }
 
 int ArtWidth(int pictureWidth, int requested) {
-  return requested > 0 ? requested : std::clamp(pictureWidth, 10, 300);
+  return requested > 0 ? requested : std::clamp(pictureWidth, kMinArtWidth, kMaxWindowArtWidth);
 }
 
 int ArtColumns(const CommandLine& cl, int fitWidth) {
-  return cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : 300;
+  return WorkingColumns(cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth);
 }
 
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {
   // The rules go by the picture's own size, which a reduced copy keeps beside it.
   const int fullWidth = picture.width, fullHeight = picture.height;
-  int width = cl.width <= 0 && fitWidth > 0 ? fitWidth : ArtWidth(fullWidth, cl.width);
+  const bool asked = cl.width > 0;
   // Without a width asked for, a tall picture gets the widest art within the row limit.
-  if (cl.width <= 0) width = std::max(WidestFittingWidth(fullWidth, fullHeight, width), 1);
+  const int width = asked ? cl.width
+                    : fitWidth > 0
+                        ? std::max(WidestFittingWidth(fullWidth, fullHeight, fitWidth), 1)
+                        : DefaultArtWidth(fullWidth, fullHeight, 1);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxCommandLineArtWidth);
+  // The block style pads an odd last row with the background, as the window does.
+  const int height = ResampledHeight(fullWidth, fullHeight, width);
+  // Positive degrees turn clockwise here, as in the window's Free box.
+  const double degrees = -static_cast<double>(cl.rotateDegrees);
+  // The turn is planned in sizes before any picture is made: past a limit it is refused, and
+  // art whose width was not asked for is fitted as the window fits it.
+  std::optional<RotationPlan> turn;
+  if (cl.rotateDegrees != 0) {
+    CheckRotatedPicture(fullWidth, fullHeight, degrees);
+    if (asked) CheckRotatedArt(width, height, degrees, kMaxCommandLineArtWidth);
+    turn = PlanRotation(width, height, width, height, degrees,
+                        ArtCopy(asked          ? kMaxCommandLineArtWidth
+                                : fitWidth > 0 ? fitWidth
+                                               : kMaxWindowArtWidth));
+  }
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.
-  // Blocks hold two pixel rows a cell.
-  const int height = cl.convert.style == ArtStyle::kBlocks
-                         ? BlockPictureHeight(fullWidth, fullHeight, width)
-                         : ResampledHeight(fullWidth, fullHeight, width);
   working.setPicture(width == fullWidth && height == picture.picture.height()
                          ? picture.picture
                          : Resample(picture.picture, width, height));
   for (char f : cl.flips) f == 'h' ? working.flipHorizontal() : working.flipVertical();
-  // Positive degrees turn clockwise here, as in the window's Free box.
-  if (cl.rotateDegrees != 0) working.rotate(-static_cast<double>(cl.rotateDegrees));
+  if (turn) working.rotate(*turn);
   working.setAdjustment(cl.adjustment);
   Art art;
   art.working = working.picture();

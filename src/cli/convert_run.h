@@ -36,12 +36,16 @@ struct Art {
 
 // The window's road for one picture: resample to the art width (only when it differs),
 // flips, rotation, the adjustment, then the conversion. Without a width on the command line,
-// `fitWidth` cells when it is above 0 (art for a terminal), else the window's size rule.
+// `fitWidth` cells when it is above 0 (art for a terminal), else the window's size rule; a
+// rotation then fits the art within that width and the row limit, as the window fits it. A
+// width asked for is checked after the rotation: past kMaxCommandLineArtWidth or kMaxArtRows
+// it is refused (Error naming the limit) before any picture is made.
 // The cells are made only `withCells` (for picture outputs).
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth = 0,
             bool withCells = true);
 
-// The widest art the command line can ask of a picture: what LoadPictureForWork needs.
+// The columns the picture is read for (LoadPictureForWork): WorkingColumns of the art's
+// width, so that up to the window's widest art the copy is the window's own.
 int ArtColumns(const CommandLine& cl, int fitWidth);
 
 // The document's bytes, for the formats that are no pictures (HTML, text, RTF, ANSI).

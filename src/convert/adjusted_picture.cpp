@@ -2,8 +2,7 @@
 
 #include <cmath>
 #include <utility>
-
-#include "convert/image_ops.h"
+#include <vector>
 
 namespace tessitype {
 
@@ -13,10 +12,10 @@ void AdjustedPicture::setPicture(RgbImage unadjusted) {
 }
 
 void AdjustedPicture::setPicture(RgbImage reduced, int fullWidth, int fullHeight) {
-  transformed(std::move(reduced), RgbImage(), fullWidth, fullHeight);
+  transformed(std::move(reduced), GreyImage(), fullWidth, fullHeight);
 }
 
-void AdjustedPicture::transformed(RgbImage unadjusted, RgbImage uncovered, int fullWidth,
+void AdjustedPicture::transformed(RgbImage unadjusted, GreyImage uncovered, int fullWidth,
                                   int fullHeight) {
   unadjusted_ = std::move(unadjusted);
   uncovered_ = std::move(uncovered);
@@ -34,29 +33,42 @@ void AdjustedPicture::resampleFrom(const AdjustedPicture& source, int width) {
   if (source.unadjusted_.empty() || width < 1) return setPicture(RgbImage());
   const int height = ResampledHeight(source.fullWidth_, source.fullHeight_, width);
   transformed(Resample(source.unadjusted_, width, height),
-              source.uncovered_.empty() ? RgbImage() : Resample(source.uncovered_, width, height),
-              width, height);
+              Resample(source.uncovered_, width, height), width, height);
 }
 
-void AdjustedPicture::rotate(double degrees) {
-  int w = 0, h = 0;
-  RotatedSize(fullWidth_, fullHeight_, degrees, w, h);
-  RgbImage uncovered = uncovered_;
-  // Rotate reads outside the picture as white: the mask's new corners come out uncovered.
-  if (uncovered.empty() && std::isfinite(degrees) && !IsQuarterTurn(degrees) &&
-      !unadjusted_.empty())
-    uncovered = RgbImage(unadjusted_.width(), unadjusted_.height(), kBlack);
-  if (!uncovered.empty()) uncovered = Rotate(uncovered, degrees);
-  transformed(Rotate(unadjusted_, degrees), std::move(uncovered), w, h);
+RotationPlan AdjustedPicture::planRotation(double degrees, const CopyLimits& limits) const {
+  return PlanRotation(unadjusted_.width(), unadjusted_.height(), fullWidth_, fullHeight_, degrees,
+                      limits);
 }
+
+void AdjustedPicture::rotate(double degrees, const CopyLimits& limits) {
+  rotate(planRotation(degrees, limits));
+}
+
+void AdjustedPicture::rotate(const RotationPlan& plan) {
+  // A copy that would turn out too large is reduced first: nothing larger is ever made.
+  const bool reduce =
+      plan.sourceWidth != unadjusted_.width() || plan.sourceHeight != unadjusted_.height();
+  const RgbImage reduced =
+      reduce ? Resample(unadjusted_, plan.sourceWidth, plan.sourceHeight) : RgbImage();
+  const RgbImage& source = reduce ? reduced : unadjusted_;
+  GreyImage uncovered =
+      reduce ? Resample(uncovered_, plan.sourceWidth, plan.sourceHeight) : uncovered_;
+  // Rotate reads outside the picture as white: the mask's new corners come out uncovered.
+  if (uncovered.empty() && std::isfinite(plan.degrees) && !IsQuarterTurn(plan.degrees) &&
+      !source.empty())
+    uncovered = GreyImage{source.width(), source.height(),
+                          std::vector<uint8_t>(static_cast<size_t>(source.width()) *
+                                               static_cast<size_t>(source.height()))};
+  uncovered = Rotate(uncovered, plan.degrees, 255);
+  transformed(Rotate(source, plan.degrees), std::move(uncovered), plan.fullWidth, plan.fullHeight);
+}
+
 void AdjustedPicture::flipHorizontal() {
-  transformed(FlipHorizontal(unadjusted_),
-              uncovered_.empty() ? RgbImage() : FlipHorizontal(uncovered_), fullWidth_,
-              fullHeight_);
+  transformed(FlipHorizontal(unadjusted_), FlipHorizontal(uncovered_), fullWidth_, fullHeight_);
 }
 void AdjustedPicture::flipVertical() {
-  transformed(FlipVertical(unadjusted_), uncovered_.empty() ? RgbImage() : FlipVertical(uncovered_),
-              fullWidth_, fullHeight_);
+  transformed(FlipVertical(unadjusted_), FlipVertical(uncovered_), fullWidth_, fullHeight_);
 }
 
 void AdjustedPicture::update() {
@@ -70,9 +82,9 @@ void AdjustedPicture::update() {
       AdjustBrightnessContrastSaturation(RgbImage(1, 1, kWhite), adjustment_.brightness,
                                          adjustment_.contrast, adjustment_.saturation)
           .at(0, 0);
-  const Rgb* u = uncovered_.pixels().data();
+  const uint8_t* u = uncovered_.bytes.data();
   for (Rgb& p : shown_.pixels()) {
-    const int part = (u++)->r;
+    const int part = *u++;
     if (part == 0) continue;
     auto back = [part](uint8_t value, uint8_t whiteValue) {
       const int v = value + ((255 - whiteValue) * part + 127) / 255;

@@ -10,9 +10,14 @@
 //
 // The picture may be a reduced copy of a larger one: it then keeps the size the picture has at
 // full resolution through rotations and flips, and a resample takes its height from that size,
-// so that the art has the same rows as from the full picture.
+// so that the art has the same rows as from the full picture. A rotation is planned before it
+// is made (PlanRotation): within the limits given, a turn that would make the copy too large
+// is made from a reduced copy, and one that would pass the picture limit at full size is
+// refused before any work.
 
 #include "base/export.h"
+#include "convert/art_plan.h"
+#include "convert/image_ops.h"
 #include "convert/rgb_image.h"
 
 TESSITYPE_EXPORT_BEGIN
@@ -38,7 +43,13 @@ class AdjustedPicture {
   // The unadjusted picture of `source` resampled to `width` (the aspect ratio of its full
   // size kept).
   void resampleFrom(const AdjustedPicture& source, int width);
-  void rotate(double degrees);  // positive = counter-clockwise on screen
+  // Turns by `degrees` (positive = counter-clockwise on screen) within `limits`. Throws Error
+  // naming the limit, before any work and with nothing changed, as PlanRotation does.
+  void rotate(double degrees, const CopyLimits& limits = kAnyCopy);
+  // What rotate(degrees, limits) would do, as sizes; throws as it does.
+  RotationPlan planRotation(double degrees, const CopyLimits& limits) const;
+  // Makes a turn planned by planRotation on this picture.
+  void rotate(const RotationPlan& plan);
   void flipHorizontal();
   void flipVertical();
 
@@ -54,12 +65,12 @@ class AdjustedPicture {
  private:
   void update();
   // Replaces the unadjusted picture, keeping the uncovered corners (already transformed).
-  void transformed(RgbImage unadjusted, RgbImage uncovered, int fullWidth, int fullHeight);
+  void transformed(RgbImage unadjusted, GreyImage uncovered, int fullWidth, int fullHeight);
 
   RgbImage unadjusted_;
-  // Grey levels: 0 where the picture covers a pixel, 255 in an uncovered corner, between on
+  // A byte a pixel: 0 where the picture covers a pixel, 255 in an uncovered corner, between on
   // the edges. Empty when nothing is uncovered.
-  RgbImage uncovered_;
+  GreyImage uncovered_;
   RgbImage shown_;
   Adjustment adjustment_;
   int fullWidth_ = 0, fullHeight_ = 0;

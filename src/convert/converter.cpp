@@ -136,10 +136,6 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
 
 }  // namespace
 
-int BlockPictureHeight(int sourceWidth, int sourceHeight, int width) {
-  return 2 * ((ResampledHeight(sourceWidth, sourceHeight, width) + 1) / 2);
-}
-
 Rgb ContrastShade(Rgb box) {
   return Shade(box);
 }

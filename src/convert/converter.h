@@ -80,11 +80,6 @@ struct ConvertResult {
   RgbImage foreground, background;
 };
 
-// The block style's picture for art `width` cells wide from a picture of sourceWidth ×
-// sourceHeight: twice as many pixel rows as cell rows, the rows a square-pixel resample gives
-// rounded up to even.
-int BlockPictureHeight(int sourceWidth, int sourceHeight, int width);
-
 // The glyph colour of a filled cell of colour `box`: 55 % toward black for a light pixel
 // (luma above 128), toward white for a dark one.
 Rgb ContrastShade(Rgb box);

@@ -67,26 +67,6 @@ int ResampledHeight(int sourceWidth, int sourceHeight, int width) {
   return static_cast<int>(std::max<long long>(h, 1));
 }
 
-void CheckWorkingSize(int sourceWidth, int sourceHeight, int width, int maxWidth) {
-  if (width > maxWidth)
-    throw Error("The art would be " + std::to_string(width) +
-                " cells wide, more than the limit of " + std::to_string(maxWidth));
-  const int height = ResampledHeight(sourceWidth, sourceHeight, width);
-  if (height > kMaxArtRows)
-    throw Error("The art would have " + std::to_string(height) + " rows at " +
-                std::to_string(width) + " cells wide, more than the limit of " +
-                std::to_string(kMaxArtRows) + " rows");
-}
-
-int WidestFittingWidth(int sourceWidth, int sourceHeight, int width) {
-  if (sourceHeight <= 0) return width;
-  // height = sourceHeight × w div sourceWidth stays within the limit while
-  // w < (kMaxArtRows + 1) × sourceWidth / sourceHeight.
-  const long long widest =
-      ((static_cast<long long>(kMaxArtRows) + 1) * sourceWidth - 1) / sourceHeight;
-  return static_cast<int>(std::min<long long>(width, widest));
-}
-
 RgbImage Resample(const RgbImage& source, int width) {
   if (source.empty() || width < 1) return RgbImage();
   return Resample(source, width, ResampledHeight(source.width(), source.height(), width));
@@ -289,28 +269,15 @@ void RotatedSize(int w, int h, double degrees, int& nw, int& nh) {
   nh = std::max(1, static_cast<int>(std::ceil(std::abs(w * s) + std::abs(h * c) - 1e-6)));
 }
 
-RgbImage Rotate(const RgbImage& source, double degrees) {
-  if (source.empty() || !std::isfinite(degrees)) return source;
-  const double turn = Turn(degrees);
-  if (IsQuarterTurn(degrees))
-    return RotateQuarters(source, static_cast<int>(std::lround(turn / 90.0)) % 4);
+namespace {
 
-  const double a = turn * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
-  const int w = source.width(), h = source.height();
-  int nw = 0, nh = 0;
-  RotatedSize(w, h, degrees, nw, nh);
-  RgbImage out(nw, nh, kWhite);
+// Calls sample(index, x0, y0, fx, fy) for every pixel of a w × h picture turned by `degrees`
+// (a free turn) that the picture reaches: the output pixel's index in an nw × nh picture, the
+// top-left source pixel of its bilinear sample and the fractions toward the next ones.
+template <typename Sample>
+void ForEachTurnedPixel(int w, int h, double degrees, int nw, int nh, Sample sample) {
+  const double a = Turn(degrees) * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
   const double cx = w / 2.0, cy = h / 2.0, ncx = nw / 2.0, ncy = nh / 2.0;
-  // Pixels outside the source read as white, so the edges blend into the white corners; a
-  // picture with transparency has transparent corners.
-  auto sample = [&](int x, int y) {
-    return (x < 0 || y < 0 || x >= w || y >= h) ? kWhite : source.at(x, y);
-  };
-  const bool transparent = !source.opaque();
-  std::vector<uint8_t> alpha(transparent ? static_cast<size_t>(nw) * nh : 0, 0);
-  auto cover = [&](int x, int y) {
-    return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : source.alphaAt(x, y);
-  };
   for (int oy = 0; oy < nh; ++oy) {
     for (int ox = 0; ox < nw; ++ox) {
       // Inverse of the counter-clockwise turn in y-down coordinates.
@@ -318,23 +285,119 @@ RgbImage Rotate(const RgbImage& source, double degrees) {
       const double sx = c * dx - s * dy + cx - 0.5, sy = s * dx + c * dy + cy - 0.5;
       if (sx <= -1 || sy <= -1 || sx >= w || sy >= h) continue;
       const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
-      const double fx = sx - x0, fy = sy - y0;
-      const Rgb p00 = sample(x0, y0), p10 = sample(x0 + 1, y0), p01 = sample(x0, y0 + 1),
-                p11 = sample(x0 + 1, y0 + 1);
-      auto mix = [&](uint8_t Rgb::*ch) {
-        double top = p00.*ch + (p10.*ch - p00.*ch) * fx;
-        double bottom = p01.*ch + (p11.*ch - p01.*ch) * fx;
-        return Clamp255(top + (bottom - top) * fy);
-      };
-      out.at(ox, oy) = Rgb{mix(&Rgb::r), mix(&Rgb::g), mix(&Rgb::b)};
-      if (!transparent) continue;
-      const double top = cover(x0, y0) + (cover(x0 + 1, y0) - cover(x0, y0)) * fx;
-      const double bottom = cover(x0, y0 + 1) + (cover(x0 + 1, y0 + 1) - cover(x0, y0 + 1)) * fx;
-      alpha[static_cast<size_t>(oy) * nw + ox] = Clamp255(top + (bottom - top) * fy);
+      sample(static_cast<size_t>(oy) * nw + ox, x0, y0, sx - x0, sy - y0);
     }
   }
+}
+
+// The bilinear mix of one byte a pixel, reading `outside` beyond the w × h bytes.
+uint8_t MixBytes(const uint8_t* bytes, int w, int h, uint8_t outside, int x0, int y0, double fx,
+                 double fy) {
+  auto at = [&](int x, int y) -> int {
+    return (x < 0 || y < 0 || x >= w || y >= h) ? outside : bytes[static_cast<size_t>(y) * w + x];
+  };
+  const double top = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * fx;
+  const double bottom = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * fx;
+  return Clamp255(top + (bottom - top) * fy);
+}
+
+}  // namespace
+
+RgbImage Rotate(const RgbImage& source, double degrees) {
+  if (source.empty() || !std::isfinite(degrees)) return source;
+  const double turn = Turn(degrees);
+  if (IsQuarterTurn(degrees))
+    return RotateQuarters(source, static_cast<int>(std::lround(turn / 90.0)) % 4);
+
+  const int w = source.width(), h = source.height();
+  int nw = 0, nh = 0;
+  RotatedSize(w, h, degrees, nw, nh);
+  RgbImage out(nw, nh, kWhite);
+  // Pixels outside the source read as white, so the edges blend into the white corners; a
+  // picture with transparency has transparent corners.
+  auto at = [&](int x, int y) {
+    return (x < 0 || y < 0 || x >= w || y >= h) ? kWhite : source.at(x, y);
+  };
+  const bool transparent = !source.opaque();
+  std::vector<uint8_t> alpha(transparent ? static_cast<size_t>(nw) * nh : 0, 0);
+  Rgb* pixels = out.pixels().data();
+  ForEachTurnedPixel(w, h, degrees, nw, nh,
+                     [&](size_t index, int x0, int y0, double fx, double fy) {
+                       const Rgb p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1),
+                                 p11 = at(x0 + 1, y0 + 1);
+                       auto mix = [&](uint8_t Rgb::*ch) {
+                         double top = p00.*ch + (p10.*ch - p00.*ch) * fx;
+                         double bottom = p01.*ch + (p11.*ch - p01.*ch) * fx;
+                         return Clamp255(top + (bottom - top) * fy);
+                       };
+                       pixels[index] = Rgb{mix(&Rgb::r), mix(&Rgb::g), mix(&Rgb::b)};
+                       if (transparent)
+                         alpha[index] = MixBytes(source.alpha().data(), w, h, 0, x0, y0, fx, fy);
+                     });
   if (transparent) out.setAlpha(std::move(alpha));
   return out;
+}
+
+GreyImage Resample(const GreyImage& source, int width, int height) {
+  if (source.empty() || width < 1 || height < 1) return GreyImage();
+  if (width == source.width && height == source.height) return source;
+  GreyImage out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height)};
+  ResampleBytes<1>(source.bytes.data(), source.width, source.height, out.bytes.data(), width,
+                   height);
+  return out;
+}
+
+namespace {
+
+// A mask with byte (x, y) moved to index at(x, y) of a width × height mask.
+template <typename At>
+GreyImage MoveBytes(const GreyImage& source, int width, int height, At at) {
+  GreyImage out{width, height, std::vector<uint8_t>(source.bytes.size())};
+  const uint8_t* from = source.bytes.data();
+  for (int y = 0; y < source.height; ++y)
+    for (int x = 0; x < source.width; ++x) out.bytes[at(x, y)] = *from++;
+  return out;
+}
+
+}  // namespace
+
+GreyImage Rotate(const GreyImage& source, double degrees, uint8_t outside) {
+  if (source.empty() || !std::isfinite(degrees)) return source;
+  const int w = source.width, h = source.height;
+  if (IsQuarterTurn(degrees)) {
+    switch (static_cast<int>(std::lround(Turn(degrees) / 90.0)) % 4) {
+      case 1:
+        return MoveBytes(source, h, w, [w, h](int x, int y) { return size_t(w - 1 - x) * h + y; });
+      case 2:
+        return MoveBytes(source, w, h,
+                         [w, h](int x, int y) { return size_t(h - 1 - y) * w + (w - 1 - x); });
+      case 3:
+        return MoveBytes(source, h, w, [h](int x, int y) { return size_t(x) * h + (h - 1 - y); });
+      default:
+        return source;
+    }
+  }
+  GreyImage out;
+  RotatedSize(w, h, degrees, out.width, out.height);
+  out.bytes.assign(static_cast<size_t>(out.width) * out.height, outside);
+  ForEachTurnedPixel(w, h, degrees, out.width, out.height,
+                     [&](size_t index, int x0, int y0, double fx, double fy) {
+                       out.bytes[index] =
+                           MixBytes(source.bytes.data(), w, h, outside, x0, y0, fx, fy);
+                     });
+  return out;
+}
+
+GreyImage FlipHorizontal(const GreyImage& source) {
+  const size_t w = static_cast<size_t>(source.width);
+  return MoveBytes(source, source.width, source.height,
+                   [w](int x, int y) { return y * w + (w - 1 - x); });
+}
+
+GreyImage FlipVertical(const GreyImage& source) {
+  const size_t w = static_cast<size_t>(source.width);
+  const int h = source.height;
+  return MoveBytes(source, source.width, h, [w, h](int x, int y) { return (h - 1 - y) * w + x; });
 }
 
 }  // namespace tessitype

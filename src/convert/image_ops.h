@@ -3,24 +3,14 @@
 // Pure functions: the source is never changed. A picture's coverage (RgbImage::alpha) goes
 // with its pixels through every one of them.
 
+#include <cstdint>
+#include <vector>
+
 #include "base/export.h"
 #include "convert/rgb_image.h"
 
 TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
-
-// Limits of the working image the art is made from, in cells.
-constexpr int kMaxArtRows = 16384;
-constexpr int kMaxWindowArtWidth = 300;
-constexpr int kMaxCommandLineArtWidth = 4096;
-
-// Throws Error naming the limit when a sourceWidth × sourceHeight picture resampled to
-// `width` would be wider than `maxWidth` or taller than kMaxArtRows. Call before resampling.
-void CheckWorkingSize(int sourceWidth, int sourceHeight, int width, int maxWidth);
-
-// The largest width up to `width` whose resampled height stays within kMaxArtRows; 0 when
-// even width 1 is too tall.
-int WidestFittingWidth(int sourceWidth, int sourceHeight, int width);
 
 // Height of a picture resampled to `width`: sourceHeight × width div sourceWidth, at least 1.
 int ResampledHeight(int sourceWidth, int sourceHeight, int width);
@@ -51,6 +41,19 @@ bool IsQuarterTurn(double degrees);
 
 RgbImage FlipHorizontal(const RgbImage& source);  // mirror left-right
 RgbImage FlipVertical(const RgbImage& source);    // mirror top-bottom
+
+// One byte a pixel (a mask), row by row: width × height bytes.
+struct GreyImage {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;
+  bool empty() const { return bytes.empty(); }
+};
+// The operations above on a mask, with the same geometry as on a picture: the resample's
+// filter, the turn's bilinear samples (reading `outside` beyond the mask) and the flips.
+GreyImage Resample(const GreyImage& source, int width, int height);
+GreyImage Rotate(const GreyImage& source, double degrees, uint8_t outside);
+GreyImage FlipHorizontal(const GreyImage& source);
+GreyImage FlipVertical(const GreyImage& source);
 
 }  // namespace tessitype
 TESSITYPE_EXPORT_END

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "base/export.h"
+#include "convert/art_plan.h"
 #include "convert/rgb_image.h"
 
 TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
-// Pictures larger than this many pixels are refused (before decoding when the header tells).
-constexpr long long kMaxPicturePixels = 100'000'000;
+// Pictures larger than kMaxPicturePixels (convert/art_plan.h) are refused, before decoding
+// when the header tells.
 // Picture files larger than this many bytes are refused before they are read.
 constexpr long long kMaxPictureFileBytes = 1LL << 30;
 
@@ -41,10 +42,6 @@ struct WorkingPicture {
   RgbImage picture;
   int width = 0, height = 0;  // the picture's own size
 };
-
-// Pixels of the picture kept per art column: resampling to any width up to `columns` then
-// looks the same as from the full picture.
-constexpr int kWorkingDetail = 3;
 
 // As LoadPicture, but a picture more than twice kWorkingDetail × columns wide comes reduced to
 // at least that width: a JPEG is decoded at 1/2, 1/4 or 1/8 of its size in the DCT domain,

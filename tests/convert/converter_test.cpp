@@ -277,8 +277,6 @@ TEST(ConvertImage, BlocksPairThePictureRows) {
   EXPECT_EQ(r.cells[1].boxColor, (Rgb{10, 10, 7}));
   EXPECT_EQ(r.foreground.at(2, 0), (Rgb{20, 0, 7}));
   EXPECT_EQ(r.background.at(2, 0), (Rgb{20, 10, 7}));
-  EXPECT_EQ(BlockPictureHeight(640, 480, 80), 60);
-  EXPECT_EQ(BlockPictureHeight(100, 33, 100), 34);
 }
 
 // A picture with transparency: its pixels over white, and how much of each it covers.
