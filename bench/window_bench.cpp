@@ -7,6 +7,11 @@
 // - BM_SizeStepLargePhoto, BM_Rotate90LargePhoto: a Size step and a 90° turn on that photo.
 // - BM_SaveWholeArtPng/40: the whole art at font 40 saved as PNG; peak_rss_MB is the process's
 //   peak resident memory (run it alone with --benchmark_filter for a figure of its own).
+// - BM_RotateFree45Repeated: Free 45° pressed twenty times on a 1000 × 1000 picture, through the
+//   Free box as a user types it. made_turns and refused_turns count the presses that turned and
+//   those refused (past the picture limit at full size); ms_per_made_turn is the time of a
+//   press that turned; rss_growth_MB the resident memory added since before the picture was
+//   opened, maxrss_growth_MB the growth of the process's peak (getrusage; run it alone).
 //
 // The window needs a QApplication, which the shared benchmark main does not make, so this
 // file builds its own program, build/bench/tessitype_window_bench; in tessitype_bench it is
@@ -14,12 +19,14 @@
 #ifdef TESSITYPE_WINDOW_BENCH
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QDialog>
 #include <QDir>
 #include <QImage>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +40,7 @@
 #include "app/image_page.h"
 #include "app/image_view.h"
 #include "app/main_window.h"
+#include "base/error.h"
 #include "bench_pictures.h"
 #include "export/save_types.h"
 #include "pictures/picture_encode.h"
@@ -44,6 +52,7 @@ namespace {
 class BenchDialogs : public Dialogs {
  public:
   std::optional<QFont> font;
+  std::optional<QString> input;  // what the input box answers
   std::optional<FileChoice> OpenFile(QWidget*, const FileDialogSettings&) override { return {}; }
   std::optional<FileChoice> SaveFile(QWidget*, const FileDialogSettings&,
                                      const TypeChangeHandler&) override {
@@ -53,7 +62,7 @@ class BenchDialogs : public Dialogs {
   std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return font; }
   std::optional<QString> InputText(QWidget*, const QString&, const QString&,
                                    const QString&) override {
-    return {};
+    return input;
   }
   void ShowModal(QDialog*) override {}
   void ShowError(QWidget*, const QString&) override {}
@@ -97,6 +106,7 @@ class BenchWindow {
     form_->MSetFontClick();
   }
   void Repaint() { page().ImageASCII->viewport()->repaint(); }
+  void Answer(const QString& text) { dialogs_.input = text; }
 
  private:
   QTemporaryDir dir_;
@@ -214,6 +224,45 @@ void BM_SaveWholeArtPng(benchmark::State& state) {
   state.counters["peak_rss_MB"] = ResidentMB("VmHWM:");
 }
 BENCHMARK(BM_SaveWholeArtPng)->Arg(40)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The process's peak resident memory so far, in MB.
+double PeakMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss / 1024.0;
+}
+
+void BM_RotateFree45Repeated(benchmark::State& state) {
+  BenchWindow w;
+  SavePicture(PhotoLike(1000, 1000), w.Path("square.png"));
+  w.Answer("45");
+  const double before = ResidentMB("VmRSS:"), peakBefore = PeakMB();
+  int made = 0, refused = 0;
+  double madeSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.Open(w.Path("square.png"));
+    state.ResumeTiming();
+    for (int press = 0; press < 20; ++press) {
+      const auto start = std::chrono::steady_clock::now();
+      try {
+        w.form().ButtonRotateFreeClick();
+        w.Repaint();
+        madeSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++made;
+      } catch (const Error&) {
+        ++refused;
+      }
+    }
+  }
+  state.counters["made_turns"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+  state.counters["refused_turns"] = benchmark::Counter(refused, benchmark::Counter::kAvgIterations);
+  state.counters["ms_per_made_turn"] = made > 0 ? 1000 * madeSeconds / made : 0;
+  state.counters["rss_growth_MB"] = ResidentMB("VmRSS:") - before;
+  state.counters["maxrss_growth_MB"] = PeakMB() - peakBefore;
+}
+BENCHMARK(BM_RotateFree45Repeated)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace tessitype

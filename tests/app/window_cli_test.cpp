@@ -77,6 +77,8 @@ TEST_P(WindowAndConverter, MakeTheSameFile) {
   } else {
     h.WritePicture(c.input, c.input == "photo.jpg"   ? Fixture(330, 200)
                             : c.input == "large.jpg" ? Fixture(4000, 2667)
+                            : c.input == "w1000.png" ? Fixture(1000, 750)
+                            : c.input == "w2400.png" ? Fixture(2400, 1350)
                                                      : Fixture(40, 22));
   }
   h.dialogs.openAnswers.push_back(QString::fromStdString(input));
@@ -100,6 +102,14 @@ TEST_P(WindowAndConverter, MakeTheSameFile) {
   const std::string windowBytes = ReadWholeFile(windowFile);
   ASSERT_FALSE(windowBytes.empty());
   EXPECT_EQ(ReadWholeFile(cliFile), windowBytes);
+}
+
+// Art `width` cells wide from `input`, set by the slider and by -w.
+Case AtWidth(const char* name, int width, const char* input) {
+  return {name,
+          {"-w", std::to_string(width)},
+          [width](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", width); },
+          input};
 }
 
 const Case kCases[] = {
@@ -177,6 +187,32 @@ const Case kCases[] = {
      "pic.png",
      "art.rtf",
      3},
+    // Below the slider's widest, both resample from the same copy of the picture: whole up to
+    // 1800 pixels wide, reduced to 900 past that.
+    AtWidth("Width10Of1000", 10, "w1000.png"),
+    AtWidth("Width77Of1000", 77, "w1000.png"),
+    AtWidth("Width120Of1000", 120, "w1000.png"),
+    AtWidth("Width10Of2400", 10, "w2400.png"),
+    AtWidth("Width77Of2400", 77, "w2400.png"),
+    AtWidth("Width120Of2400", 120, "w2400.png"),
+    // Turned art that would pass the slider's widest is fitted within it by both.
+    {"FreeRotationFittedWithinTheWidest",
+     {"--rotate", "45"},
+     [](TForm1& f, ScriptedDialogs& d) {
+       d.inputAnswers.push_back(QString("45"));
+       Click(f, "ButtonRotateFree");
+     },
+     "w1000.png"},
+    // 9 pixel rows: the last row of cells has the background as its lower half.
+    {"BlocksOnAnOddHeight",
+     {"--style", "blocks", "-w", "17"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Slide(f, "TrackBarSize", 17);
+       Click(f, "CheckBoxBlocks");
+     },
+     "pic.png",
+     "blocks.htm",
+     1},
     {"HtmlWithBackground",
      {"--bg", "A02030"},
      [](TForm1& f, ScriptedDialogs& d) {

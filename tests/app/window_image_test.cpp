@@ -346,6 +346,20 @@ TEST_F(WindowImage, FreeRotationTurnsClockwiseForPositiveNumbersAndRefusesOtherT
   EXPECT_EQ(f().Image().WorkingImage().picture(), turned);
 }
 
+TEST_F(WindowImage, TheFreeBoxTurnsEveryTypedNumberWithinOneCircle) {
+  const RgbImage picture = TestPicture(60, 40);
+  const struct {
+    const char* text;
+    double turn;  // counter-clockwise, as Rotate takes it
+  } cases[] = {{"-2147483648", 128}, {"2147483647", -7}, {"390", -30}, {"-450", 90}};
+  for (const auto& c : cases) {
+    Open(picture);
+    h.dialogs.inputAnswers.push_back(QString(c.text));
+    Find<QPushButton>(f(), "ButtonRotateFree")->click();
+    EXPECT_EQ(Find<ImageView>(f(), "ImageOrg")->Picture(), Rotate(picture, c.turn)) << c.text;
+  }
+}
+
 TEST_F(WindowImage, CornersAFreeRotationUncoversStayWhiteAfterAnAdjustment) {
   Open(RgbImage(60, 40, Rgb{40, 120, 60}));
   Find<QSlider>(f(), "TrackBarBrightness")->setValue(-50);

@@ -105,6 +105,42 @@ TEST_F(ConvertCli, WidthFollowsTheSizeSlider) {
   }
 }
 
+TEST_F(ConvertCli, RotationsAreRefusedOrFittedBeforeAnyPictureIsMade) {
+  struct Case {
+    int w, h;
+    std::vector<std::string> args;
+    std::string refusal;   // "" when the art is made
+    size_t columns, rows;  // the art's, when made
+  };
+  const Case cases[] = {
+      // A width asked for is checked after the turn.
+      {1000, 4000, {"-w", "4096", "--rotate", "45"}, "more than the limit of 4096", 0, 0},
+      {1000, 4000, {"-w", "100", "--rotate", "90"}, "", 400, 100},
+      // Without one, the turned art is fitted as the window fits it.
+      {1000, 4000, {"--rotate", "45"}, "", 297, 297},
+      // The picture itself would pass the picture limit once turned.
+      {300, 16000, {"--rotate", "45"}, "more than the limit of 100 megapixels", 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::string file = dir_ / "tall.png";
+    SavePicture(Fixture(c.w, c.h), file);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", dir_ / "art.txt", file});
+    const auto r = RunConvert(args);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(r.exitCode, 1) << c.args[1];
+      EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+      EXPECT_EQ(dir_.files(), (std::vector<std::string>{"pic.png", "tall.png"})) << c.args[1];
+      continue;
+    }
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = TextRows(ReadWholeFile(dir_ / "art.txt"));
+    ASSERT_EQ(rows.size(), c.rows) << c.args[1];
+    EXPECT_EQ(rows[0].size(), 2 * c.columns) << c.args[1];
+    std::remove((dir_ / "art.txt").c_str());
+  }
+}
+
 TEST_F(ConvertCli, TextDocumentFormats) {
   ConvertOptions options;
   options.bgColor = 0x3020A0;  // TColor of A02030
