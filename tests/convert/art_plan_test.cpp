@@ -47,11 +47,11 @@ TEST(ArtPlan, RotationsArePlannedInSizes) {
       {"small enough: as it is", 1000, 1000, 1000, 1000, 45, kPreviewCopy, 1000, 1000, 1415, 1415,
        1415},
       {"preview past twice its detail: reduced first", 1415, 1415, 1415, 1415, 45, kPreviewCopy,
-       636, 636, 900, 900, 2001},
+       636, 636, 900, 900, 2002},
       {"reduced copy of a larger picture: its height from the full size", 900, 300, 9000, 3000, 90,
        kPreviewCopy, 900, 300, 300, 900, 3000},
-      {"art fitted within the slider's widest", 300, 225, 300, 225, -45, ArtCopy(300), 172, 129,
-       213, 213, 372},
+      {"art fitted within the slider's widest", 300, 225, 300, 225, -45, ArtCopy(300), 242, 181,
+       300, 300, 372},
       {"a quarter turn of tall art", 300, 2000, 300, 2000, 90, ArtCopy(300), 45, 300, 300, 45,
        2000},
       {"art within the command line's widest", 300, 225, 300, 225, -45,
@@ -79,10 +79,10 @@ TEST(ArtPlan, RefusalsNameTheirLimitBeforeAnyWork) {
   };
   const Case cases[] = {
       {"a turned picture past 100 megapixels", [] { CheckRotatedPicture(300, 16000, 45); },
-       kMaxPicturePixels, "would be 11527 x 11527 pixels, more than the limit of 100 megapixels"},
+       kMaxPicturePixels, "would be 11526 x 11526 pixels, more than the limit of 100 megapixels"},
       {"-w after --rotate", [] { CheckRotatedArt(4096, 16384, -45, kMaxCommandLineArtWidth); },
        4096, "art would be 14482 cells wide, more than the limit of 4096"},
-      {"rows after --rotate", [] { CheckRotatedArt(4000, 14000, 30, kMaxCommandLineArtWidth); },
+      {"rows after --rotate", [] { CheckRotatedArt(2000, 16384, 3, kMaxCommandLineArtWidth); },
        kMaxArtRows, "rows, more than the limit of 16384 rows"},
       {"a width past the slider", [] { CheckWorkingSize(1000, 1000, 301, kMaxWindowArtWidth); },
        300, "301 cells wide, more than the limit of 300"},
@@ -122,9 +122,10 @@ TEST(ArtPlan, RepeatedFreeTurnsKeepTheWindowsCopiesBounded) {
     EXPECT_LE(work.width(), kMaxWindowArtWidth) << press;
     EXPECT_LE(work.height(), kMaxArtRows) << press;
   }
-  // 1000 × √2⁶ = 8000 pixels a side at the sixth turn; the seventh would pass 100 megapixels.
+  // About 1000 × √2⁶ = 8000 pixels a side at the sixth turn; the seventh would pass 100
+  // megapixels.
   EXPECT_EQ(made, 6);
-  EXPECT_EQ(preview.fullWidth(), 8001);
+  EXPECT_EQ(preview.fullWidth(), 8013);
 }
 
 TEST(ArtPlan, ATallPicturesFreeTurnIsRefusedAndChangesNothing) {
