@@ -10,8 +10,9 @@
 // - BM_RotateFree45Repeated: Free 45° pressed twenty times on a 1000 × 1000 picture, through the
 //   Free box as a user types it. made_turns and refused_turns count the presses that turned and
 //   those refused (past the picture limit at full size); ms_per_made_turn is the time of a
-//   press that turned; rss_growth_MB the resident memory added since before the picture was
-//   opened, maxrss_growth_MB the growth of the process's peak (getrusage; run it alone).
+//   press that turned (cpu_ms_per_made_turn its processor time, all threads); rss_growth_MB the
+//   resident memory added since before the picture was opened, maxrss_growth_MB the growth of the
+//   process's peak (getrusage; run it alone).
 //
 // The window needs a QApplication, which the shared benchmark main does not make, so this
 // file builds its own program, build/bench/tessitype_window_bench; in tessitype_bench it is
@@ -30,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -238,18 +240,20 @@ void BM_RotateFree45Repeated(benchmark::State& state) {
   w.Answer("45");
   const double before = ResidentMB("VmRSS:"), peakBefore = PeakMB();
   int made = 0, refused = 0;
-  double madeSeconds = 0;
+  double madeSeconds = 0, madeCpuSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     w.Open(w.Path("square.png"));
     state.ResumeTiming();
     for (int press = 0; press < 20; ++press) {
       const auto start = std::chrono::steady_clock::now();
+      const std::clock_t cpuStart = std::clock();
       try {
         w.form().ButtonRotateFreeClick();
         w.Repaint();
         madeSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        madeCpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         ++made;
       } catch (const Error&) {
         ++refused;
@@ -259,6 +263,7 @@ void BM_RotateFree45Repeated(benchmark::State& state) {
   state.counters["made_turns"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
   state.counters["refused_turns"] = benchmark::Counter(refused, benchmark::Counter::kAvgIterations);
   state.counters["ms_per_made_turn"] = made > 0 ? 1000 * madeSeconds / made : 0;
+  state.counters["cpu_ms_per_made_turn"] = made > 0 ? 1000 * madeCpuSeconds / made : 0;
   state.counters["rss_growth_MB"] = ResidentMB("VmRSS:") - before;
   state.counters["maxrss_growth_MB"] = PeakMB() - peakBefore;
 }
