@@ -13,6 +13,7 @@
 #include "base/code_page.h"
 #include "base/safe_file.h"
 #include "cli_runner.h"
+#include "convert/art_plan.h"
 #include "convert/converter.h"
 #include "convert/image_ops.h"
 #include "convert/picture_format.h"
@@ -45,7 +46,7 @@ RgbImage Fixture(int w, int h) {
 // The engine's own art for `picture` at `width` columns (0: the converter's default width).
 ConvertResult EngineArt(const RgbImage& picture, int width = 0, const ConvertOptions& options = {},
                         RgbImage* working = nullptr) {
-  const int columns = width > 0 ? width : std::clamp(picture.width(), 10, 300);
+  const int columns = width > 0 ? width : DefaultArtWidth(picture.width(), picture.height(), 1);
   const RgbImage work = columns == picture.width() ? picture : Resample(picture, columns);
   if (working) *working = work;
   return ConvertImage(work, options);
