@@ -154,9 +154,13 @@ std::string UsageText() {
          "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png; default: from the\n"
          "                        output's extension, else txt (ansi: each cell in 24-bit\n"
          "                        terminal colour)\n"
-         "  -w, --width N         art width in cells, 1..4096; default: half the terminal's\n"
+         "  -w, --width N         art width in cells, 1.." +
+         std::to_string(kMaxCommandLineArtWidth) +
+         "; default: half the terminal's\n"
          "                        columns when the art goes to a terminal, else the picture's\n"
-         "                        width limited to 10..300\n"
+         "                        width limited to " +
+         std::to_string(kMinArtWidth) + ".." + std::to_string(kMaxWindowArtWidth) +
+         "\n"
          "      --set TEXT        symbol set for brightness mode (default \"#MHOKLwaso*,. \")\n"
          "      --symbol C        fixed symbol mode (the symbol and a space)\n"
          "      --custom TEXT     custom symbols\n"
