@@ -85,13 +85,16 @@ RgbImage Decode(const std::string& path, PictureBytes picture) {
       Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
                        " pixels; pictures of this format are read up to " + std::to_string(side) +
                        " pixels a side");
-    if (!CacheFits(w * h))
+    if (!CacheFits(w * h)) {
+      char megapixels[32];
+      std::snprintf(megapixels, sizeof megapixels, "%.1f",
+                    static_cast<double>(Magick::ResourceLimits::memory() / 10 / 100'000) / 10);
       Refuse(path, "the picture has " + PixelSize(w, h) +
-                       " pixels; pictures of this format are read up to " +
-                       std::to_string(Magick::ResourceLimits::memory() / 10 / 1'000'000) +
+                       " pixels; pictures of this format are read up to " + megapixels +
                        " megapixels here (the picture library's memory limit, " +
                        std::to_string(Magick::ResourceLimits::memory() >> 20) +
                        " MiB; it keeps no cache on disk)");
+    }
     img.quiet(false);
     try {
       img.read(blob);
