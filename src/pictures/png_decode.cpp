@@ -52,6 +52,10 @@ struct ReadGuard {
   ~ReadGuard() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// Pictures from this many pixels are reduced as their rows arrive; smaller ones are decoded
+// whole (at most about 12 MB) and resampled, as every other format is.
+constexpr unsigned long long kReduceRowsFromPixels = 4'000'000;
+
 // A picture reduced k times as its rows arrive: each k × k block of pixels (fewer at the
 // right and bottom edges) averaged, colours and coverage alike.
 struct Reduction {
@@ -123,7 +127,8 @@ bool Decode(png_structp png, png_infop info, ReadState& state, const std::string
   const bool interlaced = png_set_interlace_handling(png) > 1;
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
-  const int k = !interlaced && detail > 0 && w >= 2ULL * static_cast<unsigned>(detail)
+  const bool large = static_cast<unsigned long long>(w) * h >= kReduceRowsFromPixels;
+  const int k = large && !interlaced && detail > 0 && w >= 2ULL * static_cast<unsigned>(detail)
                     ? static_cast<int>(w / static_cast<unsigned>(detail))
                     : 1;
   if (k > 1) {

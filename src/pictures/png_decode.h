@@ -22,10 +22,10 @@ RgbImage DecodePng(const std::string& path, const std::string& bytes);
 RgbImage DecodePng(const std::string& path, const PngRead& read);
 
 // As DecodePng, for work that needs `detail` pixels a row: a picture at least twice as wide
-// comes reduced. A non-interlaced one is reduced as its rows are decoded, each k × k block of
-// pixels averaged, k the largest whole factor that leaves at least `detail` pixels a row, so
-// no full-size copy is ever made; an interlaced one is decoded whole and resampled to
-// `detail` pixels a row.
+// comes reduced. A large non-interlaced one (4 megapixels or more) is reduced as its rows are
+// decoded, each k × k block of pixels averaged, k the largest whole factor that leaves at
+// least `detail` pixels a row, so no full-size copy is ever made; others are decoded whole
+// and resampled to `detail` pixels a row, as other formats are.
 WorkingPicture DecodePngForWork(const std::string& path, const PngRead& read, int detail);
 
 }  // namespace tessitype

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <QImage>
 
 #include <cstdio>
 #include <cstring>
@@ -311,6 +312,33 @@ TEST_F(HostilePictures, EncodersFreeEverythingWhenARowFails) {
       EXPECT_STREQ(e.what(), "row 40 could not be drawn");
     }
   }
+}
+
+// A large PNG is reduced as its rows arrive, its coverage with its colours.
+TEST_F(HostilePictures, ALargePngIsReducedRowByRowWithItsCoverage) {
+  QImage made(3000, 1500, QImage::Format_ARGB32);
+  for (int y = 0; y < 1500; ++y)
+    for (int x = 0; x < 3000; ++x)
+      made.setPixel(x, y,
+                    x < 1000   ? qRgba(0, 0, 255, 0)
+                    : x < 2000 ? qRgba(0, 0, 0, 128)
+                               : qRgba(255, 0, 0, 255));
+  ASSERT_TRUE(made.save(QString::fromStdString(path("large.png"))));
+  const WorkingPicture work = LoadPictureForWork(path("large.png"), 100);
+  EXPECT_EQ(work.width, 3000);
+  EXPECT_EQ(work.height, 1500);
+  ASSERT_EQ(work.picture.width(), 300);  // ten pixels of the picture a pixel
+  ASSERT_EQ(work.picture.height(), 150);
+  for (int y : {0, 149}) {
+    EXPECT_EQ(work.picture.alphaAt(0, y), 0);
+    EXPECT_EQ(work.picture.at(0, y), kWhite);
+    EXPECT_EQ(work.picture.alphaAt(150, y), 128);
+    EXPECT_EQ(work.picture.alphaAt(299, y), 255);
+    EXPECT_EQ(work.picture.at(299, y), (Rgb{255, 0, 0}));
+  }
+  // The columns where the parts meet are a tenth each.
+  EXPECT_EQ(work.picture.alphaAt(99, 0), 0);
+  EXPECT_EQ(work.picture.alphaAt(100, 0), 128);
 }
 
 // Running out of memory says what was being done and how big it was.
