@@ -22,11 +22,12 @@ JpegHeader ReadJpegHeader(std::string_view bytes);
 // Scans a JPEG may have: a few are usual, a few dozen rare (libjpeg-turbo's own tools and
 // fuzzers stop at 500).
 constexpr int kMaxJpegScans = 500;
-// The blocks the decoder may pass over, summed over the scans, for each byte of the file: each
-// block of the first scan costs at least a bit, and ten scans are usual, so a real picture
-// stays far below; a file of empty scans over a large frame does not. Small files get the
-// floor (about a tenth of a second of work).
-constexpr unsigned long long kJpegWorkPerByte = 256;
+// The blocks the decoder may pass over, summed over the scans, for each byte of the file. The
+// first scan costs at least a bit a block, so a file of 16 scans (more than encoders write)
+// needs at most 8 × 16; the flattest picture ImageMagick writes needs 16, a photo about 1. A
+// file of empty scans over a large frame needs thousands. Small files get the floor (about a
+// tenth of a second of work).
+constexpr unsigned long long kJpegWorkPerByte = 128;
 constexpr unsigned long long kJpegWorkFloor = 1ULL << 24;
 unsigned long long JpegWorkBudget(long long fileBytes);
 // Why a JPEG's scans are refused, from its bytes, for a reader without a progress monitor: ""
