@@ -3,6 +3,7 @@
 // - BM_DecodeJpeg640: a 640 × 427 photo, read whole.
 // - BM_DecodeJpeg8000ForWidth300: an 8000 × 5333 photo for art of 300 columns, read at the
 //   scale that needs (an eighth, in the DCT domain).
+// - BM_DecodePng8000ForWidth300: the same photo as a PNG, reduced as its rows are decoded.
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
 #include <stdlib.h>
@@ -73,6 +74,18 @@ void BM_DecodeJpeg8000ForWidth300(benchmark::State& state) {
   state.counters["decoded_width"] = width;
 }
 BENCHMARK(BM_DecodeJpeg8000ForWidth300)->Unit(benchmark::kMillisecond);
+
+void BM_DecodePng8000ForWidth300(benchmark::State& state) {
+  static const std::string photo = [] {
+    const std::string path = (Folder().empty() ? "/tmp" : Folder()) + "/photo8000.png";
+    SavePicture(PhotoLike(8000, 5333), path);
+    return path;
+  }();
+  int width = 0;
+  for (auto _ : state) width = LoadPictureForWork(photo, 300).picture.width();
+  state.counters["width"] = width;
+}
+BENCHMARK(BM_DecodePng8000ForWidth300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessitype

@@ -1,8 +1,12 @@
 // The picture loader on any bytes. Built twice: fuzz_picture_qt calls LoadPicture (Qt's
 // readers first, needing a QGuiApplication) and LoadPictureForWork for art of a few columns,
-// which takes the scaled JPEG decoder and the reduction for anything wider than 60 pixels;
+// which takes the scaled JPEG decoder and the reduction for anything wider than 60 pixels,
+// from the file and as a stream;
 // fuzz_picture_magick calls LoadPictureWithMagick.
 // An Error is the loader turning the file down, which is fine; anything else is a finding.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -51,6 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(static_cast<long long>(work.width) * work.height <= tessitype::kMaxPicturePixels);
   } catch (const tessitype::Error&) {
   }
+  // The same bytes as a stream (standard input), judged by their first kilobytes.
+  const int fd = open(path.c_str(), O_RDONLY);
+  FUZZ_CHECK(fd >= 0);
+  try {
+    const tessitype::WorkingPicture work =
+        tessitype::LoadPictureForWorkFromDescriptor("standard input", fd, 10);
+    FUZZ_CHECK(work.picture.width() > 0 && work.picture.height() > 0);
+    FUZZ_CHECK(work.picture.width() <= work.width && work.picture.height() <= work.height);
+  } catch (const tessitype::Error&) {
+  }
+  close(fd);
 #endif
   return 0;
 }

@@ -112,23 +112,6 @@ bool LocaleIsUtf8() {
   return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 
-// The whole of standard input, up to one byte past the picture file limit.
-std::string ReadStandardInput() {
-  std::string bytes;
-  char buffer[1 << 16];
-  for (;;) {
-    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw Error(std::string("Cannot read standard input: ") + std::strerror(errno));
-    }
-    if (n == 0) return bytes;
-    bytes.append(buffer, static_cast<size_t>(n));
-    // One byte over is enough to be refused; the rest is never read.
-    if (static_cast<long long>(bytes.size()) > kMaxPictureFileBytes) return bytes;
-  }
-}
-
 }  // namespace
 
 std::vector<Target> PlanTargets(const CommandLine& cl) {
@@ -374,8 +357,8 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   // scale the art needs, as the window reads it.
   const int fitWidth = target.output.empty() ? cl.terminalWidth : 0;
   WorkingPicture picture = target.input == "-"
-                               ? LoadPictureForWorkFromBytes("standard input", ReadStandardInput(),
-                                                             ArtColumns(cl, fitWidth))
+                               ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
+                                                                  ArtColumns(cl, fitWidth))
                                : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
   const Art art = MakeArt(picture, cl, fitWidth, IsPicture(target.format));
   picture = WorkingPicture();

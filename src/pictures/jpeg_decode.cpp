@@ -7,11 +7,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <optional>
 
 #include "pictures/picture_file_detail.h"
 
@@ -20,12 +23,17 @@ namespace tessitype {
 namespace {
 
 // libjpeg leaves a failed call through longjmp, which must not cross a frame holding objects
-// with destructors: the decoding function below holds only plain values and pointers.
+// with destructors: the decoding function below holds only plain values and pointers, and the
+// structure is freed by a guard in its caller, however the decoding ends.
 struct DecodeState {
   jpeg_error_mgr errors;
+  jpeg_progress_mgr progress;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
-  bool cutShort = false;
+  bool bounded = false;  // the message names a bound the file passed, not damage
+  long long fileBytes = 0;
+  int scan = 0;                 // the last scan the progress monitor saw
+  unsigned long long work = 0;  // blocks decoded, summed over the scans so far
 };
 
 DecodeState& StateOf(j_common_ptr cinfo) {
@@ -38,16 +46,43 @@ void Fail(j_common_ptr cinfo) {
   std::longjmp(state.jump, 1);
 }
 
-// A warning that the data ended early would leave grey rows: a cut-off picture is refused,
-// as the other readers refuse it.
+// A warning means damaged data that libjpeg would fill in grey: the picture is refused at the
+// first one, as the other readers refuse it.
 void Warn(j_common_ptr cinfo, int level) {
   if (level >= 0) return;
   DecodeState& state = StateOf(cinfo);
-  if (cinfo->err->msg_code == JWRN_JPEG_EOF) state.cutShort = true;
+  if (cinfo->err->msg_code == JWRN_JPEG_EOF)
+    std::snprintf(state.message, sizeof state.message, "the data ends early");
+  else
+    (*cinfo->err->format_message)(cinfo, state.message);
+  std::longjmp(state.jump, 1);
 }
 
-// Decodes into `out`, made by `make` once the output size is known. False with
-// state.message on failure; out is then unusable.
+// Called as each scan starts and along it: a progressive file can repeat empty scans over a
+// large frame, each costing a pass over every block while adding nothing to the file.
+void Monitor(j_common_ptr cinfo) {
+  if (!cinfo->is_decompressor) return;
+  auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+  DecodeState& state = StateOf(cinfo);
+  if (d->input_scan_number == state.scan) return;
+  state.scan = d->input_scan_number;
+  if (state.scan > kMaxJpegScans) {
+    std::snprintf(state.message, sizeof state.message, "it has more than the limit of %d scans",
+                  kMaxJpegScans);
+    state.bounded = true;
+    std::longjmp(state.jump, 1);
+  }
+  state.work += static_cast<unsigned long long>(d->MCUs_per_row) * d->MCU_rows_in_scan *
+                static_cast<unsigned>(d->blocks_in_MCU);
+  if (state.work > JpegWorkBudget(state.fileBytes)) {
+    std::snprintf(state.message, sizeof state.message,
+                  "its %d scans ask for far more decoding than its %lld bytes can hold", state.scan,
+                  state.fileBytes);
+    state.bounded = true;
+    std::longjmp(state.jump, 1);
+  }
+}
+
 // Where the compressed bytes come from: memory, or a file a block at a time.
 struct FileSource {
   jpeg_source_mgr manager;
@@ -100,10 +135,12 @@ void Prefault(RgbImage& image) {
     (void)madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 }
 
+// Decodes into `out`. False with state.message on failure; out is then unusable.
 bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string* bytes,
             FileSource* file, int denominator, RgbImage& out, const std::string& path) {
   if (setjmp(state.jump)) return false;
   jpeg_create_decompress(&cinfo);
+  cinfo.progress = &state.progress;
   if (file) {
     file->manager.init_source = FileInit;
     file->manager.fill_input_buffer = FileFill;
@@ -166,6 +203,31 @@ JpegHeader ReadJpegHeader(std::string_view data) {
   return header;
 }
 
+unsigned long long JpegWorkBudget(long long fileBytes) {
+  return std::max<unsigned long long>(
+      kJpegWorkFloor, kJpegWorkPerByte * static_cast<unsigned long long>(std::max(fileBytes, 0LL)));
+}
+
+std::string JpegScanRefusal(std::string_view bytes) {
+  const JpegHeader header = ReadJpegHeader(bytes);
+  // Outside the coded data a 0xFF byte is never followed by 0xDA but to start a scan; inside
+  // the headers it can be, so this counts at most a few scans too many.
+  unsigned long long scans = 0;
+  for (size_t at = bytes.find("\xFF\xDA"); at != std::string_view::npos;
+       at = bytes.find("\xFF\xDA", at + 2))
+    ++scans;
+  if (scans > static_cast<unsigned long long>(kMaxJpegScans))
+    return "it has more than the limit of " + std::to_string(kMaxJpegScans) + " scans";
+  // Each scan passes over at most every block of every component.
+  const unsigned long long blocks = ((static_cast<unsigned long long>(header.width) + 7) / 8) *
+                                    ((static_cast<unsigned long long>(header.height) + 7) / 8) *
+                                    static_cast<unsigned>(std::max(header.components, 1));
+  if (scans > 1 && blocks * scans > JpegWorkBudget(static_cast<long long>(bytes.size())))
+    return "its " + std::to_string(scans) + " scans ask for far more decoding than its " +
+           std::to_string(bytes.size()) + " bytes can hold";
+  return "";
+}
+
 bool JpegEndsWhole(std::string_view tail) {
   const auto* b = reinterpret_cast<const uint8_t*>(tail.data());
   size_t end = tail.size();
@@ -177,28 +239,41 @@ bool JpegEndsWhole(std::string_view tail) {
 
 namespace {
 
+// Frees the decompressor however the decoding ends: a refusal, an exception, or a jump.
+struct DecompressGuard {
+  jpeg_decompress_struct& cinfo;
+  ~DecompressGuard() { jpeg_destroy_decompress(&cinfo); }
+};
+
 RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSource* file,
                       int denominator) {
   if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) denominator = 1;
   DecodeState state{};
+  state.fileBytes = file ? file->file->size() : static_cast<long long>(bytes->size());
   jpeg_decompress_struct cinfo{};
   cinfo.err = jpeg_std_error(&state.errors);
   state.errors.error_exit = Fail;
   state.errors.emit_message = Warn;
+  state.progress.progress_monitor = Monitor;
   cinfo.client_data = &state;
   RgbImage out;
   bool ok = false;
   try {
+    DecompressGuard guard{cinfo};
     ok = Decode(cinfo, state, bytes, file, denominator, out, path);
-  } catch (...) {
-    // CheckDimensions refused the size: the header is read, nothing else is held.
-    jpeg_destroy_decompress(&cinfo);
-    throw;
+  } catch (const std::bad_alloc&) {
+    picture_detail::RefuseForMemory(
+        path, "decode its " + picture_detail::PixelSize(cinfo.image_width, cinfo.image_height) +
+                  " pixels");
   }
-  jpeg_destroy_decompress(&cinfo);
-  if (!ok) picture_detail::Refuse(path, std::string("the file is damaged (") + state.message + ")");
-  if (state.cutShort)
-    picture_detail::Refuse(path, "the file is damaged or incomplete (the data ends early)");
+  if (!ok && state.bounded)
+    picture_detail::Refuse(path, state.message,
+                           state.scan > kMaxJpegScans
+                               ? std::optional<unsigned long long>(kMaxJpegScans)
+                               : std::nullopt);
+  if (!ok)
+    picture_detail::Refuse(
+        path, std::string("the file is damaged or incomplete (") + state.message + ")");
   return out;
 }
 

@@ -19,12 +19,29 @@ struct JpegHeader {
   bool whole = false;
 };
 JpegHeader ReadJpegHeader(std::string_view bytes);
+// Scans a JPEG may have: a few are usual, a few dozen rare (libjpeg-turbo's own tools and
+// fuzzers stop at 500).
+constexpr int kMaxJpegScans = 500;
+// The blocks the decoder may pass over, summed over the scans, for each byte of the file. The
+// first scan costs at least a bit a block, so a file of 16 scans (more than encoders write)
+// needs at most 8 × 16; the flattest picture ImageMagick writes needs 16, a photo about 1. A
+// file of empty scans over a large frame needs thousands. Small files get the floor (about a
+// tenth of a second of work).
+constexpr unsigned long long kJpegWorkPerByte = 128;
+constexpr unsigned long long kJpegWorkFloor = 1ULL << 24;
+unsigned long long JpegWorkBudget(long long fileBytes);
+// Why a JPEG's scans are refused, from its bytes, for a reader without a progress monitor: ""
+// when they are not.
+std::string JpegScanRefusal(std::string_view bytes);
+
 // Whether a JPEG ending in `tail` (its last bytes) ends with its end-of-image marker.
 bool JpegEndsWhole(std::string_view tail);
 
 // Decodes a JPEG of 1 (grey) or 3 (colour) components at 1/`denominator` of its size
 // (denominator 1, 2, 4 or 8), each side rounded up. Throws Error("Cannot open the picture
-// "path": reason") for data it cannot decode, a cut-off picture included.
+// "path": reason") for data it cannot decode, a cut-off or damaged picture included (any
+// corrupt-data warning), for more than kMaxJpegScans scans, and for scans whose work passes
+// JpegWorkBudget.
 RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator);
 // The same, read from `file` a block at a time: a large file is never held whole.
 RgbImage DecodeJpegScaled(const std::string& path, RegularFile& file, int denominator);

@@ -19,9 +19,35 @@
 namespace tessitype::picture_detail {
 namespace {
 
+// No outside program is ever started for a picture (ImageMagick hands video to ffmpeg and
+// camera raw to ufraw-batch), and no pixel cache goes to a file in the temporary folder, where
+// a killed program would leave it. Limits lowered later by the caller stay lowered.
 void InitMagick() {
   static std::once_flag once;
-  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+  std::call_once(once, [] {
+    Magick::InitializeMagick(nullptr);
+    MagickCore::ExceptionInfo* exception = MagickCore::AcquireExceptionInfo();
+    MagickCore::SetMagickSecurityPolicy(
+        "<policymap><policy domain=\"delegate\" rights=\"none\" pattern=\"*\"/></policymap>",
+        exception);
+    MagickCore::DestroyExceptionInfo(exception);
+    Magick::ResourceLimits::disk(0);
+  });
+}
+
+// Whether ImageMagick may start `delegate` (as "video:decode"): never, once InitMagick ran.
+bool DelegatesOff() {
+  return !MagickCore::IsRightsAuthorized(MagickCore::DelegatePolicyDomain,
+                                         MagickCore::ExecutePolicyRights, "video:decode");
+}
+
+using MagickSize = MagickCore::MagickSizeType;
+
+// Whether a picture of `pixels` pixels gets its pixel cache, 10 bytes a pixel at most (colours
+// and a colour index), in memory: it never goes to disk.
+bool CacheFits(MagickSize pixels) {
+  return pixels < Magick::ResourceLimits::area() &&
+         10 * pixels <= Magick::ResourceLimits::memory() + Magick::ResourceLimits::disk();
 }
 
 // ImageMagick's messages read "program: reason `file' @ source/line"; the reason alone.
@@ -36,7 +62,10 @@ std::string MagickReason(const std::exception& e) {
 
 RgbImage Decode(const std::string& path, PictureBytes picture) {
   InitMagick();
+  if (!DelegatesOff())
+    Refuse(path, "the picture library could not be kept from starting outside programs");
   Magick::Image img;
+  unsigned long long w = 0, h = 0;
   try {
     Magick::Blob blob(picture.bytes.data(), picture.bytes.size());
     std::string().swap(picture.bytes);
@@ -47,7 +76,8 @@ RgbImage Decode(const std::string& path, PictureBytes picture) {
     img.subImage(0);
     img.subRange(1);
     img.ping(blob);
-    const unsigned long long w = img.columns(), h = img.rows();
+    w = img.columns();
+    h = img.rows();
     CheckDimensions(path, w, h);
     const unsigned long long side =
         std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height());
@@ -55,6 +85,16 @@ RgbImage Decode(const std::string& path, PictureBytes picture) {
       Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
                        " pixels; pictures of this format are read up to " + std::to_string(side) +
                        " pixels a side");
+    if (!CacheFits(w * h)) {
+      char megapixels[32];
+      std::snprintf(megapixels, sizeof megapixels, "%.1f",
+                    static_cast<double>(Magick::ResourceLimits::memory() / 10 / 100'000) / 10);
+      Refuse(path, "the picture has " + PixelSize(w, h) +
+                       " pixels; pictures of this format are read up to " + megapixels +
+                       " megapixels here (the picture library's memory limit, " +
+                       std::to_string(Magick::ResourceLimits::memory() >> 20) +
+                       " MiB; it keeps no cache on disk)");
+    }
     img.quiet(false);
     try {
       img.read(blob);
@@ -91,7 +131,7 @@ RgbImage Decode(const std::string& path, PictureBytes picture) {
   } catch (const Magick::Exception& e) {
     Refuse(path, MagickReason(e));
   } catch (const std::bad_alloc&) {
-    Refuse(path, "not enough memory");
+    RefuseForMemory(path, w ? "decode its " + PixelSize(w, h) + " pixels" : "decode it");
   }
 }
 
@@ -110,8 +150,6 @@ void EncodeGif(const RgbImage& image, const std::string& name, ByteSink& sink) {
   }
   sink.write(blob.data(), blob.length());
 }
-
-using MagickSize = MagickCore::MagickSizeType;
 
 // Whether ImageMagick's GIF writer gets the pixel caches it needs for `pixels` pixels: the
 // picture's colours (8 bytes a pixel) and, once reduced to a palette, a second cache with
@@ -152,10 +190,13 @@ std::string GifSizeLimit(long long width, long long height) {
   }
   char megapixels[32];
   std::snprintf(megapixels, sizeof megapixels, "%.1f", static_cast<double>(most / 100'000) / 10);
+  const MagickSize disk = Magick::ResourceLimits::disk();
   return std::string("GIF pictures can be written up to ") + megapixels +
-         " megapixels here (the picture library holds them twice, within its limits of " +
-         MiB(Magick::ResourceLimits::memory()) + " in memory and " +
-         MiB(Magick::ResourceLimits::disk()) + " on disk)";
+         " megapixels here (the picture library holds them twice, within its " +
+         (disk ? "limits of " + MiB(Magick::ResourceLimits::memory()) + " in memory and " +
+                     MiB(disk) + " on disk)"
+               : "limit of " + MiB(Magick::ResourceLimits::memory()) +
+                     " in memory; it keeps nothing on disk)");
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ namespace {
 // libpng and libjpeg leave a failed call through longjmp, which must not cross a C++ frame
 // holding objects with destructors, nor may an exception cross their C frames. So their
 // callbacks keep the sink's exception aside and jump; the function that set the jump point
-// holds only plain values, and the exception is thrown again once the library is left.
+// holds only plain values, and the exception is thrown again once the library is left. The
+// structures are freed by guards in the callers, however the writing ends: a jump, or an
+// exception from a row the picture could not give.
 
 // Big enough that the sink passes most writes straight to the file.
 constexpr size_t kChunkBytes = 1 << 18;
@@ -92,12 +94,21 @@ bool WritePngRows(png_structp png, png_infop info, PictureRows& image, PngState&
   return true;
 }
 
+struct PngWriteGuard {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  ~PngWriteGuard() { png_destroy_write_struct(&png, &info); }
+};
+
 void EncodePng(PictureRows& image, const std::string& name, ByteSink& sink) {
   PngState state{&sink, nullptr, ""};
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngFail, PngWarn);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  const bool written = info && WritePngRows(png, info, image, state);
-  png_destroy_write_struct(&png, &info);
+  bool written = false;
+  {
+    PngWriteGuard guard;
+    guard.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, PngFail, PngWarn);
+    guard.info = guard.png ? png_create_info_struct(guard.png) : nullptr;
+    written = guard.info && WritePngRows(guard.png, guard.info, image, state);
+  }
   if (state.sinkError) std::rethrow_exception(state.sinkError);
   if (!written)
     RefuseWrite(name, std::string("the PNG encoder failed: ") +
@@ -179,6 +190,11 @@ bool WriteJpegRows(jpeg_compress_struct& cinfo, PictureRows& image, JpegState& s
   return true;
 }
 
+struct CompressGuard {
+  jpeg_compress_struct& cinfo;
+  ~CompressGuard() { jpeg_destroy_compress(&cinfo); }
+};
+
 void EncodeJpeg(PictureRows& image, const std::string& name, ByteSink& sink) {
   JpegState state{};
   state.sink = &sink;
@@ -191,8 +207,11 @@ void EncodeJpeg(PictureRows& image, const std::string& name, ByteSink& sink) {
   state.errors.error_exit = JpegFail;
   state.errors.output_message = JpegRemark;
   cinfo.client_data = &state;
-  const bool written = WriteJpegRows(cinfo, image, state);
-  jpeg_destroy_compress(&cinfo);
+  bool written = false;
+  {
+    CompressGuard guard{cinfo};
+    written = WriteJpegRows(cinfo, image, state);
+  }
   if (state.sinkError) std::rethrow_exception(state.sinkError);
   if (!written) RefuseWrite(name, std::string("the JPEG encoder failed: ") + state.message);
 }

@@ -50,6 +50,11 @@ struct WorkingPicture {
 WorkingPicture LoadPictureForWork(const std::string& path, int columns);
 // The same for a picture's bytes from elsewhere, as LoadPictureFromBytes takes them.
 WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes, int columns);
+// The same, reading the picture from the open descriptor `fd` (standard input, a pipe): its
+// first kilobytes are judged before the rest is read, so a stream that is no picture, or whose
+// header is broken, is refused after them; a PNG is decoded as it arrives. Throws Error
+// naming `name` when the descriptor cannot be read, and as LoadPictureFromBytes.
+WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns);
 
 }  // namespace tessitype
 TESSITYPE_EXPORT_END

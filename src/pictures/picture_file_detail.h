@@ -29,6 +29,27 @@ TESSITYPE_EXPORT void CheckDimensions(const std::string& path, unsigned long lon
 // decides. "" when none fits.
 std::string DetectPictureFormat(std::string_view head, const std::string& path);
 
+// How much of a picture is read before its header is judged.
+constexpr size_t kPictureHeadBytes = 4096;
+
+// Refuses a picture whose first bytes (`head`, up to kPictureHeadBytes) are not the start of
+// a `format` picture (DetectPictureFormat) or claim a size CheckDimensions refuses, and a
+// format only an outside program could read (video, camera raw). `fileSize` is -1 for a
+// stream. Judges only what `head` holds.
+void CheckPictureHead(const std::string& path, const std::string& format, std::string_view head,
+                      long long fileSize);
+
+// The format of the picture in `file` (DetectPictureFormat), refused as ReadPictureFile
+// refuses it, from its size and first bytes alone.
+std::string CheckPictureFile(RegularFile& file);
+
+// A picture's dimensions for messages: "8000 x 5333".
+TESSITYPE_EXPORT std::string PixelSize(unsigned long long w, unsigned long long h);
+// Throws Error naming `path`: not enough memory to `doing` (such as "decode its 8000 x 5333
+// pixels").
+[[noreturn]] TESSITYPE_EXPORT void RefuseForMemory(const std::string& path,
+                                                   const std::string& doing);
+
 struct PictureBytes {
   std::string bytes;
   std::string format;  // as DetectPictureFormat names it
@@ -45,6 +66,7 @@ PictureBytes ReadPictureFile(RegularFile& file);
 RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture);
 
 // RGBA pixels to RGB, transparency over white; with `alpha`, each pixel's alpha there too.
-TESSITYPE_EXPORT void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count, uint8_t* alpha = nullptr);
+TESSITYPE_EXPORT void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count,
+                                         uint8_t* alpha = nullptr);
 
 }  // namespace tessitype::picture_detail

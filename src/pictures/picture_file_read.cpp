@@ -9,6 +9,7 @@
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "convert/image_ops.h"
+#include "pictures/jpeg_decode.h"
 #include "pictures/magick.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_file_detail.h"
@@ -106,19 +107,34 @@ PictureBytes ReadPictureFile(const std::string& path) {
   return ReadPictureFile(file);
 }
 
-PictureBytes ReadPictureFile(RegularFile& file) {
+std::string CheckPictureFile(RegularFile& file) {
   const std::string& path = file.path();
   if (file.size() == 0) Refuse(path, "the file is empty");
-  PictureBytes picture;
-  picture.format = DetectPictureFormat(file.head(128), path);
-  if (picture.format.empty()) Refuse(path, "it is not a picture in a format that can be opened");
+  const std::string head = file.head(kPictureHeadBytes);
+  std::string format = DetectPictureFormat(std::string_view(head).substr(0, 128), path);
+  if (format.empty()) Refuse(path, "it is not a picture in a format that can be opened");
   if (file.size() > kMaxPictureFileBytes)
     Refuse(path,
            "the file has " + std::to_string(file.size()) + " bytes, more than the limit of " +
                std::to_string(kMaxPictureFileBytes),
            kMaxPictureFileBytes);
+  CheckPictureHead(path, format, head, file.size());
+  return format;
+}
+
+PictureBytes ReadPictureFile(RegularFile& file) {
+  PictureBytes picture;
+  picture.format = CheckPictureFile(file);
   picture.bytes = file.readAll(kMaxPictureFileBytes);
   return picture;
+}
+
+std::string PixelSize(unsigned long long w, unsigned long long h) {
+  return std::to_string(w) + " x " + std::to_string(h);
+}
+
+void RefuseForMemory(const std::string& path, const std::string& doing) {
+  Refuse(path, "there is not enough memory to " + doing);
 }
 
 // RGBA rows to RGB, transparency over white.
@@ -136,6 +152,11 @@ void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count, uint8_t* al
 }
 
 RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
+  // ImageMagick's own JPEG reader allows a thousand scans and has no bound on their work.
+  if (picture.format == "JPEG") {
+    const std::string refusal = JpegScanRefusal(picture.bytes);
+    if (!refusal.empty()) Refuse(path, refusal);
+  }
   return Magick().decode(path, std::move(picture));
 }
 

@@ -1,6 +1,12 @@
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string>
 
+#include "base/error.h"
 #include "base/safe_file.h"
 #include "convert/image_ops.h"
 #include "pictures/jpeg_decode.h"
@@ -28,10 +34,22 @@ RgbImage Decode(const std::string& path, PictureBytes picture) {
   return picture_detail::DecodeWithMagick(path, std::move(picture));
 }
 
+// A file's bytes for libpng, a block at a time.
+PngRead FileRead(RegularFile& file) {
+  return [&file, at = 0LL](void* buffer, size_t count) mutable -> long {
+    const long n = file.readSome(at, buffer, count);
+    if (n > 0) at += n;
+    return n;
+  };
+}
+
 }  // namespace
 
 RgbImage LoadPicture(const std::string& path) {
-  return Decode(path, picture_detail::ReadPictureFile(path));
+  RegularFile file(path, "Cannot open the picture");
+  const std::string format = picture_detail::CheckPictureFile(file);
+  if (format == "PNG") return DecodePng(path, FileRead(file));
+  return Decode(path, {file.readAll(kMaxPictureFileBytes), format});
 }
 
 namespace {
@@ -48,6 +66,9 @@ PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
       picture_detail::DetectPictureFormat(std::string_view(bytes).substr(0, 128), name);
   if (picture.format.empty())
     picture_detail::Refuse(name, "it is not a picture in a format that can be opened");
+  picture_detail::CheckPictureHead(
+      name, picture.format, std::string_view(bytes).substr(0, picture_detail::kPictureHeadBytes),
+      static_cast<long long>(bytes.size()));
   picture.bytes = std::move(bytes);
   return picture;
 }
@@ -68,6 +89,19 @@ int Detail(int columns) {
 
 WorkingPicture ForWork(const std::string& path, PictureBytes picture, int columns) {
   const int detail = Detail(columns);
+  if (picture.format == "PNG") {
+    size_t at = 0;
+    const std::string& bytes = picture.bytes;
+    return DecodePngForWork(
+        path,
+        [&](void* buffer, size_t count) -> long {
+          const size_t n = std::min(count, bytes.size() - at);
+          std::memcpy(buffer, bytes.data() + at, n);
+          at += n;
+          return static_cast<long>(n);
+        },
+        detail);
+  }
   if (picture.format == "JPEG") {
     const JpegHeader jpeg = ReadJpegHeader(picture.bytes);
     if (const int denominator = ScaleDenominator(jpeg, detail)) {
@@ -77,7 +111,14 @@ WorkingPicture ForWork(const std::string& path, PictureBytes picture, int column
   }
   RgbImage whole = Decode(path, std::move(picture));
   const int width = whole.width(), height = whole.height();
-  if (width >= 2 * detail) whole = Resample(whole, detail);
+  if (width >= 2 * detail) {
+    try {
+      whole = Resample(whole, detail);
+    } catch (const std::bad_alloc&) {
+      picture_detail::RefuseForMemory(
+          path, "reduce its " + picture_detail::PixelSize(width, height) + " pixels");
+    }
+  }
   return {std::move(whole), width, height};
 }
 
@@ -89,12 +130,13 @@ RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
 
 WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
   RegularFile file(path, "Cannot open the picture");
-  // A large JPEG is decoded straight from the file, a block at a time: its bytes are never
-  // held whole. Its frame header must come within the first 64 KiB; anything else is read
-  // as usual.
-  const std::string head = file.head(1 << 16);
-  if (file.size() > 0 && file.size() <= kMaxPictureFileBytes &&
-      picture_detail::DetectPictureFormat(std::string_view(head).substr(0, 128), path) == "JPEG") {
+  const std::string format = picture_detail::CheckPictureFile(file);
+  // A large JPEG or any PNG is decoded straight from the file, a block at a time: its bytes
+  // are never held whole. A JPEG's frame header must come within the first 64 KiB; anything
+  // else is read as usual.
+  if (format == "PNG") return DecodePngForWork(path, FileRead(file), Detail(columns));
+  if (format == "JPEG") {
+    const std::string head = file.head(1 << 16);
     JpegHeader jpeg = ReadJpegHeader(head);
     char tail[64];
     const long long at = std::max(0LL, file.size() - static_cast<long long>(sizeof tail));
@@ -105,11 +147,75 @@ WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
       return {DecodeJpegScaled(path, file, denominator), jpeg.width, jpeg.height};
     }
   }
-  return ForWork(path, picture_detail::ReadPictureFile(file), columns);
+  return ForWork(path, {file.readAll(kMaxPictureFileBytes), format}, columns);
 }
 
 WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes,
                                            int columns) {
+  return ForWork(name, CheckedBytes(name, std::move(bytes)), columns);
+}
+
+namespace {
+
+// Reads from `fd` until `count` bytes are in `out` or the stream ends; throws Error naming
+// `name` when it cannot be read.
+void ReadUpTo(int fd, const std::string& name, std::string& out, size_t count) {
+  char buffer[1 << 16];
+  while (out.size() < count) {
+    const ssize_t n = read(fd, buffer, std::min(sizeof buffer, count - out.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Error("Cannot read " + name + ": " + std::strerror(errno));
+    if (n == 0) return;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns) {
+  std::string bytes;
+  ReadUpTo(fd, name, bytes, picture_detail::kPictureHeadBytes);
+  if (bytes.empty()) picture_detail::Refuse(name, "there are no bytes");
+  const std::string format =
+      picture_detail::DetectPictureFormat(std::string_view(bytes).substr(0, 128), name);
+  if (format.empty())
+    picture_detail::Refuse(name, "it is not a picture in a format that can be opened");
+  picture_detail::CheckPictureHead(name, format, bytes, -1);
+  if (format == "PNG") {
+    // The head read so far, then the stream, up to the file limit.
+    size_t at = 0;
+    long long total = static_cast<long long>(bytes.size());
+    bool over = false;
+    const PngRead read = [&](void* buffer, size_t count) -> long {
+      if (at < bytes.size()) {
+        const size_t n = std::min(count, bytes.size() - at);
+        std::memcpy(buffer, bytes.data() + at, n);
+        at += n;
+        return static_cast<long>(n);
+      }
+      for (;;) {
+        const ssize_t n = ::read(fd, buffer, std::min<size_t>(count, 1 << 20));
+        if (n < 0 && errno == EINTR) continue;
+        if (n > 0 && (total += n) > kMaxPictureFileBytes) {
+          over = true;
+          return -1;
+        }
+        return static_cast<long>(n);
+      }
+    };
+    try {
+      return DecodePngForWork(name, read, Detail(columns));
+    } catch (const Error&) {
+      if (over)
+        picture_detail::Refuse(
+            name,
+            "it has more than the limit of " + std::to_string(kMaxPictureFileBytes) + " bytes",
+            kMaxPictureFileBytes);
+      throw;
+    }
+  }
+  // One byte over the limit is enough to be refused; the rest is never read.
+  ReadUpTo(fd, name, bytes, static_cast<size_t>(kMaxPictureFileBytes) + 1);
   return ForWork(name, CheckedBytes(name, std::move(bytes)), columns);
 }
 

@@ -133,7 +133,9 @@ TEST_F(PictureSave, LargeArtPicturesSavePastThePictureLibrarysLimits) {
 }
 
 TEST_F(PictureSave, GifBeyondThePictureLibrarysLimitsIsRefusedNamingTheLimit) {
-  // The refusal reads the limits in force; lowered here, it names the lowered ones.
+  // The refusal reads the limits in force; lowered here (once the module has set its own), it
+  // names the lowered ones.
+  PictureSizeLimit(PictureFormat::kGif, 1, 1);
   const Magick::MagickSizeType side = Magick::ResourceLimits::width(),
                                memory = Magick::ResourceLimits::memory(),
                                disk = Magick::ResourceLimits::disk();
