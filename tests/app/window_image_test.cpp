@@ -351,7 +351,7 @@ TEST_F(WindowImage, TheFreeBoxTurnsEveryTypedNumberWithinOneCircle) {
   const struct {
     const char* text;
     double turn;  // counter-clockwise, as Rotate takes it
-  } cases[] = {{"-2147483648", 128}, {"2147483647", -7}, {"390", -30}, {"-450", 90}};
+  } cases[] = {{"-2147483648", 128}, {"2147483647", -127}, {"390", -30}, {"-450", 90}};
   for (const auto& c : cases) {
     Open(picture);
     h.dialogs.inputAnswers.push_back(QString(c.text));
