@@ -89,12 +89,10 @@ class BenchWindow {
   TForm1& form() { return *form_; }
   ImagePage& page() { return form_->Image(); }
   std::string Path(const std::string& name) const { return exeDir_ + name; }
-  void Open(const std::string& path) {
-    form_->StDropFiles1DropFiles({QString::fromStdString(path)});
-  }
+  void Open(const std::string& path) { form_->Image().DropFiles({QString::fromStdString(path)}); }
   void SetFont(int points) {
     dialogs_.font = QFont("Courier New", points);
-    form_->MSetFontClick();
+    form_->Handle("MSetFont");
   }
   void Repaint() { page().ImageASCII->viewport()->repaint(); }
 
@@ -195,7 +193,7 @@ void BM_Rotate90LargePhoto(benchmark::State& state) {
   BenchWindow w;
   w.Open(LargePhoto());
   for (auto _ : state) {
-    w.form().ButtonRotate90Click();
+    w.form().Handle("ButtonRotate90");
     w.Repaint();
   }
 }

@@ -36,6 +36,7 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   SaveDialog2.filters = ParseFilterText(kCanvasFilter);
   BuildControls();
   keyGroup = new QButtonGroup(this);
+  keyGroup->setObjectName("keyGroup");  // the window connects to it by name
   keyGroup->setExclusive(true);
 }
 
