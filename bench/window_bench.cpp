@@ -94,7 +94,12 @@ class BenchWindow {
     dialogs_.font = QFont("Courier New", points);
     form_->Handle("MSetFont");
   }
-  void Repaint() { page().ImageASCII->viewport()->repaint(); }
+  // The window's control named `name`.
+  template <typename T>
+  T* Control(const char* name) const {
+    return form_->findChild<T*>(QString::fromLatin1(name));
+  }
+  void Repaint() { Control<ImageView>("ImageASCII")->viewport()->repaint(); }
 
  private:
   QTemporaryDir dir_;
@@ -111,7 +116,7 @@ void Reconvert(benchmark::State& state, int points) {
   w.Open(w.Path("photo.png"));
   w.SetFont(points);
   ImagePage& page = w.page();
-  if (page.TrackBarSize->value() != 300 || page.ArtLines().size() != 225 ||
+  if (w.Control<QSlider>("TrackBarSize")->value() != 300 || page.ArtLines().size() != 225 ||
       page.FontSize() != points) {
     state.SkipWithError("the picture did not load at size 300 in the font asked for");
     return;
@@ -179,7 +184,7 @@ void BM_SizeStepLargePhoto(benchmark::State& state) {
   int size = 300;
   for (auto _ : state) {
     size = size == 300 ? 299 : 300;
-    w.page().TrackBarSize->setValue(size);
+    w.Control<QSlider>("TrackBarSize")->setValue(size);
     w.Repaint();
   }
   if (w.page().ImageSize() != size) state.SkipWithError("the size did not follow");

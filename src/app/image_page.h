@@ -69,7 +69,8 @@ class ImagePage : public QWidget {
   void CustomModeClicked();
   void CustomSymbolsChanged();
   // Fill or Blocks toggled: the other one goes off, and the art is converted again.
-  void StyleClicked(QCheckBox* which);
+  void FillClicked() { StyleClicked(CheckBoxFill); }
+  void BlocksClicked() { StyleClicked(CheckBoxBlocks); }
   void BackgroundSwatchHovered();
   void ChooseBackground();
 
@@ -112,7 +113,8 @@ class ImagePage : public QWidget {
   int FontSize() const { return fontSize_; }
   int Brightness() const { return brightness_; }
 
-  // The controls, under their object names.
+ private:
+  // The controls, under their object names (by which tests and language files find them).
   QFrame* PanelOptions = nullptr;
   QFrame* PanelPreview = nullptr;
   ImageView* ImageOrg = nullptr;
@@ -158,9 +160,9 @@ class ImagePage : public QWidget {
   QWidget* TabSheetRTF = nullptr;
   QTextEdit* RichEdit1 = nullptr;
 
- private:
   void BuildControls();
   void BuildRtfSheet();
+  void StyleClicked(QCheckBox* which);
   // Loads `path` into the preview and the working image and converts. Throws Error naming
   // the file when it cannot be read; nothing changes then.
   void LoadSourcePicture(const QString& path);

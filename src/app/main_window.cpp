@@ -199,8 +199,8 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
       {"PageControl2", &QTabWidget::currentChanged,
        [](TForm1& f) {
          QWidget* page = f.PageControl2->currentWidget();
-         if (page == f.text_) f.text_->EditText->setFocus();
-         if (page == f.editor_) f.editor_->StringGrid1->setFocus();
+         if (page == f.text_) f.text_->TakeFocus();
+         if (page == f.editor_) f.editor_->TakeFocus();
        }},
       {"MLangEnglish", &QAction::triggered, [](TForm1& f) { f.SetLanguage("English"); }},
       {"MLangRussian", &QAction::triggered, [](TForm1& f) { f.SetLanguage("Russian"); }},
@@ -226,10 +226,8 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
       {"CheckBoxRandom", &QCheckBox::toggled, [](TForm1& f) { f.image_->RandomClicked(); }},
       {"CheckBoxCustom", &QCheckBox::toggled, [](TForm1& f) { f.image_->CustomClicked(); }},
       {"CheckBoxDither", &QCheckBox::toggled, [](TForm1& f) { f.image_->ConvertImage(); }},
-      {"CheckBoxFill", &QCheckBox::toggled,
-       [](TForm1& f) { f.image_->StyleClicked(f.image_->CheckBoxFill); }},
-      {"CheckBoxBlocks", &QCheckBox::toggled,
-       [](TForm1& f) { f.image_->StyleClicked(f.image_->CheckBoxBlocks); }},
+      {"CheckBoxFill", &QCheckBox::toggled, [](TForm1& f) { f.image_->FillClicked(); }},
+      {"CheckBoxBlocks", &QCheckBox::toggled, [](TForm1& f) { f.image_->BlocksClicked(); }},
       {"RadioGroupCustom", &RadioGroup::itemClicked,
        [](TForm1& f) { f.image_->CustomModeClicked(); }},
       {"EditSymbols", &QLineEdit::textChanged, [](TForm1& f) { f.image_->CustomSymbolsChanged(); }},
@@ -287,7 +285,6 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
 
 void TForm1::ConnectWindow() {
   for (const Handler& handler : Handlers()) handler.connect(*this);
-  editor_->PanelKeyboard->installEventFilter(this);
   // Text boxes take drops of their own; files go to the window all the same.
   for (QWidget* child : findChildren<QWidget*>())
     if (child->acceptDrops()) child->installEventFilter(this);
@@ -438,9 +435,6 @@ bool TForm1::HandleFileDrag(QDropEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // The keyboard panel takes its size from the window's, also while its page is hidden.
-  if (watched == editor_->PanelKeyboard && event->type() == QEvent::Resize)
-    editor_->PlaceKeyboard();
   // Files dropped anywhere on the window are the window's, also over a text box.
   switch (event->type()) {
     case QEvent::DragEnter:
