@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,7 @@ class QSlider;
 class QStatusBar;
 class QTabWidget;
 class QTextEdit;
+class QVBoxLayout;
 
 namespace tessitype {
 
@@ -160,7 +162,15 @@ class ImagePage : public QWidget {
   QWidget* TabSheetRTF = nullptr;
   QTextEdit* RichEdit1 = nullptr;
 
+  // The page's controls: the options panel (the picture, the adjustment tabs, the symbol set,
+  // the options group, top to bottom), the symbols strip along the bottom, the art view.
   void BuildControls();
+  void BuildPictureControls(QVBoxLayout* column);  // preview, size, Open and Save
+  void BuildAdjustmentTabs(QVBoxLayout* column);   // colour sliders, flips and turns
+  void BuildSymbolSetRow(QVBoxLayout* column);
+  void BuildOptionsGroup(QVBoxLayout* column);
+  void BuildSymbolsStrip(QWidget* page, QGridLayout* grid);
+  void AddShortcutsAndSliderTips();
   void BuildRtfSheet();
   void StyleClicked(QCheckBox* which);
   // Loads `path` into the preview and the working image and converts. Throws Error naming
