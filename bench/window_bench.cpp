@@ -100,14 +100,17 @@ class BenchWindow {
   TForm1& form() { return *form_; }
   ImagePage& page() { return form_->Image(); }
   std::string Path(const std::string& name) const { return exeDir_ + name; }
-  void Open(const std::string& path) {
-    form_->StDropFiles1DropFiles({QString::fromStdString(path)});
-  }
+  void Open(const std::string& path) { form_->Image().DropFiles({QString::fromStdString(path)}); }
   void SetFont(int points) {
     dialogs_.font = QFont("Courier New", points);
-    form_->MSetFontClick();
+    form_->Handle("MSetFont");
   }
-  void Repaint() { page().ImageASCII->viewport()->repaint(); }
+  // The window's control named `name`.
+  template <typename T>
+  T* Control(const char* name) const {
+    return form_->findChild<T*>(QString::fromLatin1(name));
+  }
+  void Repaint() { Control<ImageView>("ImageASCII")->viewport()->repaint(); }
   void Answer(const QString& text) { dialogs_.input = text; }
 
  private:
@@ -125,7 +128,7 @@ void Reconvert(benchmark::State& state, int points) {
   w.Open(w.Path("photo.png"));
   w.SetFont(points);
   ImagePage& page = w.page();
-  if (page.TrackBarSize->value() != 300 || page.ArtLines().size() != 225 ||
+  if (w.Control<QSlider>("TrackBarSize")->value() != 300 || page.ArtLines().size() != 225 ||
       page.FontSize() != points) {
     state.SkipWithError("the picture did not load at size 300 in the font asked for");
     return;
@@ -193,7 +196,7 @@ void BM_SizeStepLargePhoto(benchmark::State& state) {
   int size = 300;
   for (auto _ : state) {
     size = size == 300 ? 299 : 300;
-    w.page().TrackBarSize->setValue(size);
+    w.Control<QSlider>("TrackBarSize")->setValue(size);
     w.Repaint();
   }
   if (w.page().ImageSize() != size) state.SkipWithError("the size did not follow");
@@ -207,7 +210,7 @@ void BM_Rotate90LargePhoto(benchmark::State& state) {
   BenchWindow w;
   w.Open(LargePhoto());
   for (auto _ : state) {
-    w.form().ButtonRotate90Click();
+    w.form().Handle("ButtonRotate90");
     w.Repaint();
   }
 }
@@ -249,7 +252,7 @@ void BM_RotateFree45Repeated(benchmark::State& state) {
       const auto start = std::chrono::steady_clock::now();
       const std::clock_t cpuStart = std::clock();
       try {
-        w.form().ButtonRotateFreeClick();
+        w.form().Handle("ButtonRotateFree");
         w.Repaint();
         madeSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -35,7 +35,9 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   OpenDialog1.mustExist = false;  // a missing file is the load's to report
   SaveDialog2.filters = ParseFilterText(kCanvasFilter);
   BuildControls();
+  PanelKeyboard->installEventFilter(this);
   keyGroup = new QButtonGroup(this);
+  keyGroup->setObjectName("keyGroup");  // the window connects to it by name
   keyGroup->setExclusive(true);
 }
 
@@ -116,6 +118,15 @@ void EditorPage::PlaceKeyboard() {
     keyButtons_[i]->setGeometry(places[i].left, places[i].top, kKeySize, kKeySize);
     keyButtons_[i]->setFont(font);
   }
+}
+
+void EditorPage::TakeFocus() {
+  StringGrid1->setFocus();
+}
+
+bool EditorPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PanelKeyboard && event->type() == QEvent::Resize) PlaceKeyboard();
+  return QWidget::eventFilter(watched, event);
 }
 
 void EditorPage::KeyClicked(int key) {

@@ -42,6 +42,8 @@ class EditorPage : public QWidget {
   void PlaceKeyboard();
   // After the art font changed: the grid and the keys in the new font.
   void ArtFontChanged();
+  // Gives the keyboard focus to the grid (when the page comes to the front).
+  void TakeFocus();
   void KeyClicked(int key);
   void SetDrawMode(bool draw);
   // Writes the cell that has become current (the drawing character, or a blank in erase mode).
@@ -68,6 +70,12 @@ class EditorPage : public QWidget {
   int HoverRow() const { return hoverRow_; }
   const std::string& EditorFileName() const { return editorFileName_; }
 
+ protected:
+  // The keyboard panel takes its size from the window's, also while the page is hidden.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The controls, under their object names (by which tests and language files find them).
   QFrame* PanelEditorLeft = nullptr;
   QFrame* PanelKeyboard = nullptr;
   QToolButton* SpeedButtonDraw = nullptr;
@@ -93,7 +101,6 @@ class EditorPage : public QWidget {
   CanvasGrid* StringGrid1 = nullptr;
   QButtonGroup* keyGroup = nullptr;
 
- private:
   void BuildControls();
   // Gives the grid canvasWidth × canvasHeight cells of cellWidth × cellHeight pixels.
   void ShowCanvasSize();

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -24,6 +25,7 @@ class QSlider;
 class QStatusBar;
 class QTabWidget;
 class QTextEdit;
+class QVBoxLayout;
 
 namespace tessitype {
 
@@ -69,7 +71,8 @@ class ImagePage : public QWidget {
   void CustomModeClicked();
   void CustomSymbolsChanged();
   // Fill or Blocks toggled: the other one goes off, and the art is converted again.
-  void StyleClicked(QCheckBox* which);
+  void FillClicked() { StyleClicked(CheckBoxFill); }
+  void BlocksClicked() { StyleClicked(CheckBoxBlocks); }
   void BackgroundSwatchHovered();
   void ChooseBackground();
 
@@ -112,7 +115,8 @@ class ImagePage : public QWidget {
   int FontSize() const { return fontSize_; }
   int Brightness() const { return brightness_; }
 
-  // The controls, under their object names.
+ private:
+  // The controls, under their object names (by which tests and language files find them).
   QFrame* PanelOptions = nullptr;
   QFrame* PanelPreview = nullptr;
   ImageView* ImageOrg = nullptr;
@@ -158,9 +162,17 @@ class ImagePage : public QWidget {
   QWidget* TabSheetRTF = nullptr;
   QTextEdit* RichEdit1 = nullptr;
 
- private:
+  // The page's controls: the options panel (the picture, the adjustment tabs, the symbol set,
+  // the options group, top to bottom), the symbols strip along the bottom, the art view.
   void BuildControls();
+  void BuildPictureControls(QVBoxLayout* column);  // preview, size, Open and Save
+  void BuildAdjustmentTabs(QVBoxLayout* column);   // colour sliders, flips and turns
+  void BuildSymbolSetRow(QVBoxLayout* column);
+  void BuildOptionsGroup(QVBoxLayout* column);
+  void BuildSymbolsStrip(QWidget* page, QGridLayout* grid);
+  void AddShortcutsAndSliderTips();
   void BuildRtfSheet();
+  void StyleClicked(QCheckBox* which);
   // Loads `path` into the preview and the working image and converts. Throws Error naming
   // the file when it cannot be read; nothing changes then.
   void LoadSourcePicture(const QString& path);

@@ -74,7 +74,24 @@ void ImagePage::BuildControls() {
   auto* column = new QVBoxLayout(PanelOptions);
   column->setContentsMargins(7, 7, 7, 7);
   column->setSpacing(0);
+  BuildPictureControls(column);
+  BuildAdjustmentTabs(column);
+  BuildSymbolSetRow(column);
+  BuildOptionsGroup(column);
 
+  BuildSymbolsStrip(page, grid);
+
+  // The art view fills the rest.
+  ImageASCII = Named(new ImageView(page), "ImageASCII");
+  ImageASCII->setMinimumSize(100, 100);
+  grid->addWidget(ImageASCII, 0, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(0, 1);
+
+  AddShortcutsAndSliderTips();
+}
+
+void ImagePage::BuildPictureControls(QVBoxLayout* column) {
   PanelPreview = Panel(PanelOptions, "PanelPreview", true);
   PanelPreview->setFixedSize(217, 161);
   ImageOrg = Named(new ImageView(PanelPreview), "ImageOrg");
@@ -96,7 +113,9 @@ void ImagePage::BuildControls() {
   }
   column->addLayout(buttons);
   column->addSpacing(7);
+}
 
+void ImagePage::BuildAdjustmentTabs(QVBoxLayout* column) {
   PageControl1 = Named(new QTabWidget(PanelOptions), "PageControl1");
   PageControl1->setFixedHeight(137);
   column->addWidget(PageControl1);
@@ -138,7 +157,9 @@ void ImagePage::BuildControls() {
       {ButtonFlipH, ButtonRotate90}, {ButtonFlipV, Button180}, {ButtonRotateFree, ButtonRotate270}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 2; ++c) turns->addWidget(grid3x2[r][c], r, c);
+}
 
+void ImagePage::BuildSymbolSetRow(QVBoxLayout* column) {
   auto* setRow = new QHBoxLayout;
   LabelSet = Label(PanelOptions, "LabelSet", "Symbols:", 0, 0);
   ComboBoxSet = Named(new QComboBox(PanelOptions), "ComboBoxSet");
@@ -153,7 +174,9 @@ void ImagePage::BuildControls() {
   setRow->addWidget(ComboBoxSet, 1);
   column->addLayout(setRow);
   column->addSpacing(6);
+}
 
+void ImagePage::BuildOptionsGroup(QVBoxLayout* column) {
   GroupBoxOptions = Named(new QGroupBox(" Options: ", PanelOptions), "GroupBoxOptions");
   GroupBoxOptions->setFixedHeight(125);
   column->addWidget(GroupBoxOptions);
@@ -190,7 +213,9 @@ void ImagePage::BuildControls() {
   options->addWidget(TrackBarSize, 2, 1, 1, 2);
   options->addWidget(EditImageSize, 2, 3);
   options->setColumnStretch(2, 1);
+}
 
+void ImagePage::BuildSymbolsStrip(QWidget* page, QGridLayout* grid) {
   // Symbols strip along the bottom.
   PanelSymbols = Panel(page, "PanelSymbols", false);
   PanelSymbols->setFixedHeight(40);
@@ -215,14 +240,9 @@ void ImagePage::BuildControls() {
   // Blocks leave the symbols aside altogether; the options group has no room left for it.
   CheckBoxBlocks = Named(new QCheckBox("Blocks", PanelSymbols), "CheckBoxBlocks");
   strip->addWidget(CheckBoxBlocks);
+}
 
-  // The art view fills the rest.
-  ImageASCII = Named(new ImageView(page), "ImageASCII");
-  ImageASCII->setMinimumSize(100, 100);
-  grid->addWidget(ImageASCII, 0, 1);
-  grid->setColumnStretch(1, 1);
-  grid->setRowStretch(0, 1);
-
+void ImagePage::AddShortcutsAndSliderTips() {
   // Ctrl+O and Ctrl+S reach Open and Save while this page shows. Shortcuts of their own, since
   // a button's shortcut is replaced by its caption's mnemonic whenever a language is applied.
   for (auto [keys, button] : {std::pair{"Ctrl+O", ButtonOpenImage}, {"Ctrl+S", ButtonSave}}) {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMetaMethod>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,10 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
+#include <cstring>
+#include <functional>
+#include <stdexcept>
+#include <type_traits>
 
 #include "app/about_box.h"
 #include "app/application.h"
@@ -87,10 +92,6 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
   }
 
   ConnectWindow();
-  ConnectImagePage();
-  ConnectTextPage();
-  ConnectEditorPage();
-  ConnectMenuCommands();
   FormCreate();
 }
 
@@ -134,112 +135,173 @@ void TForm1::BuildMenu() {
   MAbout = item(MHelp, "MAbout", "About", nullptr);
 }
 
+namespace {
+
+// Keeps a handler's type out of deduction, so that a lambda converts to it.
+template <typename T>
+struct Exactly {
+  using type = T;
+};
+
+template <typename Control>
+Control* ControlNamed(TForm1& form, const char* name) {
+  auto* control = form.findChild<Control*>(QString::fromLatin1(name));
+  if (!control) throw std::logic_error(std::string("the window has no control named ") + name);
+  return control;
+}
+
+}  // namespace
+
+struct TForm1::Handler {
+  // A handler that takes none of the signal's arguments.
+  template <typename Control, typename... Args>
+  Handler(const char* objectName, void (Control::*signal)(Args...), void (*handler)(TForm1&))
+      : object(objectName), signalName(QMetaMethod::fromSignal(signal).name()), run(handler) {
+    connect = [objectName, signal, handler](TForm1& form) {
+      TForm1* f = &form;
+      QObject::connect(ControlNamed<Control>(form, objectName), signal, f, [f, handler] {
+        try {
+          handler(*f);
+        } catch (...) {
+          ReportEscapedException();
+        }
+      });
+    };
+  }
+  // A handler that takes all of the signal's arguments.
+  template <typename Control, typename... Args, typename = std::enable_if_t<(sizeof...(Args) > 0)>>
+  Handler(const char* objectName, void (Control::*signal)(Args...),
+          typename Exactly<void (*)(TForm1&, Args...)>::type handler)
+      : object(objectName), signalName(QMetaMethod::fromSignal(signal).name()) {
+    connect = [objectName, signal, handler](TForm1& form) {
+      TForm1* f = &form;
+      QObject::connect(ControlNamed<Control>(form, objectName), signal, f,
+                       [f, handler](Args... args) {
+                         try {
+                           handler(*f, args...);
+                         } catch (...) {
+                           ReportEscapedException();
+                         }
+                       });
+    };
+  }
+
+  const char* object;
+  QByteArray signalName;
+  void (*run)(TForm1&) = nullptr;  // null when the handler takes the signal's arguments
+  std::function<void(TForm1&)> connect;
+};
+
+// What the window does on each event of its controls, in the order they are connected.
+const std::vector<TForm1::Handler>& TForm1::Handlers() {
+  static const std::vector<Handler> table = {
+      // The window
+      {"PageControl2", &QTabWidget::currentChanged,
+       [](TForm1& f) {
+         QWidget* page = f.PageControl2->currentWidget();
+         if (page == f.text_) f.text_->TakeFocus();
+         if (page == f.editor_) f.editor_->TakeFocus();
+       }},
+      {"MLangEnglish", &QAction::triggered, [](TForm1& f) { f.SetLanguage("English"); }},
+      {"MLangRussian", &QAction::triggered, [](TForm1& f) { f.SetLanguage("Russian"); }},
+      {"MLangArabic", &QAction::triggered, [](TForm1& f) { f.SetLanguage("Arabic"); }},
+      {"MLangFrench", &QAction::triggered, [](TForm1& f) { f.SetLanguage("French"); }},
+
+      // Image page
+      {"ButtonOpenImage", &QPushButton::clicked, [](TForm1& f) { f.image_->OpenSourceImage(); }},
+      {"TrackBarSize", &QSlider::valueChanged, [](TForm1& f) { f.image_->SizeChanged(); }},
+      {"TrackBarBrightness", &QSlider::valueChanged,
+       [](TForm1& f) { f.image_->BrightnessChanged(); }},
+      {"TrackBarContrast", &QSlider::valueChanged, [](TForm1& f) { f.image_->ContrastChanged(); }},
+      {"TrackBarSaturation", &QSlider::valueChanged,
+       [](TForm1& f) { f.image_->SaturationChanged(); }},
+      {"ButtonFlipH", &QPushButton::clicked, [](TForm1& f) { f.image_->FlipHorizontal(); }},
+      {"ButtonFlipV", &QPushButton::clicked, [](TForm1& f) { f.image_->FlipVertical(); }},
+      {"ButtonRotate90", &QPushButton::clicked, [](TForm1& f) { f.image_->Rotate(90); }},
+      {"Button180", &QPushButton::clicked, [](TForm1& f) { f.image_->Rotate(180); }},
+      {"ButtonRotate270", &QPushButton::clicked, [](TForm1& f) { f.image_->Rotate(270); }},
+      {"ButtonRotateFree", &QPushButton::clicked, [](TForm1& f) { f.image_->RotateFree(); }},
+      {"ComboBoxSet", &QComboBox::editTextChanged, [](TForm1& f) { f.image_->ConvertImage(); }},
+      {"EditSymbol", &QLineEdit::textChanged, [](TForm1& f) { f.image_->ConvertImage(); }},
+      {"CheckBoxRandom", &QCheckBox::toggled, [](TForm1& f) { f.image_->RandomClicked(); }},
+      {"CheckBoxCustom", &QCheckBox::toggled, [](TForm1& f) { f.image_->CustomClicked(); }},
+      {"CheckBoxDither", &QCheckBox::toggled, [](TForm1& f) { f.image_->ConvertImage(); }},
+      {"CheckBoxFill", &QCheckBox::toggled, [](TForm1& f) { f.image_->FillClicked(); }},
+      {"CheckBoxBlocks", &QCheckBox::toggled, [](TForm1& f) { f.image_->BlocksClicked(); }},
+      {"RadioGroupCustom", &RadioGroup::itemClicked,
+       [](TForm1& f) { f.image_->CustomModeClicked(); }},
+      {"EditSymbols", &QLineEdit::textChanged, [](TForm1& f) { f.image_->CustomSymbolsChanged(); }},
+      {"ImageColorBG", &ColorSwatch::mouseMoved,
+       [](TForm1& f) { f.image_->BackgroundSwatchHovered(); }},
+      {"ImageColorBG", &ColorSwatch::clicked, [](TForm1& f) { f.image_->ChooseBackground(); }},
+      {"ButtonSave", &QPushButton::clicked,
+       [](TForm1& f) { f.image_->Save(TakeBytes(f.windowTitle()), f.WebAddress()); }},
+
+      // Text page
+      {"EditText", &QLineEdit::textChanged, [](TForm1& f) { f.text_->TextChanged(); }},
+      {"EditChar", &QLineEdit::textChanged, [](TForm1& f) { f.text_->CharChanged(); }},
+      {"EditCharBG", &QLineEdit::textChanged, [](TForm1& f) { f.text_->CharBGChanged(); }},
+      {"cmbTextType", &QComboBox::currentIndexChanged, [](TForm1& f) { f.text_->ModeChanged(); }},
+      {"ButtonSaveText", &QPushButton::clicked, [](TForm1& f) { f.text_->Save(); }},
+
+      // Editor page
+      {"SpeedButtonDraw", &QToolButton::clicked, [](TForm1& f) { f.editor_->SetDrawMode(true); }},
+      {"SpeedButtonErase", &QToolButton::clicked, [](TForm1& f) { f.editor_->SetDrawMode(false); }},
+      {"ButtonEditorClear", &QPushButton::clicked, [](TForm1& f) { f.editor_->Clear(); }},
+      {"ButtonEditorLoad", &QPushButton::clicked, [](TForm1& f) { f.editor_->Load(); }},
+      {"ButtonEditorSave", &QPushButton::clicked, [](TForm1& f) { f.editor_->Save(); }},
+      {"CSpinEditCanvasWidth", &QSpinBox::valueChanged,
+       [](TForm1& f) { f.editor_->CanvasWidthChanged(); }},
+      {"CSpinEditCanvasHeight", &QSpinBox::valueChanged,
+       [](TForm1& f) { f.editor_->CanvasHeightChanged(); }},
+      {"CSpinEditCellWidth", &QSpinBox::valueChanged,
+       [](TForm1& f) { f.editor_->CellWidthChanged(); }},
+      {"CSpinEditCellHeight", &QSpinBox::valueChanged,
+       [](TForm1& f) { f.editor_->CellHeightChanged(); }},
+      {"StringGrid1", &CanvasGrid::cellSelected,
+       [](TForm1& f, int col, int row) { f.editor_->SelectCell(col, row); }},
+      // x, y: the pointer in the grid's viewport, pixels.
+      {"StringGrid1", &CanvasGrid::pointerMoved,
+       [](TForm1& f, int x, int y) { f.editor_->PointerMoved(x, y); }},
+      {"keyGroup", &QButtonGroup::idClicked,
+       [](TForm1& f, int key) { f.editor_->KeyClicked(key); }},
+
+      // Menu commands
+      {"MExit", &QAction::triggered, [](TForm1& f) { f.commands_->Exit(); }},
+      {"MSetFont", &QAction::triggered, [](TForm1& f) { f.commands_->SetFont(); }},
+      {"MWallpaper", &QAction::triggered, [](TForm1& f) { f.commands_->SetWallpaper(); }},
+      {"MPrint", &QAction::triggered, [](TForm1& f) { f.commands_->Print(); }},
+      {"MContents", &QAction::triggered,
+       [](TForm1& f) { f.commands_->OpenContents(f.languageName); }},
+      {"MAbout", &QAction::triggered,
+       [](TForm1& f) {
+         // The box shows the texts of the language in use, also after a language file changed.
+         f.ApplyLanguage(f.languageName);
+         f.dialogs_.ShowModal(f.FormAbout);
+       }},
+  };
+  return table;
+}
+
 void TForm1::ConnectWindow() {
-  connect(PageControl2, &QTabWidget::currentChanged, this,
-          Guarded(this, &TForm1::PageControl2Change));
-  editor_->PanelKeyboard->installEventFilter(this);
+  for (const Handler& handler : Handlers()) handler.connect(*this);
   // Text boxes take drops of their own; files go to the window all the same.
   for (QWidget* child : findChildren<QWidget*>())
     if (child->acceptDrops()) child->installEventFilter(this);
-  connect(MLangEnglish, &QAction::triggered, this, Guarded(this, &TForm1::MLangEnglishClick));
-  connect(MLangRussian, &QAction::triggered, this, Guarded(this, &TForm1::MLangRussianClick));
-  connect(MLangArabic, &QAction::triggered, this, Guarded(this, &TForm1::MLangArabicClick));
-  connect(MLangFrench, &QAction::triggered, this, Guarded(this, &TForm1::MLangFrenchClick));
 }
 
-void TForm1::ConnectImagePage() {
-  ImagePage& p = *image_;
-  connect(p.ButtonOpenImage, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonOpenImageClick));
-  connect(p.TrackBarSize, &QSlider::valueChanged, this, Guarded(this, &TForm1::TrackBarSizeChange));
-  connect(p.TrackBarBrightness, &QSlider::valueChanged, this,
-          Guarded(this, &TForm1::TrackBarBrightnessChange));
-  connect(p.TrackBarContrast, &QSlider::valueChanged, this,
-          Guarded(this, &TForm1::TrackBarContrastChange));
-  connect(p.TrackBarSaturation, &QSlider::valueChanged, this,
-          Guarded(this, &TForm1::TrackBarSaturationChange));
-  connect(p.ButtonFlipH, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipHClick));
-  connect(p.ButtonFlipV, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonFlipVClick));
-  connect(p.ButtonRotate90, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonRotate90Click));
-  connect(p.Button180, &QPushButton::clicked, this, Guarded(this, &TForm1::Button180Click));
-  connect(p.ButtonRotate270, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonRotate270Click));
-  connect(p.ButtonRotateFree, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonRotateFreeClick));
-  connect(p.ComboBoxSet, &QComboBox::editTextChanged, this,
-          Guarded(this, &TForm1::ComboBoxSetChange));
-  connect(p.EditSymbol, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolChange));
-  connect(p.CheckBoxRandom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxRandomClick));
-  connect(p.CheckBoxCustom, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxCustomClick));
-  connect(p.CheckBoxDither, &QCheckBox::toggled, this, Guarded(this, &TForm1::StyleOptionClick));
-  connect(p.CheckBoxFill, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxFillClick));
-  connect(p.CheckBoxBlocks, &QCheckBox::toggled, this, Guarded(this, &TForm1::CheckBoxBlocksClick));
-  connect(p.RadioGroupCustom, &RadioGroup::itemClicked, this,
-          Guarded(this, &TForm1::RadioGroupCustomClick));
-  connect(p.EditSymbols, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditSymbolsChange));
-  connect(p.ImageColorBG, &ColorSwatch::mouseMoved, this,
-          Guarded(this, &TForm1::ImageColorBGMouseMove));
-  connect(p.ImageColorBG, &ColorSwatch::clicked, this, Guarded(this, &TForm1::ImageColorBGClick));
-  connect(p.ButtonSave, &QPushButton::clicked, this, Guarded(this, &TForm1::ButtonSaveClick));
-}
-
-void TForm1::ConnectTextPage() {
-  TextPage& p = *text_;
-  connect(p.EditText, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditTextChange));
-  connect(p.EditChar, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditCharChange));
-  connect(p.EditCharBG, &QLineEdit::textChanged, this, Guarded(this, &TForm1::EditCharBGChange));
-  connect(p.cmbTextType, &QComboBox::currentIndexChanged, this,
-          Guarded(this, &TForm1::cmbTextTypeChange));
-  connect(p.ButtonSaveText, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonSaveTextClick));
-}
-
-void TForm1::ConnectEditorPage() {
-  EditorPage& p = *editor_;
-  connect(p.SpeedButtonDraw, &QToolButton::clicked, this,
-          Guarded(this, &TForm1::SpeedButtonDrawClick));
-  connect(p.SpeedButtonErase, &QToolButton::clicked, this,
-          Guarded(this, &TForm1::SpeedButtonEraseClick));
-  connect(p.ButtonEditorClear, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonEditorClearClick));
-  connect(p.ButtonEditorLoad, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonEditorLoadClick));
-  connect(p.ButtonEditorSave, &QPushButton::clicked, this,
-          Guarded(this, &TForm1::ButtonEditorSaveClick));
-  connect(p.CSpinEditCanvasWidth, &QSpinBox::valueChanged, this,
-          Guarded(this, &TForm1::CSpinEditCanvasWidthChange));
-  connect(p.CSpinEditCanvasHeight, &QSpinBox::valueChanged, this,
-          Guarded(this, &TForm1::CSpinEditCanvasHeightChange));
-  connect(p.CSpinEditCellWidth, &QSpinBox::valueChanged, this,
-          Guarded(this, &TForm1::CSpinEditCellWidthChange));
-  connect(p.CSpinEditCellHeight, &QSpinBox::valueChanged, this,
-          Guarded(this, &TForm1::CSpinEditCellHeightChange));
-  connect(p.StringGrid1, &CanvasGrid::cellSelected, this, [this](int col, int row) {
-    try {
-      StringGrid1SelectCell(col, row);
-    } catch (...) {
-      ReportEscapedException();
-    }
-  });
-  connect(p.StringGrid1, &CanvasGrid::pointerMoved, this,
-          [this](int x, int y) { StringGrid1MouseMove(x, y); });
-  connect(p.keyGroup, &QButtonGroup::idClicked, this, [this](int key) {
-    try {
-      KeyButtonClick(key);
-    } catch (...) {
-      ReportEscapedException();
-    }
-  });
-}
-
-void TForm1::ConnectMenuCommands() {
-  connect(MExit, &QAction::triggered, this, Guarded(this, &TForm1::MExitClick));
-  connect(MSetFont, &QAction::triggered, this, Guarded(this, &TForm1::MSetFontClick));
-  connect(MWallpaper, &QAction::triggered, this, Guarded(this, &TForm1::MWallpaperClick));
-  connect(MPrint, &QAction::triggered, this, Guarded(this, &TForm1::MPrintClick));
-  connect(MContents, &QAction::triggered, this, Guarded(this, &TForm1::MContentsClick));
-  connect(MAbout, &QAction::triggered, this, Guarded(this, &TForm1::MAboutClick));
+void TForm1::Handle(const char* objectName, const char* signal) {
+  const Handler* found = nullptr;
+  for (const Handler& handler : Handlers()) {
+    if (std::strcmp(handler.object, objectName) != 0 || !handler.run) continue;
+    if (signal && handler.signalName != signal) continue;
+    if (found)
+      throw std::logic_error(std::string("name the signal of ") + objectName + " to handle");
+    found = &handler;
+  }
+  if (!found)
+    throw std::logic_error(std::string("the window handles no such signal of ") + objectName);
+  found->run(*this);
 }
 
 void TForm1::FormCreate() {
@@ -296,32 +358,6 @@ void TForm1::FormClose() {
   FormLanguage = nullptr;
 }
 
-void TForm1::FormCanResize() {
-  editor_->PlaceKeyboard();
-}
-
-void TForm1::PageControl2Change() {
-  QWidget* page = PageControl2->currentWidget();
-  if (page == text_) text_->EditText->setFocus();
-  if (page == editor_) editor_->StringGrid1->setFocus();
-}
-
-void TForm1::MLangEnglishClick() {
-  SetLanguage("English");
-}
-
-void TForm1::MLangRussianClick() {
-  SetLanguage("Russian");
-}
-
-void TForm1::MLangArabicClick() {
-  SetLanguage("Arabic");
-}
-
-void TForm1::MLangFrenchClick() {
-  SetLanguage("French");
-}
-
 void TForm1::SetLanguage(const std::string& name) {
   languageName = name;
   ApplyLanguage(languageName);
@@ -343,85 +379,6 @@ void TForm1::ApplyLanguage(const std::string& name) {
   for (QWidget* page : pages) FitTexts(page);
 }
 
-// Image page
-
-void TForm1::ButtonOpenImageClick() {
-  image_->OpenSourceImage();
-}
-void TForm1::OpenSourceImage() {
-  image_->OpenSourceImage();
-}
-void TForm1::StDropFiles1DropFiles(const QStringList& files) {
-  image_->DropFiles(files);
-}
-void TForm1::TrackBarSizeChange() {
-  image_->SizeChanged();
-}
-void TForm1::TrackBarBrightnessChange() {
-  image_->BrightnessChanged();
-}
-void TForm1::TrackBarContrastChange() {
-  image_->ContrastChanged();
-}
-void TForm1::TrackBarSaturationChange() {
-  image_->SaturationChanged();
-}
-void TForm1::ButtonFlipHClick() {
-  image_->FlipHorizontal();
-}
-void TForm1::ButtonFlipVClick() {
-  image_->FlipVertical();
-}
-void TForm1::ButtonRotate90Click() {
-  image_->Rotate(90);
-}
-void TForm1::Button180Click() {
-  image_->Rotate(180);
-}
-void TForm1::ButtonRotate270Click() {
-  image_->Rotate(270);
-}
-void TForm1::ButtonRotateFreeClick() {
-  image_->RotateFree();
-}
-void TForm1::ComboBoxSetChange() {
-  image_->ConvertImage();
-}
-void TForm1::EditSymbolChange() {
-  image_->ConvertImage();
-}
-void TForm1::CheckBoxRandomClick() {
-  image_->RandomClicked();
-}
-void TForm1::CheckBoxCustomClick() {
-  image_->CustomClicked();
-}
-void TForm1::StyleOptionClick() {
-  image_->ConvertImage();
-}
-void TForm1::CheckBoxFillClick() {
-  image_->StyleClicked(image_->CheckBoxFill);
-}
-void TForm1::CheckBoxBlocksClick() {
-  image_->StyleClicked(image_->CheckBoxBlocks);
-}
-void TForm1::RadioGroupCustomClick() {
-  image_->CustomModeClicked();
-}
-void TForm1::EditSymbolsChange() {
-  image_->CustomSymbolsChanged();
-}
-void TForm1::ImageColorBGMouseMove() {
-  image_->BackgroundSwatchHovered();
-}
-void TForm1::ImageColorBGClick() {
-  image_->ChooseBackground();
-}
-
-void TForm1::ButtonSaveClick() {
-  image_->Save(TakeBytes(windowTitle()), WebAddress());
-}
-
 void TForm1::SaveArt(const std::string& path, int typeIndex) {
   image_->SaveArt(path, typeIndex, TakeBytes(windowTitle()), WebAddress());
 }
@@ -431,94 +388,13 @@ std::string TForm1::WebAddress() const {
   return kProgramWebAddress;
 }
 
-// Text page
-
-void TForm1::EditTextChange() {
-  text_->TextChanged();
-}
-void TForm1::EditCharChange() {
-  text_->CharChanged();
-}
-void TForm1::EditCharBGChange() {
-  text_->CharBGChanged();
-}
-void TForm1::cmbTextTypeChange() {
-  text_->ModeChanged();
-}
-void TForm1::ButtonSaveTextClick() {
-  text_->Save();
-}
-
-// Editor page
-
-void TForm1::KeyButtonClick(int key) {
-  editor_->KeyClicked(key);
-}
-void TForm1::SpeedButtonDrawClick() {
-  editor_->SetDrawMode(true);
-}
-void TForm1::SpeedButtonEraseClick() {
-  editor_->SetDrawMode(false);
-}
-void TForm1::StringGrid1SelectCell(int col, int row) {
-  editor_->SelectCell(col, row);
-}
-void TForm1::ButtonEditorClearClick() {
-  editor_->Clear();
-}
-void TForm1::CSpinEditCanvasWidthChange() {
-  editor_->CanvasWidthChanged();
-}
-void TForm1::CSpinEditCanvasHeightChange() {
-  editor_->CanvasHeightChanged();
-}
-void TForm1::CSpinEditCellWidthChange() {
-  editor_->CellWidthChanged();
-}
-void TForm1::CSpinEditCellHeightChange() {
-  editor_->CellHeightChanged();
-}
-void TForm1::StringGrid1MouseMove(int x, int y) {
-  editor_->PointerMoved(x, y);
-}
-void TForm1::ButtonEditorLoadClick() {
-  editor_->Load();
-}
-void TForm1::ButtonEditorSaveClick() {
-  editor_->Save();
-}
-
-// Menu commands
-
-void TForm1::MExitClick() {
-  commands_->Exit();
-}
-void TForm1::MSetFontClick() {
-  commands_->SetFont();
-}
-void TForm1::MWallpaperClick() {
-  commands_->SetWallpaper();
-}
-void TForm1::MPrintClick() {
-  commands_->Print();
-}
-void TForm1::MContentsClick() {
-  commands_->OpenContents(languageName);
-}
-
-void TForm1::MAboutClick() {
-  // The box shows the texts of the language in use, also after a language file changed.
-  ApplyLanguage(languageName);
-  dialogs_.ShowModal(FormAbout);
-}
-
 // Events of the window as a whole
 
 void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (shownOnce_) return;
   shownOnce_ = true;
-  FormCanResize();
+  editor_->PlaceKeyboard();
   // The language dialog comes once the window itself is on the screen.
   QMetaObject::invokeMethod(this, Guarded(this, &TForm1::FormShow), Qt::QueuedConnection);
 }
@@ -549,7 +425,8 @@ bool TForm1::HandleFileDrag(QDropEvent* event) {
   event->acceptProposedAction();
   if (event->type() == QEvent::Drop) {
     try {
-      StDropFiles1DropFiles(files);
+      // The first of the dropped files is loaded; the others are ignored.
+      image_->DropFiles(files);
     } catch (...) {
       ReportEscapedException();
     }
@@ -558,8 +435,6 @@ bool TForm1::HandleFileDrag(QDropEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  // The keyboard panel takes its size from the window's, also while its page is hidden.
-  if (watched == editor_->PanelKeyboard && event->type() == QEvent::Resize) FormCanResize();
   // Files dropped anywhere on the window are the window's, also over a text box.
   switch (event->type()) {
     case QEvent::DragEnter:

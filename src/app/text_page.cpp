@@ -113,6 +113,10 @@ void TextPage::StoreSettings(Settings& settings) const {
   settings.textType = textType_;
 }
 
+void TextPage::TakeFocus() {
+  EditText->setFocus();
+}
+
 void TextPage::ShowTextType() {
   const QSignalBlocker block(cmbTextType);
   cmbTextType->setCurrentIndex(textType_ >= 0 && textType_ < cmbTextType->count() ? textType_ : -1);

@@ -40,6 +40,8 @@ class TextPage : public QWidget {
   void CharBGChanged();
   void ModeChanged();
   void Save();
+  // Gives the keyboard focus to the text box (when the page comes to the front).
+  void TakeFocus();
   // Selects the mode in use in the list (after the list's texts changed).
   void ShowTextType();
   // The view's lines as they stand, edits included, as bytes in the code page.
@@ -51,6 +53,8 @@ class TextPage : public QWidget {
   // The random sequence as it stands (the next banner draws on from here).
   const BannerRandom& Random() const { return bannerRandom_; }
 
+ private:
+  // The controls, under their object names (by which tests and language files find them).
   QFrame* PanelTextTop = nullptr;
   QFrame* PanelText = nullptr;
   QLabel* LabelText = nullptr;
@@ -63,7 +67,6 @@ class TextPage : public QWidget {
   QPushButton* ButtonSaveText = nullptr;
   QTextEdit* RichEditText = nullptr;
 
- private:
   void BuildControls();
   void ViewContentsChanged(int position, int removed, int added);
 

@@ -169,7 +169,7 @@ TEST_F(WindowImage, TheSizeRuleFollowsTheSlider) {
 TEST_F(WindowImage, ADropLoadsTheFirstFileOnly) {
   const QString first = h.WritePicture("first.png", TestPicture(100, 50));
   const QString second = h.WritePicture("second.png", TestPicture(30, 30));
-  f().StDropFiles1DropFiles({first, second, "/nonexistent.png"});
+  f().Image().DropFiles({first, second, "/nonexistent.png"});
   EXPECT_EQ(f().Image().ImageFileName(), "first.png");
   EXPECT_EQ(Find<TextPanel>(f(), "PanelSize")->text(), "100x50");
   EXPECT_EQ(f().Image().ArtLines().size(), 50u);
@@ -217,7 +217,7 @@ TEST_F(WindowImage, ABrokenPictureNamesTheFileAndKeepsTheState) {
   file.close();
   h.dialogs.openAnswers.push_back(QString::fromStdString(broken));
   try {
-    f().OpenSourceImage();
+    f().Image().OpenSourceImage();
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("broken.png"), std::string::npos) << e.what();
@@ -253,7 +253,7 @@ TEST_F(WindowImage, TallPicturesGetArtWithinTheRowLimitOrAreRefused) {
   // Even at the narrowest size its art would have 20000 rows.
   h.dialogs.openAnswers.push_back(h.WritePicture("tower.png", TestPicture(20, 40000)));
   try {
-    f().OpenSourceImage();
+    f().Image().OpenSourceImage();
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_STREQ(e.what(),
@@ -336,10 +336,10 @@ TEST_F(WindowImage, FreeRotationTurnsClockwiseForPositiveNumbersAndRefusesOtherT
 
   const RgbImage turned = f().Image().WorkingImage().picture();
   h.dialogs.inputAnswers.push_back(QString("abc"));
-  EXPECT_THROW(f().ButtonRotateFreeClick(), Error);
+  EXPECT_THROW(f().Handle("ButtonRotateFree"), Error);
   EXPECT_EQ(f().Image().WorkingImage().picture(), turned);
   // The refused text is the next proposal; cancelling changes nothing.
-  f().ButtonRotateFreeClick();
+  f().Handle("ButtonRotateFree");
   ASSERT_EQ(h.dialogs.inputRequests.size(), 3u);
   EXPECT_EQ(h.dialogs.inputRequests[0], "");
   EXPECT_EQ(h.dialogs.inputRequests[2], "abc");

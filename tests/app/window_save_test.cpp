@@ -81,7 +81,7 @@ TEST_F(WindowSave, TheDialogProposesThePictureNameWithTheLastTypesExtension) {
   Save(Chosen(saves + "photo.png", 7));
   EXPECT_EQ(Save(std::nullopt).fileName, "photo.png");  // the type chosen last time
   // A dropped picture's name wins over the one opened before.
-  f().StDropFiles1DropFiles({h.WritePicture("dropped.pic.bmp", TestPicture(12, 12))});
+  f().Image().DropFiles({h.WritePicture("dropped.pic.bmp", TestPicture(12, 12))});
   asked = Save(std::nullopt);
   EXPECT_EQ(asked.fileName, "dropped.pic.png");
   EXPECT_EQ(asked.filterIndex, 7);
@@ -232,7 +232,7 @@ TEST(WindowSaveDialog, TheRealDialogRewritesTheNameOnATypeChangeAndSavesThatType
   const std::string saves = h.MakeFolder("saves");
   QtDialogs real;
   TForm1 f(WindowPaths::Portable(h.Dir(), h.SettingsPath()), real, h.desktop);
-  f.StDropFiles1DropFiles({h.WritePicture("my.photo.png", TestPicture(20, 10))});
+  f.Image().DropFiles({h.WritePicture("my.photo.png", TestPicture(20, 10))});
   QString proposed, afterChange;
   test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
     auto* box = dialog->findChild<QLineEdit*>("fileNameEdit");

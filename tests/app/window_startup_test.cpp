@@ -28,6 +28,7 @@
 #include <QWheelEvent>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "app/controls.h"
 #include "app/image_view.h"
@@ -591,6 +592,19 @@ TEST(WindowResize, TheWindowCanBeMadeSmallerThanItStartsAndNothingOverlaps) {
       }
     }
   }
+}
+
+TEST(WindowHandlers, TheTableRunsAHandlerByItsControlAndSignalNamesAndRefusesOthers) {
+  WindowHarness h;
+  TForm1& f = h.Start();
+  f.Handle("SpeedButtonErase");
+  EXPECT_FALSE(f.Editor().DrawMode());
+  f.Handle("SpeedButtonDraw", "clicked");
+  EXPECT_TRUE(f.Editor().DrawMode());
+  // Two handled signals need the signal named; a cell or a key cannot be made up.
+  for (const char* name : {"ImageColorBG", "StringGrid1", "keyGroup", "NoSuchControl"})
+    EXPECT_THROW(f.Handle(name), std::logic_error) << name;
+  EXPECT_THROW(f.Handle("SpeedButtonDraw", "pressed"), std::logic_error);
 }
 
 TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {

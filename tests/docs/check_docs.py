@@ -9,7 +9,12 @@
   check_docs.py manpage TOOL MANPAGE
       Every option that `TOOL --help` lists appears in MANPAGE, which has the usual sections
       and, when groff is at hand, formats without warnings.
+
+  check_docs.py paths ROOT DOCUMENT...
+      Every source file a DOCUMENT names in backquotes exists in the tree at ROOT.
 """
+
+import glob
 
 import html.parser
 import os
@@ -222,11 +227,46 @@ def check_manpage(tool, manpage):
     return problems
 
 
+# What a named source file may end in; other names in backquotes (libraries, programs, install
+# folders) are no files of the tree.
+SOURCE_EXTENSIONS = {"h", "cpp", "c", "cmake", "py", "sh", "txt", "md", "qrc", "in"}
+QUOTED = re.compile(r"`([^`\s]+)`")
+
+
+def source_exists(root, name):
+    """A path is looked for from the root and from src/ (a pattern such as
+    cli/convert_options.* must match a file); a bare file name at the root or anywhere under
+    src/. A generated file counts when its .in template is there."""
+    bases = [root, os.path.join(root, "src")] if "/" in name else \
+        [root, os.path.join(root, "src", "**")]
+    return any(os.path.isfile(f) for base in bases for candidate in (name, name + ".in")
+               for f in glob.glob(os.path.join(base, candidate), recursive=True))
+
+
+def check_paths(root, documents):
+    problems = []
+    for document in documents:
+        with open(document, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+        for number, line in enumerate(lines, 1):
+            for name in QUOTED.findall(line):
+                _, dot, extension = os.path.basename(name).rpartition(".")
+                if name.startswith("$") or not dot or \
+                        extension not in SOURCE_EXTENSIONS | {"*"}:
+                    continue
+                if not source_exists(root, name):
+                    problems.append("%s:%d: %s is no file of the tree" %
+                                    (os.path.basename(document), number, name))
+    return problems
+
+
 def main(argv):
     if len(argv) == 3 and argv[1] == "manual":
         problems = check_manual(argv[2])
     elif len(argv) == 4 and argv[1] == "manpage":
         problems = check_manpage(argv[2], argv[3])
+    elif len(argv) >= 4 and argv[1] == "paths":
+        problems = check_paths(argv[2], argv[3:])
     else:
         print(__doc__, file=sys.stderr)
         return 2
