@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,8 @@
 #include <stdexcept>
 
 #include "app/about_box.h"
+#include "render/qt_font.h"
+#include "support/modal_guard.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -55,6 +58,45 @@ TEST(WindowLanguage, QtDialogsAndStandardButtonsFollowTheLanguage) {
   // Once the window is gone, so are its translations.
   h.reset();
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+}
+
+// The desktop's font dialog, taken with OK untouched, gives back the font it was shown, in
+// every language (Qt's translated style names must not pick another style).
+TEST(WindowLanguage, TheFontDialogTakenAsShownKeepsTheFontsStyle) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  QString shownStyle;
+  const auto desktopDialog = [&](QWidget* parent, const QFont& initial) {
+    test::OnNextModal<QFontDialog>([&](QFontDialog* dialog) {
+      shownStyle = QFontInfo(dialog->currentFont()).styleName();
+      dialog->accept();
+    });
+    return QtDialogs().ChooseFont(parent, initial);
+  };
+  const struct {
+    bool bold, italic;
+  } styles[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const char* language : {"MLangEnglish", "MLangRussian", "MLangFrench", "MLangArabic"}) {
+    ChooseLanguage(f, language);
+    for (const auto& style : styles) {
+      SCOPED_TRACE(std::string(language) + (style.bold ? " bold" : "") +
+                   (style.italic ? " italic" : ""));
+      QFont font("Courier New", 8);
+      font.setBold(style.bold);
+      font.setItalic(style.italic);
+      // The style is chosen first, then the desktop's dialog is taken as it opens.
+      h.dialogs.fontDialog = nullptr;
+      h.dialogs.fontAnswers.push_back(font);
+      Find<QAction>(f, "MSetFont")->trigger();
+      h.dialogs.fontDialog = desktopDialog;
+      Find<QAction>(f, "MSetFont")->trigger();
+      EXPECT_EQ(f.ArtFontSpec().family, "Courier New");
+      EXPECT_EQ(f.ArtFontSpec().pointSize, 8);
+      EXPECT_EQ(f.ArtFontSpec().bold, style.bold) << shownStyle.toStdString();
+      EXPECT_EQ(f.ArtFontSpec().italic, style.italic) << shownStyle.toStdString();
+    }
+  }
 }
 
 TEST(WindowLanguage, TheProgramsMessagesFollowTheLanguageFile) {

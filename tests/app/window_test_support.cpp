@@ -79,8 +79,9 @@ std::optional<FileChoice> ScriptedDialogs::SaveFile(QWidget*, const FileDialogSe
   return choice;
 }
 
-std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont& initial) {
+std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
   fontRequests.push_back(initial);
+  if (fontDialog) return fontDialog(parent, initial);
   if (fontAnswers.empty()) return std::nullopt;
   const std::optional<QFont> answer = fontAnswers.front();
   fontAnswers.pop_front();

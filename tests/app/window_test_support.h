@@ -41,6 +41,8 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> openAnswers;
   std::deque<std::optional<QColor>> colorAnswers;
   std::deque<std::optional<QFont>> fontAnswers;
+  // When set, the font dialog is this (the desktop's own, say) instead of fontAnswers.
+  std::function<std::optional<QFont>(QWidget*, const QFont&)> fontDialog;
   std::deque<std::optional<QString>> inputAnswers;
   // What a modal window does while it is "shown" (default: close it by its close box).
   std::function<void(QDialog*)> modalScript;
