@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSettings>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
@@ -100,6 +101,13 @@ ProgramFolders FindProgramFolders(const std::string& executablePath, const UserE
   if (!IsWritableFolder(folders.imagesDir))
     folders.imagesDir = !env.pictures.empty() ? env.pictures : env.home;
   return folders;
+}
+
+void PlaceQtSettings(const ProgramFolders& folders) {
+  if (folders.installed) return;
+  const QString folder = QString::fromStdString(folders.exeDir);
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, folder);
 }
 
 void MakeUserFolders(const ProgramFolders& folders) {

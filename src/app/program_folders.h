@@ -39,6 +39,12 @@ struct ProgramFolders {
 // user's pictures folder when the sample pictures' folder is read-only.
 ProgramFolders FindProgramFolders(const std::string& executablePath, const UserEnvironment& env);
 
+// Points Qt's own settings (the file dialog's history and places, the colour dialog's custom
+// colours: QtProject.conf) at the executable's folder for a portable copy, which then writes
+// nothing outside its folder but the files the user chooses. An installed program leaves them
+// where Qt keeps them for every program of the user.
+void PlaceQtSettings(const ProgramFolders& folders);
+
 // Makes the folders an installed program writes into (the settings file's and saves/).
 // Failures are left to the writes that need them, which report them.
 void MakeUserFolders(const ProgramFolders& folders);

@@ -33,6 +33,8 @@ namespace tessitype {
 // The application object, made once (tests run on the offscreen platform). What it would
 // show in a message box is collected in TestErrors().
 TApplication& TestApp();
+// Where Qt's own settings go while the tests run: a temporary folder of the test process.
+const QString& TestQtSettingsFolder();
 std::vector<QString>& TestErrors();
 
 class ScriptedDialogs : public Dialogs {
