@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -58,6 +59,47 @@ TEST(WindowLanguage, QtDialogsAndStandardButtonsFollowTheLanguage) {
   // Once the window is gone, so are its translations.
   h.reset();
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+}
+
+// A language name typed into the settings file: Qt's own texts change only with the window's,
+// from a language file found whatever the letter case.
+TEST(WindowLanguage, QtsTextsFollowOnlyALanguageTheProgramHasAFileFor) {
+  const struct {
+    const char* language;
+    const char* menu;     // the File menu's caption
+    const char* cancel;   // Qt's Cancel button
+    const char* checked;  // the menu item ticked, "" for none
+  } cases[] = {{"German", "File", "Cancel", ""},
+               {"russian", "Файл", "Отмена", "MLangRussian"},
+               {"FRENCH", "Fichier", "Annuler", "MLangFrench"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    WindowHarness h;
+    h.WriteSettingsText(std::string("[Options]\r\nfirstStart=0\r\nLanguage=") + c.language +
+                        "\r\n");
+    TForm1& f = h.Start(true);
+    EXPECT_EQ(Find<QMenu>(f, "MFile")->title().toStdString(), c.menu);
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), c.cancel);
+    for (const char* item : {"MLangEnglish", "MLangRussian", "MLangArabic", "MLangFrench"})
+      EXPECT_EQ(Find<QAction>(f, item)->isChecked(), std::string(item) == c.checked) << item;
+  }
+}
+
+// A language file past 1 MiB is damaged: no text changes, and the status bar says why.
+TEST(WindowLanguage, ALanguageFileLargerThan1MiBChangesNoTextAndSaysWhy) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  {
+    std::ofstream file(h.Dir() + "language/French.ini", std::ios::binary);
+    file << "[Interface]\r\nMFile->Caption=Fichier\r\n" << std::string(5 << 20, '\n');
+  }
+  TForm1& f = h.Start(true);
+  ChooseLanguage(f, "MLangFrench");
+  EXPECT_EQ(Find<QMenu>(f, "MFile")->title(), "File");
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancel");
+  EXPECT_TRUE(Find<QStatusBar>(f, "StatusBar1")->currentMessage().contains("French.ini"));
 }
 
 // The desktop's font dialog, taken with OK untouched, gives back the font it was shown, in

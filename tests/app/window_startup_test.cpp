@@ -226,6 +226,23 @@ TEST(WindowClose, AFailedSettingsWriteIsShownAndTheCloseGoesOn) {
   EXPECT_EQ(f.LanguageDialog(), nullptr);
 }
 
+// A settings file past 1 MiB is damaged: the defaults apply (a first start), and at close the
+// settings are not saved over it; the message says why.
+TEST(WindowClose, ASettingsFileLargerThan1MiBIsNotWrittenOverAndTheMessageSaysWhy) {
+  WindowHarness h;
+  const std::string bytes =
+      "[Options]\r\nfirstStart=0\r\nLanguage=French\r\n" + std::string(20u << 20, '\n');
+  h.WriteSettingsText(bytes);
+  h.Start(true);
+  EXPECT_EQ(h.dialogs.modalShown.size(), 1u);  // the language dialog of a first start
+  h.Close();
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(h.dialogs.errors[0].startsWith(
+      QString::fromStdString("Unable to write to \"" + h.SettingsPath() + "\": ")));
+  EXPECT_TRUE(h.dialogs.errors[0].contains("taken for damaged"));
+  EXPECT_TRUE(h.ReadSettingsText() == bytes);
+}
+
 TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) {
   WindowHarness h;
   h.dialogs.modalScript = [](QDialog* dialog) {
