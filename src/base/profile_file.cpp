@@ -180,14 +180,22 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
   // Append after the last non-blank line of the section's first part, so a blank line that
   // separates it from the next section stays where it is.
   const auto end = index_.sectionEnd.find(SectionIndexName(section));
-  if (end != index_.sectionEnd.end()) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(end->second + 1), newLine);
-  } else {
+  if (end == index_.sectionEnd.end()) {
     if (!lines_.empty() && !Trim(Content(lines_, lines_.size() - 1)).empty()) lines_.emplace_back();
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(newLine);
+    reindex();
+    return;
   }
-  reindex();
+  // The lines below move down by one; the index moves with them rather than being rebuilt.
+  const size_t at = end->second + 1;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), newLine);
+  for (auto& entry : index_.keys)
+    if (entry.second.line >= at) ++entry.second.line;
+  for (auto& entry : index_.sectionEnd)
+    if (entry.second >= at) ++entry.second;
+  end->second = at;
+  index_.keys.emplace(IndexName(section, key), Found{at, key.size() + 1});
 }
 
 void ProfileFile::writeInteger(std::string_view section, std::string_view key, int value) {
