@@ -153,11 +153,15 @@ void FitPlacedByHand(QWidget* parent) {
   const int marginBottom = designMin.height() == designMax.height()
                                ? designMin.height() - 1 - designExtent.bottom()
                                : designExtent.top();
-  // Only what reaches past the design asks the parent for more than it had.
-  const int width = extent.right() > designExtent.right()
+  // A parent of fixed size asks for more than it had only for what reaches past the design;
+  // one a layout sizes never gets less than its controls take, so that a small window scrolls
+  // to them instead of cutting them off.
+  const bool fixedWidth = designMin.width() == designMax.width();
+  const bool fixedHeight = designMin.height() == designMax.height();
+  const int width = !fixedWidth || extent.right() > designExtent.right()
                         ? extent.right() + 1 + std::max(0, marginRight)
                         : designMin.width();
-  const int height = extent.bottom() > designExtent.bottom()
+  const int height = !fixedHeight || extent.bottom() > designExtent.bottom()
                          ? extent.bottom() + 1 + std::max(0, marginBottom)
                          : designMin.height();
   GrowTo(parent, QSize(width, height));

@@ -610,6 +610,32 @@ TEST(WindowResize, TheWindowCanBeMadeSmallerThanItStartsAndNothingOverlaps) {
   }
 }
 
+// A window smaller than a page's controls scrolls the page: no control is cut off by the
+// panel it sits on, so each one can be scrolled to whole.
+TEST(WindowResize, ASmallWindowScrollsEveryPageToControlsItCannotShow) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  for (const QSize size : {QSize(600, 500), QSize(320, 200)}) {
+    f.resize(size);
+    for (const char* page : {"TabSheetImage", "TabSheetText", "TabSheetEditor"}) {
+      SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + page);
+      Find<QTabWidget>(f, "PageControl2")->setCurrentWidget(Find<QWidget>(f, page));
+      QCoreApplication::processEvents();
+      auto* area = Find<QWidget>(f, page)->findChild<QScrollArea*>();
+      ASSERT_NE(area, nullptr);
+      EXPECT_TRUE(area->verticalScrollBar()->isVisible() ||
+                  area->horizontalScrollBar()->isVisible());
+      for (QWidget* w : area->widget()->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible()) continue;
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << " is cut off by "
+            << w->parentWidget()->objectName().toStdString();
+      }
+    }
+  }
+}
+
 TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
   TestApp();
   std::vector<QString>& shown = TestErrors();
