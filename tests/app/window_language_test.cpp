@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -84,6 +86,55 @@ TEST(WindowLanguage, QtsTextsFollowOnlyALanguageTheProgramHasAFileFor) {
     for (const char* item : {"MLangEnglish", "MLangRussian", "MLangArabic", "MLangFrench"})
       EXPECT_EQ(Find<QAction>(f, item)->isChecked(), std::string(item) == c.checked) << item;
   }
+}
+
+// A caption longer than its place shows its start and "…", with the whole text as its tool
+// tip, and the controls beside it keep their room; the next language shows its own texts whole.
+TEST(WindowLayout, ACaptionLongerThanItsPlaceIsElidedWithTheWholeTextAsItsToolTip) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  const std::string longText(3000, 'W');
+  {
+    std::ofstream file(h.Dir() + "language/Long.ini", std::ios::binary);
+    file << "[Interface]\r\nLabelBrightness->Caption=" << longText
+         << "\r\nCheckBoxRandom->Caption=" << longText
+         << "\r\nButtonEditorLoad->Caption=" << longText << "\r\nGroupBoxPos->Caption=" << longText
+         << "\r\n";
+  }
+  TForm1& f = h.Start(true);
+  auto* slider = Find<QSlider>(f, "TrackBarBrightness");
+  const int sliderWidth = slider->width();
+  const int panelWidth = Find<QWidget>(f, "PanelOptions")->width();
+  f.SetLanguage("Long");
+  QCoreApplication::processEvents();
+  const struct {
+    const char* name;
+    QString (*caption)(QWidget*);
+  } controls[] = {
+      {"LabelBrightness", [](QWidget* w) { return static_cast<QLabel*>(w)->text(); }},
+      {"CheckBoxRandom", [](QWidget* w) { return static_cast<QAbstractButton*>(w)->text(); }},
+      {"ButtonEditorLoad", [](QWidget* w) { return static_cast<QAbstractButton*>(w)->text(); }},
+      {"GroupBoxPos", [](QWidget* w) { return static_cast<QGroupBox*>(w)->title(); }}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.name);
+    QWidget* w = Find<QWidget>(f, c.name);
+    const QString shown = c.caption(w);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LT(shown.size(), 200);
+    // The whole text as the file gives it: a value's first 2047 bytes.
+    EXPECT_TRUE(w->toolTip().contains(QString(2047, 'W')));
+    EXPECT_LT(w->width(), 300);
+  }
+  // The slider keeps room to be used: at least 80 pixels (123 in the design).
+  EXPECT_GE(slider->width(), 80);
+  EXPECT_LT(Find<QWidget>(f, "PanelOptions")->width(), 2 * panelWidth);
+
+  f.SetLanguage("English");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Find<QLabel>(f, "LabelBrightness")->text(), "Brightness:");
+  EXPECT_EQ(Find<QLabel>(f, "LabelBrightness")->toolTip(), "");
+  EXPECT_EQ(Find<QGroupBox>(f, "GroupBoxPos")->title(), " Position ");
+  EXPECT_EQ(slider->width(), sliderWidth);
 }
 
 // A language file past 1 MiB is damaged: no text changes, and the status bar says why.
