@@ -101,11 +101,9 @@ void LimitedEdit::setText(const QString& text) {
 
 CSpinEdit::CSpinEdit(QWidget* parent) : QSpinBox(parent) {}
 
-QValidator::State CSpinEdit::validate(QString& input, int& pos) const {
-  // What QSpinBox would wait to see completed counts as 0 already; what it refuses, such as a
-  // letter, stays refused.
-  const QValidator::State state = QSpinBox::validate(input, pos);
-  return state == QValidator::Intermediate ? QValidator::Acceptable : state;
+QValidator::State CSpinEdit::validate(QString&, int&) const {
+  // Any text may be typed: what is no number counts as 0 (valueFromText).
+  return QValidator::Acceptable;
 }
 
 int CSpinEdit::valueFromText(const QString& text) const {

@@ -76,9 +76,10 @@ class LimitedEdit : public QLineEdit {
   QString accepted_;
 };
 
-// A whole-number field with arrows. A text that is no number (empty, or a lone sign) is taken
-// at once as the value 0, and shows as "0" once the user finishes editing (Enter or leaving the
-// field); QSpinBox itself would put the previous value back.
+// A whole-number field with arrows. Any text may be typed; a text that is no number (empty, a
+// lone sign, letters) is taken at once as the value 0, and shows as "0" once the user finishes
+// editing (Enter or leaving the field); QSpinBox itself would refuse letters and put the
+// previous value back.
 class CSpinEdit : public QSpinBox {
   Q_OBJECT
  public:

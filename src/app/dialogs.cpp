@@ -3,12 +3,15 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStringList>
+#include <cstdlib>
 
 #include "base/version.h"
 
@@ -70,6 +73,23 @@ std::optional<FileChoice> Finish(QFileDialog& dialog, const std::vector<FileFilt
   return choice;
 }
 
+// Qt's font dialog selects the style whose name equals the font's style name, and a font
+// without one is named in the language in use ("Обычный"), which matches none of the family's
+// own names: the dialog would fall on another style. So the font carries the family's own
+// name of the style nearest its weight and slant.
+QFont WithFamilyStyleName(QFont font) {
+  const QString family = QFontInfo(font).family();
+  int bestDistance = -1;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    if (QFontDatabase::italic(family, style) != font.italic()) continue;
+    const int distance = std::abs(QFontDatabase::weight(family, style) - font.weight());
+    if (bestDistance >= 0 && distance >= bestDistance) continue;
+    bestDistance = distance;
+    font.setStyleName(style);
+  }
+  return font;
+}
+
 }  // namespace
 
 std::optional<FileChoice> QtDialogs::OpenFile(QWidget* parent, const FileDialogSettings& settings) {
@@ -112,7 +132,7 @@ std::optional<QColor> QtDialogs::ChooseColor(QWidget* parent, const QColor& init
 
 std::optional<QFont> QtDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, initial, parent);
+  const QFont font = QFontDialog::getFont(&ok, WithFamilyStyleName(initial), parent);
   if (!ok) return std::nullopt;
   return font;
 }

@@ -16,6 +16,7 @@
 #include "app/controls.h"
 #include "app/editor_page.h"
 #include "app/layout_helpers.h"
+#include "editor/keyboard.h"
 
 namespace tessitype {
 
@@ -88,6 +89,8 @@ void EditorPage::BuildControls() {
   grid->addWidget(PanelEditorLeft, 0, 0);
   PanelKeyboard = Named(new QFrame(page), "PanelKeyboard");
   PanelKeyboard->setFixedHeight(169);
+  // Every key stays reachable: a narrower window scrolls the page rather than cut keys off.
+  PanelKeyboard->setMinimumWidth(kKeySize * kKeysPerRow);
   grid->addWidget(PanelKeyboard, 1, 0, 1, 2);
   StringGrid1 = Named(new CanvasGrid(page), "StringGrid1");
   grid->addWidget(StringGrid1, 0, 1);

@@ -84,6 +84,7 @@ void ImagePage::Start() {
   imageSize_ = TrackBarSize->value();
   EditImageSize->setText(QString::number(imageSize_));
   EditSymbols->setText(ShowBytes(DefaultSymbolAlphabet));
+  EditSymbols->setCursorPosition(0);  // shown from its start
   brightness_ = 0;
   contrast_ = 0;
   saturation_ = 0;

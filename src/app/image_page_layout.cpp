@@ -140,6 +140,8 @@ void ImagePage::BuildAdjustmentTabs(QVBoxLayout* column) {
   for (int i = 0; i < 3; ++i) {
     sliders->addWidget(rows[i].first, i, 0);
     sliders->addWidget(rows[i].second, i, 1);
+    // A long caption widens the panel rather than squeezing the slider beside it.
+    rows[i].second->setMinimumWidth(80);
   }
   sliders->setColumnStretch(1, 1);
   sliders->setRowStretch(3, 1);

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <cstring>
 
 namespace tessitype {
@@ -75,6 +76,17 @@ void ImageView::SetBackground(TColor color) {
   viewport()->update();
 }
 
+QSize ImageView::ViewportFor(QSize picture) const {
+  const QSize whole = maximumViewportSize();
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  bool across = picture.width() > whole.width();
+  bool down = picture.height() > whole.height();
+  // One scroll bar takes room the other side may then lack.
+  if (across && !down) down = picture.height() > whole.height() - bar;
+  if (down && !across) across = picture.width() > whole.width() - bar;
+  return whole - QSize(down ? bar : 0, across ? bar : 0);
+}
+
 QSize ImageView::PictureSize() const {
   return source_ ? source_->Size() : QSize(0, 0);
 }
@@ -90,8 +102,10 @@ QRect ImageView::PictureRect() const {
 }
 
 void ImageView::UpdateScrollBars() {
-  const QSize view = viewport()->size();
+  // The room the picture leaves, not the room the scroll bars of the one before left: a
+  // picture that fits the whole area shows no scroll bars.
   const QSize size = PictureSize();
+  const QSize view = ViewportFor(size);
   horizontalScrollBar()->setRange(0, qMax(0, size.width() - view.width()));
   horizontalScrollBar()->setPageStep(view.width());
   horizontalScrollBar()->setSingleStep(16);

@@ -37,6 +37,9 @@ class ImageView : public QAbstractScrollArea {
   // The colour around the picture.
   void SetBackground(TColor color);
   TColor Background() const { return background_; }
+  // The size the viewport has while showing a picture of `picture`'s size: the whole area,
+  // less a scroll bar's breadth on each side that needs one.
+  QSize ViewportFor(QSize picture) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toStdString(),
         tessitype::UserEnvironment::OfThisProcess());
     tessitype::MakeUserFolders(paths);
+    tessitype::PlaceQtSettings(paths);
     tessitype::QtDialogs dialogs;
     tessitype::QtDesktop desktop;
     tessitype::TForm1 form(paths, dialogs, desktop);

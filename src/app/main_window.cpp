@@ -371,11 +371,16 @@ void TForm1::ApplyLanguage(const std::string& name) {
   const AppliedLanguage applied = tessitype::ApplyLanguage(context_.folders.dataDir, name, targets);
   QAction* items[] = {MLangEnglish, MLangRussian, MLangArabic, MLangFrench};
   for (int i = 0; i < 4; ++i) items[i]->setChecked(i == applied.checkedMenuItem);
-  // Qt's dialogs and standard buttons speak the language too, not English beside it.
-  translators_->UseQtLanguage(name);
+  // Qt's dialogs and standard buttons speak the window's language, not English beside it: they
+  // change when the window's texts do, from a language file.
+  if (applied.applied) translators_->UseQtLanguage(name);
   // The fill-mode list shows the mode in use under its new text.
   text_->ShowTextType();
   image_->ShowArtNotice();
+  if (!applied.refusal.empty())
+    StatusBar1->showMessage(
+        QStringLiteral("The language file \"%1\" was not read: %2")
+            .arg(QString::fromStdString(applied.file), QString::fromStdString(applied.refusal)));
   for (QWidget* page : pages) FitTexts(page);
 }
 

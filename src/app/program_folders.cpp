@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSettings>
 #include <QStandardPaths>
 #include <cerrno>
 #include <cstdlib>
@@ -82,7 +83,11 @@ ProgramFolders FindProgramFolders(const std::string& executablePath, const UserE
   folders.exeDir = slash == std::string::npos ? "./" : executablePath.substr(0, slash + 1);
   const std::string besideSettings = SettingsPathForExecutable(executablePath);
   const std::string installedData = folders.exeDir + kInstalledDataFromBin;
-  if (IsFile(besideSettings) || (IsWritableFolder(folders.exeDir) && !IsFolder(installedData)))
+  // The program's own data beside it makes a portable copy, whatever the folder lets this user
+  // do: a copy on a read-only medium still reads its languages, manual and samples.
+  const bool dataBeside = IsFolder(folders.exeDir + "language");
+  const bool noDataAnywhere = !IsFolder(installedData) && IsWritableFolder(folders.exeDir);
+  if (dataBeside || IsFile(besideSettings) || noDataAnywhere)
     return ProgramFolders::Portable(folders.exeDir, besideSettings);
   folders.installed = true;
   char* real = realpath(installedData.c_str(), nullptr);
@@ -96,6 +101,13 @@ ProgramFolders FindProgramFolders(const std::string& executablePath, const UserE
   if (!IsWritableFolder(folders.imagesDir))
     folders.imagesDir = !env.pictures.empty() ? env.pictures : env.home;
   return folders;
+}
+
+void PlaceQtSettings(const ProgramFolders& folders) {
+  if (folders.installed) return;
+  const QString folder = QString::fromStdString(folders.exeDir);
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, folder);
 }
 
 void MakeUserFolders(const ProgramFolders& folders) {

@@ -30,13 +30,20 @@ struct ProgramFolders {
   static ProgramFolders Portable(const std::string& exeDir, const std::string& settingsFile);
 };
 
-// The layout for the executable at `executablePath`. Portable when a settings file sits beside
-// the executable, or when its folder is writable and has no installed data folder beside it
-// (bin/../share/tessitype); installed otherwise. Installed, the settings file is
+// The layout for the executable at `executablePath`. Portable when the program's data sits
+// beside the executable (a language/ folder), or a settings file does, whatever the folder's
+// permissions; also when its folder is writable and there is no installed data folder
+// (bin/../share/tessitype) either. Installed otherwise. Installed, the settings file is
 // $XDG_CONFIG_HOME/tessitype/tessitype.ini and the user's files are in $XDG_DATA_HOME/tessitype/
 // (~/.config and ~/.local/share when unset or not absolute), and the first open starts in the
 // user's pictures folder when the sample pictures' folder is read-only.
 ProgramFolders FindProgramFolders(const std::string& executablePath, const UserEnvironment& env);
+
+// Points Qt's own settings (the file dialog's history and places, the colour dialog's custom
+// colours: QtProject.conf) at the executable's folder for a portable copy, which then writes
+// nothing outside its folder but the files the user chooses. An installed program leaves them
+// where Qt keeps them for every program of the user.
+void PlaceQtSettings(const ProgramFolders& folders);
 
 // Makes the folders an installed program writes into (the settings file's and saves/).
 // Failures are left to the writes that need them, which report them.

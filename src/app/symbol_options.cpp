@@ -55,6 +55,7 @@ void ImagePage::CustomModeClicked() {
   const std::string& text =
       RadioGroupCustom->ItemIndex() == kCustomSentence ? kDefaultSentence : DefaultSymbolAlphabet;
   EditSymbols->setText(ShowBytes(text));
+  EditSymbols->setCursorPosition(0);  // the set shows from its start, not scrolled to its end
   ConvertImage();
 }
 
@@ -104,19 +105,31 @@ ConvertOptions ImagePage::GatherConvertOptions() const {
 }
 
 void ImagePage::ConvertImage() {
-  ConvertResult result = tessitype::ConvertImage(workView_.picture(), GatherConvertOptions());
-  artLines_ = std::move(result.artLines);
-  artStyle_ = result.style;
-  fillText_ = std::move(result.foreground);
-  fillBox_ = std::move(result.background);
+  // The art is at least the size of the view that shows it: the view's whole area, not what
+  // the previous art's scroll bars left of it. Where the new art needs a scroll bar, a side
+  // filled out to the whole area would reach under it, and the art is laid out again (made
+  // again, rarely: the cells move into their layout) for the room the scroll bar leaves.
+  QSize view = ImageASCII->maximumViewportSize();
+  for (int pass = 0; pass < 2; ++pass) {
+    ConvertResult result = tessitype::ConvertImage(workView_.picture(), GatherConvertOptions());
+    artLines_ = std::move(result.artLines);
+    artStyle_ = result.style;
+    fillText_ = std::move(result.foreground);
+    fillBox_ = std::move(result.background);
+    // The cells are laid out once; the view paints the part it shows, when it shows it.
+    layout_ = std::make_shared<const ArtLayout>(std::move(result.cells), context_.artFont, bgColor_,
+                                                view.width(), view.height());
+    const QSize art(layout_->Extent().width, layout_->Extent().height);
+    const QSize shown = ImageASCII->ViewportFor(art);
+    const bool underBar = (art.width() == view.width() && shown.width() < view.width()) ||
+                          (art.height() == view.height() && shown.height() < view.height());
+    if (!underBar) break;
+    view = shown;
+  }
   // The rich text copy is filled when it is needed, never on the way of a slider.
   richEditCurrent_ = false;
 
   ImageOrg->SetBackground(bgColor_);
-  // The cells are laid out once; the view paints the part it shows, when it shows it.
-  const QSize view = ImageASCII->viewport()->size();
-  layout_ = std::make_shared<const ArtLayout>(std::move(result.cells), context_.artFont, bgColor_,
-                                              view.width(), view.height());
   ImageASCII->SetBackground(bgColor_);
   ImageASCII->SetSource(std::make_shared<ArtViewPicture>(layout_));
   ShowArtNotice();

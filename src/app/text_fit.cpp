@@ -1,6 +1,8 @@
 #include "app/text_fit.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -11,7 +13,10 @@
 #include <QWidget>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include "app/widget_texts.h"
 
 namespace tessitype {
 
@@ -22,6 +27,10 @@ constexpr char kDesignGeometry[] = "tessitypeDesignGeometry";
 constexpr char kDesignMinimum[] = "tessitypeDesignMinimumSize";
 constexpr char kDesignMaximum[] = "tessitypeDesignMaximumSize";
 constexpr char kDesignLayoutMinimum[] = "tessitypeDesignLayoutMinimum";
+
+// A caption as it was set, and as it shows once elided.
+constexpr char kWholeCaption[] = "tessitypeWholeCaption";
+constexpr char kShownCaption[] = "tessitypeShownCaption";
 
 void RecordDesign(QWidget* widget) {
   if (widget->property(kDesignGeometry).isValid()) return;
@@ -153,14 +162,84 @@ void FitPlacedByHand(QWidget* parent) {
   const int marginBottom = designMin.height() == designMax.height()
                                ? designMin.height() - 1 - designExtent.bottom()
                                : designExtent.top();
-  // Only what reaches past the design asks the parent for more than it had.
-  const int width = extent.right() > designExtent.right()
+  // A parent of fixed size asks for more than it had only for what reaches past the design;
+  // one a layout sizes never gets less than its controls take, so that a small window scrolls
+  // to them instead of cutting them off.
+  const bool fixedWidth = designMin.width() == designMax.width();
+  const bool fixedHeight = designMin.height() == designMax.height();
+  const int width = !fixedWidth || extent.right() > designExtent.right()
                         ? extent.right() + 1 + std::max(0, marginRight)
                         : designMin.width();
-  const int height = extent.bottom() > designExtent.bottom()
+  const int height = !fixedHeight || extent.bottom() > designExtent.bottom()
                          ? extent.bottom() + 1 + std::max(0, marginBottom)
                          : designMin.height();
   GrowTo(parent, QSize(width, height));
+}
+
+// The caption of a text control or a frame; nullopt for other widgets.
+std::optional<QString> Caption(const QWidget* widget) {
+  // A label that wraps its text takes more lines, not more width.
+  if (const auto* label = qobject_cast<const QLabel*>(widget); label && label->wordWrap())
+    return std::nullopt;
+  if (!IsTextControl(widget) && !qobject_cast<const QGroupBox*>(widget)) return std::nullopt;
+  if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  if (const auto* box = qobject_cast<const QGroupBox*>(widget)) return box->title();
+  return std::nullopt;
+}
+
+void SetCaption(QWidget* widget, const QString& text) {
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+  } else if (auto* box = qobject_cast<QGroupBox*>(widget)) {
+    box->setTitle(text);
+  }
+}
+
+// The most a caption may take: the width the design gives the panel it sits in (the nearest
+// one drawn at a set width), else the window's.
+int CaptionPlace(const QWidget* widget) {
+  for (const QWidget* a = widget->parentWidget(); a && !a->isWindow(); a = a->parentWidget()) {
+    const QSize designMin = a->property(kDesignMinimum).toSize();
+    const QSize designMax = a->property(kDesignMaximum).toSize();
+    if (designMin.width() > 0 && designMin.width() == designMax.width()) return designMin.width();
+  }
+  return widget->window()->width();
+}
+
+// A caption too long for its place shows its start and "…", with the whole text as its tool
+// tip; a caption set afresh (by a language) starts whole again.
+void ElideCaption(QWidget* widget) {
+  const std::optional<QString> caption = Caption(widget);
+  if (!caption || caption->isEmpty()) return;
+  const QVariant shown = widget->property(kShownCaption);
+  const bool setAfresh = !shown.isValid() || shown.toString() != *caption;
+  const QString whole = setAfresh ? *caption : widget->property(kWholeCaption).toString();
+  const bool mnemonic = qobject_cast<const QAbstractButton*>(widget) != nullptr;
+  const int flags = mnemonic ? Qt::TextShowMnemonic : 0;
+  const QFontMetrics metrics = widget->fontMetrics();
+  const int textWidth = metrics.size(flags, whole).width();
+  // What the control adds around its text (a frame's title has a margin on each side).
+  if (!setAfresh) SetCaption(widget, whole);
+  const int chrome = qobject_cast<const QGroupBox*>(widget)
+                         ? 2 * metrics.averageCharWidth()
+                         : std::max(0, TextNeed(widget).width() - textWidth);
+  const int room = CaptionPlace(widget) - chrome;
+  const bool tooLong = textWidth > room;
+  const QString text =
+      tooLong ? metrics.elidedText(whole, Qt::ElideRight, std::max(room, 0), flags) : whole;
+  if (text != whole) SetCaption(widget, text);
+  const bool hadTip = widget->property(kWholeCaption).isValid() &&
+                      widget->toolTip() == PlainToolTip(widget->property(kWholeCaption).toString());
+  if (tooLong) {
+    widget->setToolTip(PlainToolTip(whole));
+  } else if (hadTip) {
+    widget->setToolTip({});
+  }
+  widget->setProperty(kWholeCaption, whole);
+  widget->setProperty(kShownCaption, text);
 }
 
 }  // namespace
@@ -207,8 +286,13 @@ void FitTexts(QWidget* page) {
   // what it holds, and grows to it.
   QList<QWidget*> widgets = page->findChildren<QWidget*>();
   widgets.prepend(page);
+  for (QWidget* w : widgets) ElideCaption(w);
   for (auto it = widgets.rbegin(); it != widgets.rend(); ++it) {
     QWidget* w = *it;
+    // The sizes a layout keeps are those of the texts before: taken afresh, from the inside
+    // out (a tab's page is in no layout of its tab widget's parent).
+    w->updateGeometry();
+    if (w->layout()) w->layout()->invalidate();
     FitPlacedByHand(w);
     const QSize designMin = w->property(kDesignMinimum).toSize();
     const QSize designMax = w->property(kDesignMaximum).toSize();

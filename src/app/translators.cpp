@@ -14,11 +14,12 @@ namespace {
 
 constexpr char kMessageContext[] = "Messages";
 
-// Qt names its languages in English, as the language files are named.
+// Qt names its languages in English, as the language files are named (whatever the case).
 QLocale::Language QtLanguageNamed(const QString& name) {
   for (int i = QLocale::AnyLanguage + 1; i <= QLocale::LastLanguage; ++i) {
     const auto language = static_cast<QLocale::Language>(i);
-    if (QLocale::languageToString(language) == name) return language;
+    if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0)
+      return language;
   }
   return QLocale::AnyLanguage;
 }

@@ -34,8 +34,8 @@ class LanguageTranslators {
   LanguageTranslators& operator=(const LanguageTranslators&) = delete;
 
   // Qt's texts for the language `name`, a language as Qt names it in English ("Russian",
-  // "French", "Arabic"), from Qt's translation files; the previous language's are removed.
-  // English, and a name Qt knows no translation for, leave Qt's English texts.
+  // "French", "Arabic", in any letter case), from Qt's translation files; the previous language's
+  // are removed. English, and a name Qt knows no translation for, leave Qt's English texts.
   void UseQtLanguage(const std::string& name);
   // The language whose Qt texts are installed; empty for Qt's English.
   const std::string& QtLanguage() const { return qtLanguage_; }

@@ -27,11 +27,8 @@ char AsciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  return true;
+void AppendLower(std::string& out, std::string_view name) {
+  for (char c : name) out += AsciiLower(c);
 }
 
 std::vector<std::string> SplitLines(const std::string& bytes) {
@@ -78,6 +75,19 @@ void CheckName(std::string_view name, bool isSection) {
   if (bad) throw Error("Invalid profile file name \"" + std::string(name) + "\"");
 }
 
+// Names as the index holds them: ASCII lower case, the section's length first so that no two
+// pairs join alike.
+std::string IndexName(std::string_view section, std::string_view key) {
+  std::string name = std::to_string(section.size()) + ':';
+  AppendLower(name, section);
+  AppendLower(name, key);
+  return name;
+}
+
+std::string SectionIndexName(std::string_view section) {
+  return IndexName(section, {});
+}
+
 }  // namespace
 
 ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
@@ -85,30 +95,45 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
   if (stat(path_.c_str(), &st) != 0) return;  // missing: no sections
   // Only regular files are read: a folder or a pipe reads as empty and is never waited on.
   try {
-    lines_ = SplitLines(ReadWholeFile(path_));
-  } catch (const Error&) {
-    unreadable_ = true;
+    lines_ = SplitLines(ReadWholeFile(path_, kMaxFileBytes));
+  } catch (const Error& e) {
+    refusal_ = e.reason().empty() ? e.what() : e.reason();
+    if (e.limit()) refusal_ += "; it is taken for damaged, was not read, and is left as it is";
+    tooLarge_ = e.limit().has_value();
+  }
+  reindex();
+}
+
+void ProfileFile::reindex() {
+  index_ = Index{};
+  std::optional<std::string> section;  // the current section's index name
+  bool firstPart = false;              // the lines follow the section's first header
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    std::string_view line = Content(lines_, i);
+    if (auto name = SectionName(line)) {
+      section = SectionIndexName(*name);
+      firstPart = index_.sectionEnd.try_emplace(*section, i).second;
+      continue;
+    }
+    if (!section) continue;
+    std::string_view t = Trim(line);
+    if (t.empty()) continue;
+    if (firstPart) index_.sectionEnd[*section] = i;
+    if (t.front() == ';') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const size_t valueStart = static_cast<size_t>(line.data() - lines_[i].data()) + eq + 1;
+    std::string name = *section;
+    AppendLower(name, Trim(line.substr(0, eq)));
+    index_.keys.try_emplace(std::move(name), Found{i, valueStart});
   }
 }
 
 std::optional<ProfileFile::Found> ProfileFile::locate(std::string_view section,
                                                       std::string_view key) const {
-  bool inSection = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    std::string_view line = Content(lines_, i);
-    if (auto name = SectionName(line)) {
-      inSection = SameName(*name, section);
-      continue;
-    }
-    if (!inSection) continue;
-    std::string_view t = Trim(line);
-    if (t.empty() || t.front() == ';') continue;
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    if (SameName(Trim(line.substr(0, eq)), key))
-      return Found{i, static_cast<size_t>(line.data() - lines_[i].data()) + eq + 1};
-  }
-  return std::nullopt;
+  const auto found = index_.keys.find(IndexName(section, key));
+  if (found == index_.keys.end()) return std::nullopt;
+  return found->second;
 }
 
 std::optional<std::string> ProfileFile::find(std::string_view section, std::string_view key) const {
@@ -145,33 +170,32 @@ void ProfileFile::writeString(std::string_view section, std::string_view key,
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
 
   if (auto found = locate(section, key)) {
+    // The line keeps its place and its key: the index stays right.
     std::string& line = lines_[found->line];
     line.replace(found->valueStart, std::string::npos, value);
     return;
   }
   std::string newLine = std::string(key) + "=" + std::string(value);
 
-  // Append after the last non-blank line of the section, so a blank line that separates it
-  // from the next section stays where it is.
-  std::optional<size_t> lastInSection;
-  bool inSection = false;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    std::string_view line = Content(lines_, i);
-    if (auto name = SectionName(line)) {
-      if (lastInSection) break;
-      inSection = SameName(*name, section);
-      if (inSection) lastInSection = i;
-      continue;
-    }
-    if (inSection && !Trim(line).empty()) lastInSection = i;
-  }
-  if (lastInSection) {
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*lastInSection + 1), newLine);
+  // Append after the last non-blank line of the section's first part, so a blank line that
+  // separates it from the next section stays where it is.
+  const auto end = index_.sectionEnd.find(SectionIndexName(section));
+  if (end == index_.sectionEnd.end()) {
+    if (!lines_.empty() && !Trim(Content(lines_, lines_.size() - 1)).empty()) lines_.emplace_back();
+    lines_.push_back("[" + std::string(section) + "]");
+    lines_.push_back(newLine);
+    reindex();
     return;
   }
-  if (!lines_.empty() && !Trim(Content(lines_, lines_.size() - 1)).empty()) lines_.emplace_back();
-  lines_.push_back("[" + std::string(section) + "]");
-  lines_.push_back(newLine);
+  // The lines below move down by one; the index moves with them rather than being rebuilt.
+  const size_t at = end->second + 1;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), newLine);
+  for (auto& entry : index_.keys)
+    if (entry.second.line >= at) ++entry.second.line;
+  for (auto& entry : index_.sectionEnd)
+    if (entry.second >= at) ++entry.second;
+  end->second = at;
+  index_.keys.emplace(IndexName(section, key), Found{at, key.size() + 1});
 }
 
 void ProfileFile::writeInteger(std::string_view section, std::string_view key, int value) {
@@ -197,7 +221,11 @@ void ProfileFile::save() const {
   if (ec) fullPath = path_;
   const Error failure("Unable to write to " + fullPath);
 
-  if (unreadable_) throw failure;
+  // A file that was not read would lose its lines. Too large, it is damaged, and says so.
+  if (tooLarge_)
+    throw Error::AboutFile("Unable to write to", fullPath, refusal_,
+                           static_cast<unsigned long long>(kMaxFileBytes));
+  if (!refusal_.empty()) throw failure;
   // A read-only file is refused by the write path, and becomes this failure too.
   try {
     WriteFileSafely(path_, contents());

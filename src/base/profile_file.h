@@ -5,7 +5,9 @@
 // How to use it: construct a ProfileFile from a path (a missing or unreadable file reads as
 // empty, nothing throws), read keys with a default, and for writing set keys and call save()
 // once. Everything between load and save happens in memory; save() replaces the file
-// atomically, so a failed or interrupted write never leaves a damaged file.
+// atomically, so a failed or interrupted write never leaves a damaged file. Reading a file and
+// looking keys up cost time in proportion to its size; a file larger than kMaxFileBytes is
+// taken for damaged: it reads as empty and is never written over.
 //
 // Format: sections "[Name]", lines "key=value"; section and key names match without regard to
 // ASCII letter case; lines starting with ";" are comments. A value loses its leading and
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "base/export.h"
@@ -27,12 +30,16 @@ class ProfileFile {
  public:
   // The longest value a read returns, in bytes: the 2048-byte buffer of the Windows functions.
   static constexpr size_t kMaxValueBytes = 2047;
+  // The largest file read, in bytes: settings and language files are a few kilobytes.
+  static constexpr long long kMaxFileBytes = 1LL << 20;
 
-  // Loads `path`. A missing file, a folder or any other unreadable file reads as one without
-  // sections; reading never throws.
+  // Loads `path`. A missing file, a folder, any other unreadable file or one larger than
+  // kMaxFileBytes reads as one without sections; reading never throws.
   explicit ProfileFile(std::string path);
 
   const std::string& path() const { return path_; }
+  // Why the file was not read although it exists ("" when it was read or is missing).
+  const std::string& refusal() const { return refusal_; }
 
   // The value of `key` in `section`, trimmed and unquoted, ending at a NUL byte, but not cut
   // to kMaxValueBytes; nullopt when the section or the key is missing.
@@ -62,7 +69,8 @@ class ProfileFile {
   // Writes contents() to the file through a temporary file beside it. Throws
   // Error("Unable to write to <full path>") when the file cannot be written, when it is
   // read-only (no write permission bit set), or when it exists but could not be read (writing
-  // would lose its lines). The file on disk is then unchanged.
+  // would lose its lines). A file larger than kMaxFileBytes gives an Error about the file with
+  // refusal() as its reason and kMaxFileBytes as its limit. The file on disk is then unchanged.
   void save() const;
 
  private:
@@ -71,10 +79,19 @@ class ProfileFile {
     size_t valueStart;  // offset of the text after "=" in that line
   };
   std::optional<Found> locate(std::string_view section, std::string_view key) const;
+  // Builds index_ afresh from lines_: one pass, so that lookups never scan the file.
+  void reindex();
 
   std::string path_;
   std::vector<std::string> lines_;  // without their line ends
-  bool unreadable_ = false;         // the file exists but could not be read
+  std::string refusal_;             // the file exists but was not read, and why
+  bool tooLarge_ = false;
+  // Names in ASCII lower case, joined as IndexName does.
+  struct Index {
+    std::unordered_map<std::string, Found> keys;         // the first line of each key
+    std::unordered_map<std::string, size_t> sectionEnd;  // last non-blank line of a section's
+                                                         // first part
+  } index_;
 };
 
 // Reads an integer as the profile functions' callers do: optional leading blanks, an optional

@@ -31,10 +31,16 @@ class TextTargets {
 
 struct AppliedLanguage {
   // Index into LanguageMenuItems() of the item to check, or -1 when the name equals none of
-  // the four (compared byte for byte, letter case counting).
+  // the four (compared without regard to ASCII letter case, as the file is found).
   int checkedMenuItem = -1;
-  // The language file that was looked for; empty when the name was refused.
+  // The language file found, or the one looked for when there is none; empty when the name
+  // was refused.
   std::string file;
+  // The file was read and its texts set.
+  bool applied = false;
+  // Why a file that exists was not read (larger than ProfileFile::kMaxFileBytes, say); ""
+  // otherwise.
+  std::string refusal;
 };
 
 // A language name may name a file: not empty, not "." or "..", without "/", "\" or NUL. The
@@ -45,14 +51,21 @@ bool IsSafeLanguageName(const std::string& name);
 // unsafe name.
 std::string LanguageFilePath(const std::string& exeDir, const std::string& name);
 
+// The language file of `name` in exeDir + "language/": LanguageFilePath when that names a
+// regular file, else the folder's regular file whose name equals name + ".ini" without regard
+// to ASCII letter case ("russian" finds "Russian.ini"); the first by byte order when several
+// do. LanguageFilePath when none does; empty for an unsafe name.
+std::string FindLanguageFile(const std::string& exeDir, const std::string& name);
+
 // A value's bytes as UTF-8 for a widget: valid UTF-8 stays as it is, anything else is read in
 // `codePage`. Cut to 2047 bytes first, at a character boundary for UTF-8.
 std::string DecodeLanguageValue(std::string_view bytes, const CodePage& codePage);
 
 // Sets every text whose key the file's section "Interface" holds, in key-table order; texts
 // whose key is missing keep what they show (the previous language's text). Then sets every
-// program text (ProgramTextKeys), to its English text where the file lacks its key. A missing
-// file, or an unsafe name, changes no text. The check mark is decided all the same.
+// program text (ProgramTextKeys), to its English text where the file lacks its key. The file
+// is found by FindLanguageFile. A missing or refused file, or an unsafe name, changes no
+// text. The check mark is decided all the same.
 AppliedLanguage ApplyLanguage(const std::string& exeDir, const std::string& name,
                               TextTargets& targets, const CodePage& codePage = CodePage::System());
 

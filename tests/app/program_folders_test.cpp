@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/safe_file.h"
+#include "i18n/apply_language.h"
 #include "support/temp_dir.h"
 
 namespace tessitype {
@@ -18,8 +19,26 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempDir;
 
+void WriteLanguage(const std::string& folder, const std::string& caption) {
+  fs::create_directories(folder);
+  WriteFileSafely(folder + "Russian.ini", "[Interface]\r\nMFile->Caption=" + caption + "\r\n");
+}
+
+// The File menu's caption the Russian language file of `dataDir` gives.
+std::string RussianCaption(const std::string& dataDir) {
+  struct Recorder : TextTargets {
+    std::string caption;
+    void setText(const LanguageKey& key, const std::string& utf8) override {
+      if (std::string_view(key.key) == "MFile->Caption") caption = utf8;
+    }
+  } recorder;
+  ApplyLanguage(dataDir, "Russian", recorder);
+  return recorder.caption;
+}
+
 struct Layout {
   const char* name;
+  bool languageBeside;  // a language/ folder beside the executable
   bool settingsBeside;  // a tessitype.ini beside the executable
   bool readOnlyBin;     // the executable's folder has no write bit
   bool installedData;   // bin/../share/tessitype exists
@@ -30,13 +49,18 @@ struct Layout {
 
 TEST(ProgramFolders, PortableBesideTheExecutableElseInstalledInTheUsersFolders) {
   const std::vector<Layout> layouts = {
-      {"build folder", false, false, false, false, false, false},
-      {"portable copy with settings", true, false, false, false, false, false},
-      {"read-only portable copy with settings", true, true, true, false, true, false},
-      {"read-only folder", false, true, false, false, false, true},
-      {"installed, XDG unset", false, true, true, true, false, true},
-      {"installed, XDG set", false, true, true, true, true, true},
-      {"installed by root into a writable prefix", false, false, true, false, true, true},
+      {"build folder", true, false, false, false, false, false, false},
+      {"writable folder without data", false, false, false, false, false, false, false},
+      {"portable copy with settings", true, true, false, false, false, false, false},
+      {"read-only portable copy", true, false, true, false, false, false, false},
+      {"read-only portable copy beside installed data", true, false, true, true, false, true,
+       false},
+      {"read-only copy with settings beside installed data", false, true, true, true, false, true,
+       false},
+      {"read-only folder without data", false, false, true, false, false, false, true},
+      {"installed, XDG unset", false, false, true, true, true, false, true},
+      {"installed, XDG set", false, false, true, true, true, true, true},
+      {"installed by root into a writable prefix", false, false, false, true, false, true, true},
   };
   for (const Layout& l : layouts) {
     SCOPED_TRACE(l.name);
@@ -46,7 +70,12 @@ TEST(ProgramFolders, PortableBesideTheExecutableElseInstalledInTheUsersFolders) 
     const std::string exe = prefix + "/bin/tessitype";
     WriteFileSafely(exe, "program");
     if (l.settingsBeside) WriteFileSafely(prefix + "/bin/tessitype.ini", "[Options]\r\n");
-    if (l.installedData) fs::create_directories(prefix + "/share/tessitype/images");
+    // Each data folder holds a language file of its own words, to tell which one is read.
+    if (l.languageBeside) WriteLanguage(prefix + "/bin/language/", "beside");
+    if (l.installedData) {
+      fs::create_directories(prefix + "/share/tessitype/images");
+      WriteLanguage(prefix + "/share/tessitype/language/", "installed");
+    }
     if (l.readOnlyImages) chmod((prefix + "/share/tessitype/images").c_str(), 0555);
     if (l.readOnlyBin) chmod((prefix + "/bin").c_str(), 0555);
 
@@ -60,6 +89,9 @@ TEST(ProgramFolders, PortableBesideTheExecutableElseInstalledInTheUsersFolders) 
     const ProgramFolders folders = FindProgramFolders(exe, env);
     EXPECT_EQ(folders.installed, l.installed);
     EXPECT_EQ(folders.exeDir, prefix + "/bin/");
+    if (l.installed ? l.installedData : l.languageBeside) {
+      EXPECT_EQ(RussianCaption(folders.dataDir), l.installed ? "installed" : "beside");
+    }
     if (!l.installed) {
       EXPECT_EQ(folders.dataDir, prefix + "/bin/");
       EXPECT_EQ(folders.userDir, prefix + "/bin/");

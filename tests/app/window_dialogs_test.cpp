@@ -10,11 +10,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/dialogs.h"
 #include "app/image_page.h"
+#include "app/program_folders.h"
 #include "support/modal_guard.h"
 #include "window_test_support.h"
 
@@ -30,6 +32,34 @@ TEST(WindowDialogs, ParsesFilterTexts) {
   const std::vector<FileFilter> pictures = PictureOpenFilter();
   EXPECT_EQ(pictures.front().patterns.split(';').size(), 20);
   EXPECT_EQ(pictures.back().description, "Windows Media Video (*.wmv)");
+}
+
+// Qt's file dialog stores its history in Qt's own settings file when it closes. A portable
+// copy has that file beside it; nothing lands in the user's folders.
+TEST(WindowDialogs, APortableCopysFileDialogWritesQtsSettingsOnlyBesideIt) {
+  TestApp();
+  QTemporaryDir program;
+  const QString usual = TestQtSettingsFolder() + "/QtProject.conf";
+  const QString beside = program.path() + "/QtProject.conf";
+  const auto openAndCancel = [&] {
+    FileDialogSettings settings;
+    settings.initialDir = program.path();
+    test::OnNextModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_FALSE(QtDialogs().OpenFile(nullptr, settings));
+  };
+  // Where Qt keeps them for every program (here the tests' own folder), for an installed one.
+  QFile::remove(usual);
+  PlaceQtSettings(ProgramFolders{"/usr/bin/", "/usr/share/tessitype/", "", "", "", true});
+  openAndCancel();
+  EXPECT_TRUE(QFile::exists(usual));
+
+  QFile::remove(usual);
+  PlaceQtSettings(ProgramFolders::Portable(program.path().toStdString() + "/", ""));
+  openAndCancel();
+  EXPECT_TRUE(QFile::exists(beside));
+  EXPECT_FALSE(QFile::exists(usual));
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, TestQtSettingsFolder());
 }
 
 TEST(WindowDialogs, ATypeChangeRewritesTheNameBoxOfTheOpenSaveDialog) {

@@ -260,13 +260,12 @@ TEST_F(WindowEditor, ASizeFieldWhoseTextIsNoNumberCountsAsZeroAndShowsZero) {
     auto* spin = Find<QSpinBox>(f(), field.name);
     auto* box = spin->findChild<QLineEdit*>();
     ASSERT_NE(box, nullptr);
-    for (const char* typed : {"", "-", "+"}) {
+    for (const char* typed : {"", "-", "+", "x", "12ab", "-z9"}) {
       spin->setValue(7);
       spin->setFocus();
       spin->selectAll();
       QTest::keyClick(spin, Qt::Key_Backspace);
       QTest::keyClicks(spin, typed);
-      QTest::keyClicks(spin, "x");  // a letter is still refused
       EXPECT_EQ(box->text(), typed) << field.name;
       EXPECT_EQ((f().Editor().*field.entered)(), 0) << field.name << " '" << typed << "'";
       QTest::keyClick(spin, Qt::Key_Return);

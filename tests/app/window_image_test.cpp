@@ -59,6 +59,7 @@ class WindowImage : public ::testing::Test {
 TEST_F(WindowImage, OpeningAPictureMovesTheSliderResamplesAndConverts) {
   const RgbImage picture = TestPicture(640, 480);
   Open(picture);
+  QCoreApplication::processEvents();  // the views' scroll bars take their room
   ASSERT_EQ(h.dialogs.openRequests.size(), 1u);
   EXPECT_EQ(h.dialogs.openRequests[0].initialDir.toStdString(), h.Dir() + "images");
   EXPECT_EQ(Find<QSlider>(f(), "TrackBarSize")->value(), 300);
@@ -104,6 +105,7 @@ TEST_F(WindowImage, TheViewShowsTheWholeArtsPixelsWhereverItScrolls) {
   for (int points : {8, 40}) {
     h.dialogs.fontAnswers.push_back(QFont("Courier New", points));
     Find<QAction>(f(), "MSetFont")->trigger();
+    QCoreApplication::processEvents();  // the scroll bars take their room
     ASSERT_EQ(f().ArtFontSpec().pointSize, points);
     const RgbImage whole = f().Image().ArtPicture();
     const QSize shown = view->viewport()->size();
@@ -133,6 +135,35 @@ TEST_F(WindowImage, TheViewShowsTheWholeArtsPixelsWhereverItScrolls) {
           differing += grabbed.pixelColor(x, y) != QColor(want.r, want.g, want.b);
         }
       EXPECT_EQ(differing, 0) << points << " points at " << at.x() << "," << at.y();
+    }
+  }
+}
+
+// A new picture's art is laid out for the view it is shown in, not for what the previous
+// art's scroll bars left of it.
+TEST_F(WindowImage, ASmallArtAfterALargeOneFillsTheWholeView) {
+  auto* view = Find<ImageView>(f(), "ImageASCII");
+  const struct {
+    const char* name;
+    int width, height;  // pixels: the art has as many columns
+    bool across, down;  // the scroll bars the art needs
+  } pictures[] = {{"large", 300, 200, true, true},
+                  {"small", 10, 4, false, false},
+                  {"wide", 300, 4, true, false},
+                  {"small again", 12, 4, false, false}};
+  for (const auto& p : pictures) {
+    SCOPED_TRACE(p.name);
+    Open(TestPicture(p.width, p.height), std::string(p.name) + ".png");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->horizontalScrollBar()->isVisible(), p.across);
+    EXPECT_EQ(view->verticalScrollBar()->isVisible(), p.down);
+    // Filled out to the view on each side it does not reach past.
+    const RgbImage whole = f().Image().ArtPicture();
+    if (!p.across) {
+      EXPECT_EQ(whole.width(), view->viewport()->width());
+    }
+    if (!p.down) {
+      EXPECT_EQ(whole.height(), view->viewport()->height());
     }
   }
 }
@@ -441,7 +472,8 @@ TEST_F(WindowImage, SymbolOptionsEnableTheirPartnersAndConvertAgain) {
   options.fixedSymbol = "x";
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
 
-  // Custom symbols, then the sentence, then symbols again.
+  // Custom symbols, then the sentence, then symbols again; the field shows each set's start.
+  EXPECT_EQ(Find<QLineEdit>(f(), "EditSymbols")->cursorPosition(), 0);
   Find<QCheckBox>(f(), "CheckBoxCustom")->click();
   EXPECT_TRUE(Find<RadioGroup>(f(), "RadioGroupCustom")->isEnabled());
   EXPECT_TRUE(Find<QLineEdit>(f(), "EditSymbols")->isEnabled());
@@ -454,6 +486,7 @@ TEST_F(WindowImage, SymbolOptionsEnableTheirPartnersAndConvertAgain) {
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
   Find<RadioGroup>(f(), "RadioGroupCustom")->Button(0)->click();
   EXPECT_EQ(Find<QLineEdit>(f(), "EditSymbols")->text().toStdString(), DefaultSymbolAlphabet);
+  EXPECT_EQ(Find<QLineEdit>(f(), "EditSymbols")->cursorPosition(), 0);
 
   // A text set without the focus does not convert.
   const std::vector<std::string> before = f().Image().ArtLines();

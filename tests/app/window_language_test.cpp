@@ -7,9 +7,13 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -19,6 +23,8 @@
 #include <stdexcept>
 
 #include "app/about_box.h"
+#include "render/qt_font.h"
+#include "support/modal_guard.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -55,6 +61,135 @@ TEST(WindowLanguage, QtDialogsAndStandardButtonsFollowTheLanguage) {
   // Once the window is gone, so are its translations.
   h.reset();
   EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), "&Open");
+}
+
+// A language name typed into the settings file: Qt's own texts change only with the window's,
+// from a language file found whatever the letter case.
+TEST(WindowLanguage, QtsTextsFollowOnlyALanguageTheProgramHasAFileFor) {
+  const struct {
+    const char* language;
+    const char* menu;     // the File menu's caption
+    const char* cancel;   // Qt's Cancel button
+    const char* checked;  // the menu item ticked, "" for none
+  } cases[] = {{"German", "File", "Cancel", ""},
+               {"russian", "Файл", "Отмена", "MLangRussian"},
+               {"FRENCH", "Fichier", "Annuler", "MLangFrench"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    WindowHarness h;
+    h.WriteSettingsText(std::string("[Options]\r\nfirstStart=0\r\nLanguage=") + c.language +
+                        "\r\n");
+    TForm1& f = h.Start(true);
+    EXPECT_EQ(Find<QMenu>(f, "MFile")->title().toStdString(), c.menu);
+    QDialogButtonBox box(QDialogButtonBox::Cancel);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&').toStdString(), c.cancel);
+    for (const char* item : {"MLangEnglish", "MLangRussian", "MLangArabic", "MLangFrench"})
+      EXPECT_EQ(Find<QAction>(f, item)->isChecked(), std::string(item) == c.checked) << item;
+  }
+}
+
+// A caption longer than its place shows its start and "…", with the whole text as its tool
+// tip, and the controls beside it keep their room; the next language shows its own texts whole.
+TEST(WindowLayout, ACaptionLongerThanItsPlaceIsElidedWithTheWholeTextAsItsToolTip) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  const std::string longText(3000, 'W');
+  {
+    std::ofstream file(h.Dir() + "language/Long.ini", std::ios::binary);
+    file << "[Interface]\r\nLabelBrightness->Caption=" << longText
+         << "\r\nCheckBoxRandom->Caption=" << longText
+         << "\r\nButtonEditorLoad->Caption=" << longText << "\r\nGroupBoxPos->Caption=" << longText
+         << "\r\n";
+  }
+  TForm1& f = h.Start(true);
+  auto* slider = Find<QSlider>(f, "TrackBarBrightness");
+  const int sliderWidth = slider->width();
+  const int panelWidth = Find<QWidget>(f, "PanelOptions")->width();
+  f.SetLanguage("Long");
+  QCoreApplication::processEvents();
+  const struct {
+    const char* name;
+    QString (*caption)(QWidget*);
+  } controls[] = {
+      {"LabelBrightness", [](QWidget* w) { return static_cast<QLabel*>(w)->text(); }},
+      {"CheckBoxRandom", [](QWidget* w) { return static_cast<QAbstractButton*>(w)->text(); }},
+      {"ButtonEditorLoad", [](QWidget* w) { return static_cast<QAbstractButton*>(w)->text(); }},
+      {"GroupBoxPos", [](QWidget* w) { return static_cast<QGroupBox*>(w)->title(); }}};
+  for (const auto& c : controls) {
+    SCOPED_TRACE(c.name);
+    QWidget* w = Find<QWidget>(f, c.name);
+    const QString shown = c.caption(w);
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LT(shown.size(), 200);
+    // The whole text as the file gives it: a value's first 2047 bytes.
+    EXPECT_TRUE(w->toolTip().contains(QString(2047, 'W')));
+    EXPECT_LT(w->width(), 300);
+  }
+  // The slider keeps room to be used: at least 80 pixels (123 in the design).
+  EXPECT_GE(slider->width(), 80);
+  EXPECT_LT(Find<QWidget>(f, "PanelOptions")->width(), 2 * panelWidth);
+
+  f.SetLanguage("English");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Find<QLabel>(f, "LabelBrightness")->text(), "Brightness:");
+  EXPECT_EQ(Find<QLabel>(f, "LabelBrightness")->toolTip(), "");
+  EXPECT_EQ(Find<QGroupBox>(f, "GroupBoxPos")->title(), " Position ");
+  EXPECT_EQ(slider->width(), sliderWidth);
+}
+
+// A language file past 1 MiB is damaged: no text changes, and the status bar says why.
+TEST(WindowLanguage, ALanguageFileLargerThan1MiBChangesNoTextAndSaysWhy) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  {
+    std::ofstream file(h.Dir() + "language/French.ini", std::ios::binary);
+    file << "[Interface]\r\nMFile->Caption=Fichier\r\n" << std::string(5 << 20, '\n');
+  }
+  TForm1& f = h.Start(true);
+  ChooseLanguage(f, "MLangFrench");
+  EXPECT_EQ(Find<QMenu>(f, "MFile")->title(), "File");
+  QDialogButtonBox box(QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove('&'), "Cancel");
+  EXPECT_TRUE(Find<QStatusBar>(f, "StatusBar1")->currentMessage().contains("French.ini"));
+}
+
+// The desktop's font dialog, taken with OK untouched, gives back the font it was shown, in
+// every language (Qt's translated style names must not pick another style).
+TEST(WindowLanguage, TheFontDialogTakenAsShownKeepsTheFontsStyle) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  QString shownStyle;
+  const auto desktopDialog = [&](QWidget* parent, const QFont& initial) {
+    test::OnNextModal<QFontDialog>([&](QFontDialog* dialog) {
+      shownStyle = QFontInfo(dialog->currentFont()).styleName();
+      dialog->accept();
+    });
+    return QtDialogs().ChooseFont(parent, initial);
+  };
+  const struct {
+    bool bold, italic;
+  } styles[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const char* language : {"MLangEnglish", "MLangRussian", "MLangFrench", "MLangArabic"}) {
+    ChooseLanguage(f, language);
+    for (const auto& style : styles) {
+      SCOPED_TRACE(std::string(language) + (style.bold ? " bold" : "") +
+                   (style.italic ? " italic" : ""));
+      QFont font("Courier New", 8);
+      font.setBold(style.bold);
+      font.setItalic(style.italic);
+      // The style is chosen first, then the desktop's dialog is taken as it opens.
+      h.dialogs.fontDialog = nullptr;
+      h.dialogs.fontAnswers.push_back(font);
+      Find<QAction>(f, "MSetFont")->trigger();
+      h.dialogs.fontDialog = desktopDialog;
+      Find<QAction>(f, "MSetFont")->trigger();
+      EXPECT_EQ(f.ArtFontSpec().family, "Courier New");
+      EXPECT_EQ(f.ArtFontSpec().pointSize, 8);
+      EXPECT_EQ(f.ArtFontSpec().bold, style.bold) << shownStyle.toStdString();
+      EXPECT_EQ(f.ArtFontSpec().italic, style.italic) << shownStyle.toStdString();
+    }
+  }
 }
 
 TEST(WindowLanguage, TheProgramsMessagesFollowTheLanguageFile) {

@@ -227,6 +227,23 @@ TEST(WindowClose, AFailedSettingsWriteIsShownAndTheCloseGoesOn) {
   EXPECT_EQ(f.LanguageDialog(), nullptr);
 }
 
+// A settings file past 1 MiB is damaged: the defaults apply (a first start), and at close the
+// settings are not saved over it; the message says why.
+TEST(WindowClose, ASettingsFileLargerThan1MiBIsNotWrittenOverAndTheMessageSaysWhy) {
+  WindowHarness h;
+  const std::string bytes =
+      "[Options]\r\nfirstStart=0\r\nLanguage=French\r\n" + std::string(20u << 20, '\n');
+  h.WriteSettingsText(bytes);
+  h.Start(true);
+  EXPECT_EQ(h.dialogs.modalShown.size(), 1u);  // the language dialog of a first start
+  h.Close();
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_TRUE(h.dialogs.errors[0].startsWith(
+      QString::fromStdString("Unable to write to \"" + h.SettingsPath() + "\": ")));
+  EXPECT_TRUE(h.dialogs.errors[0].contains("taken for damaged"));
+  EXPECT_TRUE(h.ReadSettingsText() == bytes);
+}
+
 TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) {
   WindowHarness h;
   h.dialogs.modalScript = [](QDialog* dialog) {
@@ -605,6 +622,32 @@ TEST(WindowHandlers, TheTableRunsAHandlerByItsControlAndSignalNamesAndRefusesOth
   for (const char* name : {"ImageColorBG", "StringGrid1", "keyGroup", "NoSuchControl"})
     EXPECT_THROW(f.Handle(name), std::logic_error) << name;
   EXPECT_THROW(f.Handle("SpeedButtonDraw", "pressed"), std::logic_error);
+}
+
+// A window smaller than a page's controls scrolls the page: no control is cut off by the
+// panel it sits on, so each one can be scrolled to whole.
+TEST(WindowResize, ASmallWindowScrollsEveryPageToControlsItCannotShow) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  for (const QSize size : {QSize(600, 500), QSize(320, 200)}) {
+    f.resize(size);
+    for (const char* page : {"TabSheetImage", "TabSheetText", "TabSheetEditor"}) {
+      SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()) + " " + page);
+      Find<QTabWidget>(f, "PageControl2")->setCurrentWidget(Find<QWidget>(f, page));
+      QCoreApplication::processEvents();
+      auto* area = Find<QWidget>(f, page)->findChild<QScrollArea*>();
+      ASSERT_NE(area, nullptr);
+      EXPECT_TRUE(area->verticalScrollBar()->isVisible() ||
+                  area->horizontalScrollBar()->isVisible());
+      for (QWidget* w : area->widget()->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || !w->isVisible()) continue;
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << w->objectName().toStdString() << " is cut off by "
+            << w->parentWidget()->objectName().toStdString();
+      }
+    }
+  }
 }
 
 TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {

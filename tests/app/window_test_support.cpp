@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSettings>
 #include <QTest>
 #include <fstream>
 #include <sstream>
@@ -29,6 +30,12 @@ std::vector<QToolButton*> KeyButtons(const TForm1& form) {
   return keys;
 }
 
+const QString& TestQtSettingsFolder() {
+  static const QTemporaryDir folder;
+  static const QString path = folder.path();
+  return path;
+}
+
 TApplication& TestApp() {
   static int argc = 1;
   static char name[] = "window_tests";
@@ -37,6 +44,9 @@ TApplication& TestApp() {
     auto* a = new TApplication(argc, argv);
     a->setQuitOnLastWindowClosed(false);
     a->SetErrorDisplay([](const QString& message) { TestErrors().push_back(message); });
+    // Qt's own settings (the file dialogs' history) stay out of the user's folders.
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(format, QSettings::UserScope, TestQtSettingsFolder());
     return a;
   }();
   return *app;
@@ -79,8 +89,9 @@ std::optional<FileChoice> ScriptedDialogs::SaveFile(QWidget*, const FileDialogSe
   return choice;
 }
 
-std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget*, const QFont& initial) {
+std::optional<QFont> ScriptedDialogs::ChooseFont(QWidget* parent, const QFont& initial) {
   fontRequests.push_back(initial);
+  if (fontDialog) return fontDialog(parent, initial);
   if (fontAnswers.empty()) return std::nullopt;
   const std::optional<QFont> answer = fontAnswers.front();
   fontAnswers.pop_front();

@@ -33,6 +33,8 @@ namespace tessitype {
 // The application object, made once (tests run on the offscreen platform). What it would
 // show in a message box is collected in TestErrors().
 TApplication& TestApp();
+// Where Qt's own settings go while the tests run: a temporary folder of the test process.
+const QString& TestQtSettingsFolder();
 std::vector<QString>& TestErrors();
 
 class ScriptedDialogs : public Dialogs {
@@ -41,6 +43,8 @@ class ScriptedDialogs : public Dialogs {
   std::deque<std::optional<QString>> openAnswers;
   std::deque<std::optional<QColor>> colorAnswers;
   std::deque<std::optional<QFont>> fontAnswers;
+  // When set, the font dialog is this (the desktop's own, say) instead of fontAnswers.
+  std::function<std::optional<QFont>(QWidget*, const QFont&)> fontDialog;
   std::deque<std::optional<QString>> inputAnswers;
   // What a modal window does while it is "shown" (default: close it by its close box).
   std::function<void(QDialog*)> modalScript;

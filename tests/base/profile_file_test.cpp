@@ -75,6 +75,61 @@ TEST_F(ProfileFileTest, MissingOrOddFilesReadAsEmpty) {
   EXPECT_EQ(ProfileFile(fifo).readString("S", "k", "d"), "d");  // returns, does not block
 }
 
+// A file past the limit is damaged: it reads as empty and is never written over, however
+// its lines look.
+TEST_F(ProfileFileTest, AFileLargerThanTheLimitReadsAsEmptyAndIsNeverWrittenOver) {
+  const std::string head = "[S]\r\nk=v\r\n";
+  const struct {
+    const char* name;
+    size_t size;
+    bool read;
+  } cases[] = {{"at the limit", ProfileFile::kMaxFileBytes, true},
+               {"one byte more", ProfileFile::kMaxFileBytes + 1, false},
+               {"20 MB of empty lines", 20u << 20, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = head + std::string(c.size - head.size(), '\n');
+    const std::string path = Write(bytes);
+    ProfileFile f(path);
+    EXPECT_EQ(f.find("S", "k"), c.read ? std::optional<std::string>("v") : std::nullopt);
+    EXPECT_EQ(f.refusal().empty(), c.read);
+    f.writeString("S", "k", "new");
+    if (c.read) {
+      f.save();
+      EXPECT_EQ(ReadWholeFile(path).substr(0, 12), "[S]\r\nk=new\r\n");
+      continue;
+    }
+    try {
+      f.save();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.limit(), static_cast<unsigned long long>(ProfileFile::kMaxFileBytes));
+      EXPECT_THAT(e.what(), ::testing::StartsWith("Unable to write to \"" + path + "\": "));
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("taken for damaged"));
+    }
+    EXPECT_TRUE(ReadWholeFile(path, 1LL << 30) == bytes);
+  }
+}
+
+// Lookups go through an index: each key is found as a scan from the top would find it.
+TEST_F(ProfileFileTest, KeysAreFoundAsTheFirstOfTheirNameAfterManyLines) {
+  std::string bytes = "[S]\n" + std::string(100000, '\n');
+  for (int i = 0; i < 1000; ++i) bytes += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  bytes += "[s]\nK5=again\nextra=1\n[T]\nk5=t\n";
+  ProfileFile f(Write(bytes));
+  EXPECT_EQ(f.find("S", "k5"), "5");
+  EXPECT_EQ(f.find("s", "EXTRA"), "1");
+  EXPECT_EQ(f.find("T", "k5"), "t");
+  EXPECT_EQ(f.find("T", "k6"), std::nullopt);
+  // A new key joins the section's first part; the index follows the lines that moved.
+  f.writeString("S", "new", "n");
+  f.writeString("T", "k5", "u");
+  EXPECT_EQ(f.find("S", "new"), "n");
+  EXPECT_EQ(f.find("s", "extra"), "1");
+  EXPECT_THAT(f.contents(), ::testing::HasSubstr("k999=999\r\nnew=n\r\n[s]\r\n"));
+  EXPECT_THAT(f.contents(), ::testing::EndsWith("[T]\r\nk5=u\r\n"));
+}
+
 TEST_F(ProfileFileTest, ValuesEndAtANulByteAndAreCutTo2047Bytes) {
   EXPECT_EQ(ProfileFile(Write(std::string("[S]\nk=a\0b\n", 10))).find("S", "k"), "a");
 

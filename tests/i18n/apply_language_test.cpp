@@ -51,12 +51,49 @@ TEST_F(ApplyLanguageTest, WithoutLanguageFilesTheDesignTextsStay) {
   EXPECT_EQ(targets_.texts["GroupBoxOptions->Caption"], " Options: ");
 }
 
-TEST_F(ApplyLanguageTest, CheckMarkOnlyForExactlyEqualNames) {
-  const std::pair<const char*, int> cases[] = {{"English", 0},  {"Russian", 1},  {"Arabic", 2},
-                                               {"French", 3},   {"english", -1}, {"RUSSIAN", -1},
+TEST_F(ApplyLanguageTest, CheckMarkForEqualNamesInAnyLetterCase) {
+  const std::pair<const char*, int> cases[] = {{"English", 0},  {"Russian", 1}, {"Arabic", 2},
+                                               {"French", 3},   {"english", 0}, {"RUSSIAN", 1},
                                                {"French ", -1}, {"German", -1}};
   for (const auto& [name, item] : cases)
     EXPECT_EQ(ApplyLanguage(exeDir_, name, targets_, cp1251_).checkedMenuItem, item) << name;
+}
+
+// A name typed by hand finds its file whatever the letter case of either.
+TEST_F(ApplyLanguageTest, ANameFindsItsFileInAnyLetterCase) {
+  WriteLanguage("Russian", "[Interface]\nMFile->Caption=Файл\n");
+  WriteLanguage("klingon", "[Interface]\nMFile->Caption=De'\n");
+  fs::create_directories(exeDir_ + "language/Folder.ini");
+  const struct {
+    const char* name;
+    const char* file;  // in language/; "" for none
+    const char* caption;
+  } cases[] = {{"Russian", "Russian.ini", "Файл"},
+               {"russian", "Russian.ini", "Файл"},
+               {"RUSSIAN", "Russian.ini", "Файл"},
+               {"Klingon", "klingon.ini", "De'"},
+               {"folder", "", "File"},
+               {"Russia", "", "File"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeTargets targets;
+    const AppliedLanguage r = ApplyLanguage(exeDir_, c.name, targets, cp1251_);
+    EXPECT_EQ(r.applied, *c.file != 0);
+    if (*c.file) {
+      EXPECT_EQ(r.file, exeDir_ + "language/" + c.file);
+    }
+    EXPECT_EQ(targets.texts["MFile->Caption"], c.caption);
+  }
+}
+
+// A language file past ProfileFile::kMaxFileBytes is damaged: no text changes, and the
+// refusal says why.
+TEST_F(ApplyLanguageTest, ALanguageFileLargerThan1MiBChangesNoText) {
+  WriteLanguage("Big", "[Interface]\r\nMFile->Caption=Big\r\n" + std::string(5u << 20, 'x'));
+  const AppliedLanguage r = ApplyLanguage(exeDir_, "Big", targets_, cp1251_);
+  EXPECT_FALSE(r.applied);
+  EXPECT_THAT(r.refusal, ::testing::HasSubstr("1048576"));
+  EXPECT_EQ(targets_.sets, 0);
 }
 
 TEST_F(ApplyLanguageTest, ShippedFilesSetEveryTextAndMissingKeysKeepThePreviousLanguage) {

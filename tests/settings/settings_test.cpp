@@ -142,5 +142,24 @@ TEST_F(SettingsTest, AFailedWriteNamesTheFileAndKeepsTheOldOne) {
   EXPECT_EQ(ReadSettings(path_).languageName, "French");
 }
 
+// 20 MB of empty lines: a damaged file. It costs no time to read, gives the defaults, and the
+// settings are not saved over it.
+TEST_F(SettingsTest, ASettingsFileLargerThan1MiBIsLeftAsItIs) {
+  const std::string bytes = "[Options]\r\nLanguage=French\r\n" + std::string(20u << 20, '\n');
+  WriteFileSafely(path_, bytes);
+  EXPECT_TRUE(ReadSettings(path_) == Settings());
+  Settings s;
+  s.languageName = "Russian";
+  try {
+    WriteSettings(path_, s);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.path(), path_);
+    EXPECT_EQ(e.limit(), 1u << 20);
+  }
+  EXPECT_EQ(fs::file_size(path_), bytes.size());
+  EXPECT_TRUE(ReadWholeFile(path_, 1LL << 30) == bytes);
+}
+
 }  // namespace
 }  // namespace tessitype
