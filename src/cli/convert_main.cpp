@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -107,7 +108,11 @@ int main(int argc, char** argv) {
   };
   const size_t threads = std::min<size_t>(static_cast<size_t>(cl.jobs), targets.size());
   std::vector<std::thread> pool;
-  for (size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
+  // A thread the system cannot give leaves its share to the threads that started.
+  try {
+    for (size_t i = 1; i < threads; ++i) pool.emplace_back(worker);
+  } catch (const std::system_error&) {
+  }
   worker();
   for (auto& t : pool) t.join();
   try {

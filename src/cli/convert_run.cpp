@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <optional>
 
 #include "base/code_page.h"
@@ -336,7 +337,16 @@ void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl
   const std::string name = target.output.empty() ? "standard output" : target.output;
   const ArtPictureExtent size = ArtPictureSizeFor(art.result.cells, cl.font);
   CheckArtPictureSize(name, format, size.width, size.height);
-  const RenderedArt rendered = RenderArtPicture(art.result.cells, cl.font, cl.convert.bgColor);
+  const RenderedArt rendered = [&] {
+    try {
+      return RenderArtPicture(art.result.cells, cl.font, cl.convert.bgColor);
+    } catch (const std::bad_alloc&) {
+      throw Error::AboutFile("Cannot write", name,
+                             "there is not enough memory to draw its art picture of " +
+                                 std::to_string(size.width) + " x " + std::to_string(size.height) +
+                                 " pixels");
+    }
+  }();
   if (rendered.clipped && warning)
     *warning = "the art picture was clipped to " + std::to_string(rendered.picture.width()) +
                " x " + std::to_string(rendered.picture.height()) + " pixels";
@@ -360,7 +370,17 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
                                ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
                                                                   ArtColumns(cl, fitWidth))
                                : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
-  const Art art = MakeArt(picture, cl, fitWidth, IsPicture(target.format));
+  const Art art = [&] {
+    try {
+      return MakeArt(picture, cl, fitWidth, IsPicture(target.format));
+    } catch (const std::bad_alloc&) {
+      throw Error::AboutFile(
+          "Cannot convert the picture", target.input == "-" ? "standard input" : target.input,
+          "there is not enough memory to make art of its " + std::to_string(picture.width) + " x " +
+              std::to_string(picture.height) + " pixels" +
+              (cl.width > 0 ? ", " + std::to_string(cl.width) + " cells wide" : std::string()));
+    }
+  }();
   picture = WorkingPicture();
   if (IsPicture(target.format)) return WriteArtPicture(art, target, cl, warning);
   if (target.format == OutputFormat::kHtml) {

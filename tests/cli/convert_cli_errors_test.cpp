@@ -143,6 +143,36 @@ TEST(ConvertCliErrors, UnreadablePicturesNameTheFileAndLeaveOutputsAlone) {
   EXPECT_EQ(dir.files(), (std::vector<std::string>{"broken.jpg", "empty.png", "old.htm"}));
 }
 
+// Under a memory limit the message says which step ran out and how big it was, never only
+// std::bad_alloc.
+TEST(ConvertCliErrors, RunningOutOfMemorySaysWhatAndHowBig) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
+#endif
+  TempDir dir;
+  const std::string pic = dir / "big.png";
+  SavePicture(RgbImage(1500, 1500, Rgb{200, 30, 30}), pic);
+  const struct {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"-w", "4096", "-o", dir / "art.txt"},
+       "there is not enough memory to make art of its 1500 x 1500 pixels, 4096 cells wide"},
+      {{"-w", "1000", "-o", dir / "art.png"},
+       "there is not enough memory to draw its art picture of"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--as=" + std::to_string(150 << 20),
+                                     std::string(TESSITYPE_BUILD_DIR) + "/tessitype-convert"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(pic);
+    const test::RunResult r = test::RunProgram("/usr/bin/prlimit", args);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir.files(), (std::vector<std::string>{"big.png"}));
+}
+
 TEST(ConvertCliErrors, UnwritableOutputsFailWholeAndTheBatchGoesOn) {
   TempDir dir;
   const std::string good = dir / "good.png", other = dir / "other.png";
