@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
       targets = PlanTargets(cl);
       const bool terminal = isatty(STDOUT_FILENO) != 0;
       CheckTargets(targets, terminal);
+      CheckDither(cl, targets, terminal);
       cl.standardOutputIsTerminal = terminal;
       // Art for a terminal fits it: two characters a cell, one for blocks.
       if (terminal && cl.width <= 0)

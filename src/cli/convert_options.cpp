@@ -173,12 +173,14 @@ std::string UsageText() {
          "      --font FAMILY     art font (default \"Courier New\")\n"
          "      --font-size N     art font size in points, 1..200 (default 8)\n"
          "      --title TEXT      HTML title (default: from the output name)\n"
-         "      --colors C        ansi colours: auto, truecolor, 256, 16 or none; auto follows\n"
-         "                        COLORTERM and TERM on a terminal, else truecolor\n"
+         "      --colors C        ansi colours: auto, truecolor, 256, 16, 8 or none; auto\n"
+         "                        follows COLORTERM and TERM on a terminal, else truecolor;\n"
+         "                        256, 16 and 8 take the nearest colours as the eye sees them\n"
          "      --invert          the symbol set from its end: its first symbols for bright\n"
          "                        pixels (for light art on a dark page)\n"
          "      --dither          spread each symbol's brightness error to its neighbours\n"
-         "                        (Floyd-Steinberg), for the symbol set modes\n"
+         "                        (Floyd-Steinberg), for the symbol set modes; and the\n"
+         "                        colour error of ansi output in 256, 16 or 8 colours\n"
          "      --style S         text (default): symbols in the pixel's colour; fill: each\n"
          "                        cell in the pixel's colour, symbols in a contrasting shade;\n"
          "                        blocks: an upper half block a cell, one character wide,\n"
@@ -264,15 +266,14 @@ bool IsPicture(OutputFormat format) {
 namespace {
 
 AnsiColors ParseColors(const std::string& value) {
-  static const std::pair<const char*, AnsiColors> kNames[] = {{"auto", AnsiColors::kAuto},
-                                                              {"truecolor", AnsiColors::kTrueColor},
-                                                              {"256", AnsiColors::k256},
-                                                              {"16", AnsiColors::k16},
-                                                              {"none", AnsiColors::kNone}};
+  static const std::pair<const char*, AnsiColors> kNames[] = {
+      {"auto", AnsiColors::kAuto}, {"truecolor", AnsiColors::kTrueColor},
+      {"256", AnsiColors::k256},   {"16", AnsiColors::k16},
+      {"8", AnsiColors::k8},       {"none", AnsiColors::kNone}};
   const auto known = std::find_if(std::begin(kNames), std::end(kNames),
                                   [&](const auto& n) { return value == n.first; });
   if (known == std::end(kNames))
-    throw UsageError("--colors takes auto, truecolor, 256, 16 or none, not \"" + value + "\"");
+    throw UsageError("--colors takes auto, truecolor, 256, 16, 8 or none, not \"" + value + "\"");
   return known->second;
 }
 

@@ -16,7 +16,8 @@ enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng };
 
 // The colours of ANSI output. kAuto: for a terminal, what COLORTERM and TERM say it shows;
 // for a file or a pipe, 24-bit colour.
-enum class AnsiColors { kAuto, kTrueColor, k256, k16, kNone };
+// k8: SGR 30-37 and 40-47 only, for places that take no more (chat code blocks).
+enum class AnsiColors { kAuto, kTrueColor, k256, k16, k8, kNone };
 
 // A command line that cannot be used: the tool prints the message and where to find help,
 // and exits 2.

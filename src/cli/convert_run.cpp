@@ -19,6 +19,7 @@
 #include "convert/adjusted_picture.h"
 #include "convert/art_plan.h"
 #include "convert/image_ops.h"
+#include "convert/palette.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_writer.h"
@@ -53,36 +54,23 @@ PictureFormat PictureFormatOf(OutputFormat format) {
   }
 }
 
-int Distance(Rgb a, Rgb b) {
-  const int r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
-  return r * r + g * g + bl * bl;
+// The palette `colors` reduces to, or null for 24-bit colour and none.
+const Palette* PaletteOf(AnsiColors colors) {
+  switch (colors) {
+    case AnsiColors::k256:
+      return &Palette::Of(Palette::k256);
+    case AnsiColors::k16:
+      return &Palette::Of(Palette::k16);
+    case AnsiColors::k8:
+      return &Palette::Of(Palette::k8);
+    default:
+      return nullptr;
+  }
 }
 
-// The nearest of xterm's 256 colours: the 6 × 6 × 6 cube or the 24 greys.
-int Nearest256(Rgb c) {
-  static const int kLevels[] = {0, 95, 135, 175, 215, 255};
-  auto level = [](int v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; };
-  const int r = level(c.r), g = level(c.g), b = level(c.b);
-  const Rgb cube{uint8_t(kLevels[r]), uint8_t(kLevels[g]), uint8_t(kLevels[b])};
-  const int grey = std::clamp(((c.r + c.g + c.b) / 3 - 3) / 10, 0, 23);
-  const uint8_t g8 = static_cast<uint8_t>(8 + 10 * grey);
-  return Distance(c, Rgb{g8, g8, g8}) < Distance(c, cube) ? 232 + grey : 16 + 36 * r + 6 * g + b;
-}
-
-// The nearest of the 16 basic colours, as xterm shows them.
-int Nearest16(Rgb c) {
-  static const Rgb kBasic[16] = {{0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},
-                                 {0, 0, 238},     {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
-                                 {127, 127, 127}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                                 {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
-  int best = 0;
-  for (int i = 1; i < 16; ++i)
-    if (Distance(c, kBasic[i]) < Distance(c, kBasic[best])) best = i;
-  return best;
-}
-
-// The escape sequence that sets the text (or, with `background`, the background) colour.
-void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c) {
+// The escape sequence that sets the text (or, with `background`, the background) colour: `c`
+// itself in 24-bit colour, else the terminal's number `code` of its palette entry.
+void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c, int code) {
   switch (colors) {
     case AnsiColors::kAuto:
     case AnsiColors::kTrueColor:
@@ -90,17 +78,68 @@ void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c) {
       out += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b) + 'm';
       return;
     case AnsiColors::k256:
-      out += (background ? "\x1b[48;5;" : "\x1b[38;5;") + std::to_string(Nearest256(c)) + 'm';
+      out += (background ? "\x1b[48;5;" : "\x1b[38;5;") + std::to_string(code) + 'm';
       return;
-    case AnsiColors::k16: {
-      const int i = Nearest16(c);
-      out += "\x1b[" + std::to_string((i < 8 ? 30 : 82) + (background ? 10 : 0) + i) + 'm';
+    case AnsiColors::k16:
+    case AnsiColors::k8:
+      out += "\x1b[" + std::to_string((code < 8 ? 30 : 82) + (background ? 10 : 0) + code) + 'm';
       return;
-    }
     case AnsiColors::kNone:
       return;
   }
 }
+
+// How much of its cell a glyph of the ramps inks, about: the share of the glyph's colour in
+// what a filled cell looks like from a distance.
+constexpr float kGlyphCoverage = 0.2f;
+
+// The colours a line of ANSI art gives each cell, reduced to `palette` when there is one:
+// keys that differ exactly when the escapes do.
+struct AnsiCellColors {
+  const Palette* palette = nullptr;
+  std::vector<uint8_t> text, box;  // palette entries, columns × rows
+  int backgroundEntry = 0;         // the page's, for the text style
+
+  AnsiCellColors(const Art& art, Rgb page, const Palette* p, bool dither) : palette(p) {
+    if (!palette) return;
+    const ConvertResult& r = art.result;
+    backgroundEntry = palette->nearest(page);
+    if (r.style == ArtStyle::kText) {
+      text = ReduceColors(art.working, *palette, dither);
+    } else if (r.style == ArtStyle::kBlocks) {
+      // The two halves of a cell are two rows of the picture: the error goes down through
+      // both.
+      const int w = r.foreground.width(), rows = r.foreground.height();
+      RgbImage halves(w, 2 * rows, RgbImage::Unfilled{});
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < w; ++x) {
+          halves.at(x, 2 * y) = r.foreground.at(x, y);
+          halves.at(x, 2 * y + 1) = r.background.at(x, y);
+        }
+      const std::vector<uint8_t> both = ReduceColors(halves, *palette, dither);
+      text.resize(static_cast<size_t>(w) * rows);
+      box.resize(text.size());
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < w; ++x) {
+          const size_t at = static_cast<size_t>(y) * w + x;
+          text[at] = both[static_cast<size_t>(2 * y) * w + x];
+          box[at] = both[static_cast<size_t>(2 * y + 1) * w + x];
+        }
+    } else {
+      CellPairs pairs =
+          ReduceCellPairs(r.background, r.foreground, *palette, dither, kGlyphCoverage);
+      text = std::move(pairs.glyph);
+      box = std::move(pairs.box);
+    }
+  }
+  // The terminal's number for a cell's colour (`c` itself without a palette).
+  int textCode(size_t at, Rgb c) const {
+    return palette ? palette->code(text[at]) : static_cast<int>(ToTColor(c));
+  }
+  int boxCode(size_t at, Rgb c) const {
+    return palette ? palette->code(box[at]) : static_cast<int>(ToTColor(c));
+  }
+};
 
 }  // namespace
 
@@ -186,6 +225,21 @@ void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTermi
   }
 }
 
+void CheckDither(const CommandLine& cl, const std::vector<Target>& targets,
+                 bool standardOutputIsTerminal) {
+  if (!cl.convert.dither) return;
+  const ArtStyle style = cl.convert.style;
+  const bool sentence = cl.convert.custom && cl.convert.customMode == kCustomSentence;
+  if ((style == ArtStyle::kText || style == ArtStyle::kFill) && !sentence) return;
+  for (const Target& t : targets)
+    if (t.format == OutputFormat::kAnsi &&
+        PaletteOf(ResolveColors(cl.colors, t.output.empty() && standardOutputIsTerminal)))
+      return;
+  throw UsageError(
+      "--dither applies to the symbol set modes of the text and fill styles and to ansi "
+      "output in 256, 16 or 8 colours; this art has neither");
+}
+
 int ArtWidth(int pictureWidth, int requested) {
   return requested > 0 ? requested : std::clamp(pictureWidth, kMinArtWidth, kMaxWindowArtWidth);
 }
@@ -234,26 +288,31 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   return art;
 }
 
-std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors) {
+std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool dither) {
   const CodePage& codePage = CodePage::System();
   const Rgb bg = FromTColor(background);
   const bool boxes = art.result.style != ArtStyle::kText;
   const RgbImage& text = boxes ? art.result.foreground : art.working;
   const size_t cellBytes = art.result.style == ArtStyle::kBlocks ? 3 : 2;
+  const AnsiCellColors reduced(art, bg, PaletteOf(colors), dither);
+  const int pageCode = reduced.palette ? reduced.palette->code(reduced.backgroundEntry) : 0;
   std::string out;
   out.reserve(static_cast<size_t>(text.width()) * text.height() * (boxes ? 48 : 24));
   for (int y = 0; y < text.height(); ++y) {
     const std::string& line = art.result.artLines[static_cast<size_t>(y)];
-    if (!boxes) AppendColor(out, colors, true, bg);
-    Rgb current{}, currentBox{};
+    if (!boxes) AppendColor(out, colors, true, bg, pageCode);
+    int current = 0, currentBox = 0;
     for (int x = 0; x < text.width(); ++x) {
+      const size_t at = static_cast<size_t>(y) * text.width() + x;
       const Rgb c = text.at(x, y);
-      if (x == 0 || c != current) AppendColor(out, colors, false, c);
-      current = c;
+      const int code = reduced.textCode(at, c);
+      if (x == 0 || code != current) AppendColor(out, colors, false, c, code);
+      current = code;
       if (boxes) {
         const Rgb box = art.result.background.at(x, y);
-        if (x == 0 || box != currentBox) AppendColor(out, colors, true, box);
-        currentBox = box;
+        const int boxCode = reduced.boxCode(at, box);
+        if (x == 0 || boxCode != currentBox) AppendColor(out, colors, true, box, boxCode);
+        currentBox = boxCode;
       }
       if (art.result.style == ArtStyle::kBlocks) {
         out.append(line, cellBytes * static_cast<size_t>(x), cellBytes);
@@ -325,7 +384,8 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
     case OutputFormat::kAnsi:
       return BuildAnsi(
           art, cl.convert.bgColor,
-          ResolveColors(cl.colors, target.output.empty() && cl.standardOutputIsTerminal));
+          ResolveColors(cl.colors, target.output.empty() && cl.standardOutputIsTerminal),
+          cl.convert.dither);
     default:
       throw Error("BuildOutput makes documents, not pictures");
   }

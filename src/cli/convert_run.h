@@ -58,8 +58,14 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
 void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl,
                      std::string* warning);
 
-// The art in terminal colours (`colors`, already resolved), one line per row, in UTF-8.
-std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors);
+// The art in terminal colours (`colors`, already resolved), one line per row, in UTF-8. 256, 16
+// and 8 colours are the nearest in OKLab; with `dither` their error is spread.
+std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool dither = false);
+
+// Refuses --dither where it has nothing to do: outside the symbol set modes of the text and
+// fill styles, and without ansi output reduced to 256, 16 or 8 colours.
+void CheckDither(const CommandLine& cl, const std::vector<Target>& targets,
+                 bool standardOutputIsTerminal);
 
 // Load, convert, write. The file is written whole or not at all. Throws Error naming the
 // file that could not be read or written.

@@ -1,0 +1,220 @@
+#include "convert/palette.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace tessitype {
+
+namespace {
+
+const std::array<float, 256>& DecodeTable() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      const double v = i / 255.0;
+      t[static_cast<size_t>(i)] =
+          static_cast<float>(v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
+    }
+    return t;
+  }();
+  return table;
+}
+
+uint8_t Encode(float v) {
+  const double c = std::clamp(static_cast<double>(v), 0.0, 1.0);
+  const double e = c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055;
+  return static_cast<uint8_t>(std::lround(e * 255));
+}
+
+LinearRgb Clamped(LinearRgb c) {
+  return {std::clamp(c.r, 0.f, 1.f), std::clamp(c.g, 0.f, 1.f), std::clamp(c.b, 0.f, 1.f)};
+}
+
+LinearRgb Mix(LinearRgb x, LinearRgb y, float t) {
+  return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t};
+}
+
+// Error diffusion works in linear light, not in OKLab: the eye averages neighbouring cells as
+// light, so the error the next cells make up for is a difference of light. OKLab only judges
+// which entry is nearest. Floyd–Steinberg rather than blue noise: it is exact (the error is
+// spent, not approximated by a threshold pattern), needs no table, and gives the same bytes
+// on any machine; its one pass a picture costs nothing beside the conversion.
+class Diffusion {
+ public:
+  Diffusion(int width, bool on) : on_(on), here_(static_cast<size_t>(width) + 2), below_(here_) {}
+  void nextRow() {
+    if (!on_) return;
+    here_.swap(below_);
+    std::fill(below_.begin(), below_.end(), LinearRgb{0, 0, 0});
+  }
+  // The colour wanted at column `x`, with the error carried to it.
+  LinearRgb wanted(int x, LinearRgb c) const {
+    if (!on_) return c;
+    const LinearRgb e = here_[static_cast<size_t>(x) + 1];
+    return Clamped({c.r + e.r, c.g + e.g, c.b + e.b});
+  }
+  void spread(int x, LinearRgb wanted, LinearRgb got) {
+    if (!on_) return;
+    const LinearRgb e{wanted.r - got.r, wanted.g - got.g, wanted.b - got.b};
+    const auto add = [&](std::vector<LinearRgb>& row, size_t at, float share) {
+      row[at].r += e.r * share;
+      row[at].g += e.g * share;
+      row[at].b += e.b * share;
+    };
+    const size_t at = static_cast<size_t>(x) + 1;
+    add(here_, at + 1, 7 / 16.f);
+    add(below_, at - 1, 3 / 16.f);
+    add(below_, at, 5 / 16.f);
+    add(below_, at + 1, 1 / 16.f);
+  }
+
+ private:
+  bool on_;
+  std::vector<LinearRgb> here_, below_;
+};
+
+// The `count` entries nearest `c`, nearest first.
+std::vector<int> NearestEntries(const Palette& palette, Lab c, int count) {
+  std::vector<std::pair<float, int>> all(static_cast<size_t>(palette.size()));
+  for (int i = 0; i < palette.size(); ++i)
+    all[static_cast<size_t>(i)] = {OklabDistance2(c, palette.lab(i)), i};
+  count = std::min(count, palette.size());
+  std::partial_sort(all.begin(), all.begin() + count, all.end());
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i) out.push_back(all[static_cast<size_t>(i)].second);
+  return out;
+}
+
+}  // namespace
+
+LinearRgb ToLinear(Rgb c) {
+  const auto& t = DecodeTable();
+  return {t[c.r], t[c.g], t[c.b]};
+}
+
+Rgb FromLinear(LinearRgb c) {
+  return Rgb{Encode(c.r), Encode(c.g), Encode(c.b)};
+}
+
+Lab ToOklab(LinearRgb c) {
+  const float l = std::cbrt(0.4122214708f * c.r + 0.5363325363f * c.g + 0.0514459929f * c.b);
+  const float m = std::cbrt(0.2119034982f * c.r + 0.6806995451f * c.g + 0.1073969566f * c.b);
+  const float s = std::cbrt(0.0883024619f * c.r + 0.2817188376f * c.g + 0.6299787005f * c.b);
+  return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
+          1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
+          0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
+}
+
+float OklabDistance2(Lab x, Lab y) {
+  const float dl = x.L - y.L, da = x.a - y.a, db = x.b - y.b;
+  return dl * dl + da * da + db * db;
+}
+
+float Chroma(Lab c) {
+  return std::sqrt(c.a * c.a + c.b * c.b);
+}
+
+Palette::Palette(std::vector<Rgb> colors, int first) : colors_(std::move(colors)), first_(first) {
+  for (Rgb c : colors_) {
+    linear_.push_back(ToLinear(c));
+    labs_.push_back(ToOklab(c));
+  }
+}
+
+const Palette& Palette::Of(Kind kind) {
+  static const Palette k256Palette = [] {
+    static const uint8_t kLevels[] = {0, 95, 135, 175, 215, 255};
+    std::vector<Rgb> colors;
+    for (uint8_t r : kLevels)
+      for (uint8_t g : kLevels)
+        for (uint8_t b : kLevels) colors.push_back(Rgb{r, g, b});
+    for (int i = 0; i < 24; ++i) {
+      const auto v = static_cast<uint8_t>(8 + 10 * i);
+      colors.push_back(Rgb{v, v, v});
+    }
+    return Palette(std::move(colors), 16);
+  }();
+  static const std::vector<Rgb> kBasic = {
+      {0, 0, 0},     {205, 0, 0},     {0, 205, 0},     {205, 205, 0},  {0, 0, 238}, {205, 0, 205},
+      {0, 205, 205}, {229, 229, 229}, {127, 127, 127}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+      {92, 92, 255}, {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+  static const Palette k16Palette(kBasic, 0);
+  static const Palette k8Palette(std::vector<Rgb>(kBasic.begin(), kBasic.begin() + 8), 0);
+  return kind == k256 ? k256Palette : kind == k16 ? k16Palette : k8Palette;
+}
+
+int Palette::nearest(Lab c) const {
+  int best = 0;
+  float bestDistance = OklabDistance2(c, labs_[0]);
+  for (size_t i = 1; i < labs_.size(); ++i) {
+    const float d = OklabDistance2(c, labs_[i]);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int>(i);
+    }
+  }
+  return best;
+}
+
+std::vector<uint8_t> ReduceColors(const RgbImage& image, const Palette& palette, bool dither) {
+  const int w = image.width(), h = image.height();
+  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+  Diffusion diffusion(w, dither);
+  for (int y = 0; y < h; ++y) {
+    diffusion.nextRow();
+    const Rgb* px = image.row(y);
+    for (int x = 0; x < w; ++x) {
+      const LinearRgb want = diffusion.wanted(x, ToLinear(px[x]));
+      const int i = palette.nearest(dither ? ToOklab(want) : ToOklab(px[x]));
+      out[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(i);
+      diffusion.spread(x, want, palette.linear(i));
+    }
+  }
+  return out;
+}
+
+CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const Palette& palette,
+                          bool dither, float coverage) {
+  // A glyph near its own colour matters less than the cell's mix, which is what a reader sees
+  // from a distance; a quarter keeps it a contrasting shade.
+  constexpr float kGlyphWeight = 0.25f;
+  // The nearest few of each side hold the best pair; 8 × 8 keeps the 256 colours quick.
+  constexpr int kCandidates = 8;
+  const int w = boxes.width(), h = boxes.height();
+  CellPairs out;
+  out.box.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  out.glyph.resize(out.box.size());
+  Diffusion diffusion(w, dither);
+  for (int y = 0; y < h; ++y) {
+    diffusion.nextRow();
+    for (int x = 0; x < w; ++x) {
+      const LinearRgb want = diffusion.wanted(x, ToLinear(boxes.at(x, y)));
+      const Lab wantLab = ToOklab(want), shade = ToOklab(glyphs.at(x, y));
+      const std::vector<int> boxEntries = NearestEntries(palette, wantLab, kCandidates);
+      const std::vector<int> glyphEntries = NearestEntries(palette, shade, kCandidates + 1);
+      int bestBox = boxEntries[0], bestGlyph = -1;
+      float bestCost = 0;
+      for (int b : boxEntries)
+        for (int g : glyphEntries) {
+          if (g == b) continue;
+          const float cost =
+              OklabDistance2(ToOklab(Mix(palette.linear(b), palette.linear(g), coverage)),
+                             wantLab) +
+              kGlyphWeight * OklabDistance2(palette.lab(g), shade);
+          if (bestGlyph < 0 || cost < bestCost) {
+            bestCost = cost;
+            bestBox = b;
+            bestGlyph = g;
+          }
+        }
+      const size_t at = static_cast<size_t>(y) * w + x;
+      out.box[at] = static_cast<uint8_t>(bestBox);
+      out.glyph[at] = static_cast<uint8_t>(bestGlyph);
+      diffusion.spread(x, want, Mix(palette.linear(bestBox), palette.linear(bestGlyph), coverage));
+    }
+  }
+  return out;
+}
+
+}  // namespace tessitype

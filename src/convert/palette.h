@@ -1,0 +1,77 @@
+#pragma once
+// Terminal palettes and colour reduction to them, judged in OKLab so that a colour keeps its
+// hue where the palette has one near it instead of falling to the nearest grey in RGB.
+
+#include <cstdint>
+#include <vector>
+
+#include "base/export.h"
+#include "convert/rgb_image.h"
+
+TESSITYPE_EXPORT_BEGIN
+namespace tessitype {
+
+// OKLab: L from 0 (black) to 1 (white); a and b the green-red and blue-yellow axes.
+struct Lab {
+  float L, a, b;
+};
+
+// A colour in linear light, each channel 0..1.
+struct LinearRgb {
+  float r, g, b;
+};
+
+LinearRgb ToLinear(Rgb c);
+Rgb FromLinear(LinearRgb c);  // rounded, clamped
+Lab ToOklab(LinearRgb c);
+inline Lab ToOklab(Rgb c) {
+  return ToOklab(ToLinear(c));
+}
+float OklabDistance2(Lab x, Lab y);  // squared Euclidean distance
+float Chroma(Lab c);
+
+class Palette {
+ public:
+  enum Kind { k256, k16, k8 };
+  // xterm's 6 × 6 × 6 cube and 24 greys (codes 16-255: the first sixteen are the terminal's
+  // own choice); the 16 basic colours as xterm shows them; the first eight of those.
+  static const Palette& Of(Kind kind);
+
+  int size() const { return static_cast<int>(colors_.size()); }
+  Rgb color(int i) const { return colors_[static_cast<size_t>(i)]; }
+  // The number a terminal knows entry `i` by: 16-255 for k256, 0-15 otherwise.
+  int code(int i) const { return i + first_; }
+  // The entry nearest `c` in OKLab.
+  int nearest(Lab c) const;
+  int nearest(Rgb c) const { return nearest(ToOklab(c)); }
+  Lab lab(int i) const { return labs_[static_cast<size_t>(i)]; }
+  LinearRgb linear(int i) const { return linear_[static_cast<size_t>(i)]; }
+
+ private:
+  Palette(std::vector<Rgb> colors, int first);
+  std::vector<Rgb> colors_;
+  std::vector<Lab> labs_;
+  std::vector<LinearRgb> linear_;
+  int first_ = 0;
+};
+
+// Each pixel of `image` as the index of a palette entry, row by row. With `dither` the error of
+// each choice is spread to the pixels not yet chosen (Floyd–Steinberg).
+std::vector<uint8_t> ReduceColors(const RgbImage& image, const Palette& palette, bool dither);
+
+// Cells drawn as a box of one colour with a glyph of another on it: the box and glyph entries
+// of each cell.
+struct CellPairs {
+  std::vector<uint8_t> box, glyph;
+};
+
+// The box and glyph entries of cells whose wanted colours are `boxes` and `glyphs`, chosen
+// together: a glyph covering `coverage` of its cell, the eye sees their mix, which is kept
+// nearest the wanted box colour (the cell's colour), with the glyph near its own colour and
+// never the box's entry (it would vanish). With `dither` the error of each cell's mix is spread
+// to the cells not yet chosen.
+CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const Palette& palette,
+                          bool dither, float coverage);
+
+}  // namespace tessitype
+TESSITYPE_EXPORT_END
