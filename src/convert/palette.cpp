@@ -86,6 +86,13 @@ std::vector<int> NearestEntries(const Palette& palette, Lab c, int count) {
   return out;
 }
 
+// A glyph is a shade of its cell's colour: one lighter or darker in another hue would draw
+// colour the picture does not have, where a few palettes have no grey near.
+float HueHeavyDistance2(Lab x, Lab y) {
+  const float dl = x.L - y.L, da = x.a - y.a, db = x.b - y.b;
+  return dl * dl + 4 * (da * da + db * db);
+}
+
 }  // namespace
 
 LinearRgb ToLinear(Rgb c) {
@@ -176,9 +183,9 @@ std::vector<uint8_t> ReduceColors(const RgbImage& image, const Palette& palette,
 
 CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const Palette& palette,
                           bool dither, float coverage) {
-  // A glyph near its own colour matters less than the cell's mix, which is what a reader sees
-  // from a distance; a quarter keeps it a contrasting shade.
-  constexpr float kGlyphWeight = 0.25f;
+  // The mix is what a reader sees from a distance; each side near its own colour keeps the
+  // glyph's contrast on its box, and counts for less.
+  constexpr float kSideWeight = 1.f;
   // The nearest few of each side hold the best pair; 8 × 8 keeps the 256 colours quick.
   constexpr int kCandidates = 8;
   const int w = boxes.width(), h = boxes.height();
@@ -190,7 +197,9 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
     diffusion.nextRow();
     for (int x = 0; x < w; ++x) {
       const LinearRgb want = diffusion.wanted(x, ToLinear(boxes.at(x, y)));
-      const Lab wantLab = ToOklab(want), shade = ToOklab(glyphs.at(x, y));
+      const LinearRgb glyph = ToLinear(glyphs.at(x, y));
+      const LinearRgb wantMix = Mix(want, glyph, coverage);
+      const Lab wantLab = ToOklab(want), shade = ToOklab(glyph), mixLab = ToOklab(wantMix);
       const std::vector<int> boxEntries = NearestEntries(palette, wantLab, kCandidates);
       const std::vector<int> glyphEntries = NearestEntries(palette, shade, kCandidates + 1);
       int bestBox = boxEntries[0], bestGlyph = -1;
@@ -199,9 +208,9 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
         for (int g : glyphEntries) {
           if (g == b) continue;
           const float cost =
-              OklabDistance2(ToOklab(Mix(palette.linear(b), palette.linear(g), coverage)),
-                             wantLab) +
-              kGlyphWeight * OklabDistance2(palette.lab(g), shade);
+              OklabDistance2(ToOklab(Mix(palette.linear(b), palette.linear(g), coverage)), mixLab) +
+              kSideWeight * (OklabDistance2(palette.lab(b), wantLab) +
+                             HueHeavyDistance2(palette.lab(g), shade));
           if (bestGlyph < 0 || cost < bestCost) {
             bestCost = cost;
             bestBox = b;
@@ -211,7 +220,8 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
       const size_t at = static_cast<size_t>(y) * w + x;
       out.box[at] = static_cast<uint8_t>(bestBox);
       out.glyph[at] = static_cast<uint8_t>(bestGlyph);
-      diffusion.spread(x, want, Mix(palette.linear(bestBox), palette.linear(bestGlyph), coverage));
+      diffusion.spread(x, wantMix,
+                       Mix(palette.linear(bestBox), palette.linear(bestGlyph), coverage));
     }
   }
   return out;
