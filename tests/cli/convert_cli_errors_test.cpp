@@ -54,6 +54,11 @@ TEST(ConvertCliErrors, BadCommandLinesSayWhyInOneLineAndExit2) {
       {pic, "-o"},
       {"--style", "bogus", pic},
       {"--dither=1", pic},
+      // Nothing for --dither to spread: no symbol set ramp and no reduced colours.
+      {"--dither", "--style", "blocks", pic},
+      {"--dither", "--style", "blocks", "-f", "ansi", "--colors", "truecolor", pic},
+      {"--dither", "--sentence", "AB", "-f", "html", pic},
+      {"--colors", "4", pic},
   };
   for (const auto& args : cases) {
     auto r = RunConvert(args);
@@ -83,6 +88,9 @@ TEST(ConvertCliErrors, MessagesNameTheOptionAsItWasWritten) {
       {{"--bogus=1", "p.png"}, "unknown option --bogus"},
       {{"--s", "ab", "p.png"}, "unknown option --s"},  // --set, --symbol, --sentence...
       {{"-x", "p.png"}, "unknown option -x"},
+      {{"--dither", "--style", "blocks", "-f", "png", "-o", "a.png", "p.png"},
+       "--dither applies to the symbol set modes of the text and fill styles and to ansi output "
+       "in 256, 16 or 8 colours; this art has neither"},
   };
   for (const auto& [args, message] : cases) {
     const std::string err = RunConvert(args).err;

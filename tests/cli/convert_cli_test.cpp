@@ -431,6 +431,46 @@ TEST(ConvertCliStyles, DitherMixesAFlatGrey) {
   }
 }
 
+// --dither spreads the colour error where ANSI colours are reduced, in every style, and
+// changes nothing else there; 8 colours write only SGR 30-37 and 40-47.
+TEST(ConvertCliStyles, DitherSpreadsTheErrorOfReducedColours) {
+  TempDir dir;
+  RgbImage ramp(24, 12);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 24; ++x)
+      ramp.at(x, y) = Rgb{uint8_t(150 + 3 * x), uint8_t(100 + 3 * x), uint8_t(80 + 2 * y)};
+  SavePicture(ramp, dir / "skin.png");
+  const struct {
+    const char* style;
+    const char* colors;
+    bool changes;
+  } cases[] = {
+      {"blocks", "16", true},  {"fill", "16", true},    {"text", "16", true},
+      {"blocks", "8", true},   {"blocks", "256", true}, {"fill", "truecolor", false},
+      {"text", "none", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.style) + " " + c.colors);
+    // A one-symbol set keeps the symbols the same, so only the colours can change.
+    std::vector<std::string> args = {"-f",    "ansi", "--style", c.style, "--colors",      c.colors,
+                                     "--set", "#",    "-w",      "24",    dir / "skin.png"};
+    const auto plain = RunConvert(args);
+    args.insert(args.begin(), "--dither");
+    const auto dithered = RunConvert(args);
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    ASSERT_EQ(dithered.exitCode, 0) << dithered.err;
+    EXPECT_EQ(plain.out != dithered.out, c.changes);
+    if (std::string(c.colors) == "8")
+      for (const std::string& out : {plain.out, dithered.out})
+        for (size_t at = out.find("\x1b["); at != std::string::npos;
+             at = out.find("\x1b[", at + 1)) {
+          const int code = std::atoi(out.c_str() + at + 2);
+          EXPECT_TRUE((code >= 30 && code <= 37) || (code >= 40 && code <= 47) || code == 0)
+              << code;
+        }
+  }
+}
+
 // A transparent logo keeps its transparent part as background with --invert, as text and as a
 // picture: the light end of the inverted set is for the logo's white alone.
 TEST(ConvertCliStyles, TransparencyStaysBackgroundWithInvert) {
