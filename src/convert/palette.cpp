@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 namespace tessitype {
 
@@ -193,9 +195,34 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
   out.box.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
   out.glyph.resize(out.box.size());
   Diffusion diffusion(w, dither);
+  // Each pair's mix in OKLab, worked out when first needed (a cube root a channel).
+  const size_t n = static_cast<size_t>(palette.size());
+  std::vector<Lab> mixes(n * n);
+  std::vector<bool> known(n * n, false);
+  const auto mixOf = [&](int b, int g) {
+    const size_t at = static_cast<size_t>(b) * n + static_cast<size_t>(g);
+    if (!known[at]) {
+      mixes[at] = ToOklab(Mix(palette.linear(b), palette.linear(g), coverage));
+      known[at] = true;
+    }
+    return mixes[at];
+  };
+  std::unordered_map<uint64_t, std::pair<uint8_t, uint8_t>> chosen;
   for (int y = 0; y < h; ++y) {
     diffusion.nextRow();
     for (int x = 0; x < w; ++x) {
+      const size_t at = static_cast<size_t>(y) * w + x;
+      // Without dithering a cell's pair depends on its two colours alone: a picture repeats
+      // them.
+      const uint64_t key = uint64_t{ToTColor(boxes.at(x, y))} << 24 | ToTColor(glyphs.at(x, y));
+      if (!dither) {
+        const auto seen = chosen.find(key);
+        if (seen != chosen.end()) {
+          out.box[at] = seen->second.first;
+          out.glyph[at] = seen->second.second;
+          continue;
+        }
+      }
       const LinearRgb want = diffusion.wanted(x, ToLinear(boxes.at(x, y)));
       const LinearRgb glyph = ToLinear(glyphs.at(x, y));
       const LinearRgb wantMix = Mix(want, glyph, coverage);
@@ -207,19 +234,18 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
       for (int b : boxEntries)
         for (int g : glyphEntries) {
           if (g == b) continue;
-          const float cost =
-              OklabDistance2(ToOklab(Mix(palette.linear(b), palette.linear(g), coverage)), mixLab) +
-              kSideWeight * (OklabDistance2(palette.lab(b), wantLab) +
-                             HueHeavyDistance2(palette.lab(g), shade));
+          const float cost = OklabDistance2(mixOf(b, g), mixLab) +
+                             kSideWeight * (OklabDistance2(palette.lab(b), wantLab) +
+                                            HueHeavyDistance2(palette.lab(g), shade));
           if (bestGlyph < 0 || cost < bestCost) {
             bestCost = cost;
             bestBox = b;
             bestGlyph = g;
           }
         }
-      const size_t at = static_cast<size_t>(y) * w + x;
       out.box[at] = static_cast<uint8_t>(bestBox);
       out.glyph[at] = static_cast<uint8_t>(bestGlyph);
+      if (!dither) chosen.emplace(key, std::make_pair(out.box[at], out.glyph[at]));
       diffusion.spread(x, wantMix,
                        Mix(palette.linear(bestBox), palette.linear(bestGlyph), coverage));
     }
