@@ -24,6 +24,7 @@
 #include "export/save_types.h"
 #include "pictures/picture_file.h"
 #include "render/art_renderer.h"
+#include "settings/settings.h"
 
 namespace tessitype {
 
@@ -72,7 +73,7 @@ ImagePage::ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* paren
   BuildRtfSheet();
 }
 
-void ImagePage::Start() {
+void ImagePage::Start(const Settings& settings) {
   // The open and save dialogs start in the folders beside the program.
   OpenImageEnDialog1.initialDir = QString::fromStdString(context_.folders.imagesDir);
   SaveDialog1.initialDir = QString::fromStdString(context_.SavesDir());
@@ -100,6 +101,15 @@ void ImagePage::Start() {
   ImageASCII->SetPicture(nullptr);
   ImageColorBG->SetColor(ToQColor(bgColor_));
   ColorDialog1 = bgColor_;
+  // The stored style; a word of no entry shows Text and stays stored until another is chosen.
+  styleSetting_ = settings.artStyle;
+  int style = 0;
+  for (size_t i = 0; i < StyleEntries().size(); ++i)
+    if (settings.artStyle == StyleEntries()[i].settingName) style = static_cast<int>(i);
+  {
+    const QSignalBlocker block(ComboBoxStyle);
+    ComboBoxStyle->setCurrentIndex(style);
+  }
   // The first preset symbol set is the active one.
   const QSignalBlocker block(ComboBoxSet);
   ComboBoxSet->setCurrentIndex(0);

@@ -37,6 +37,18 @@ class RadioGroup;
 class TextPanel;
 struct PageContext;
 
+struct Settings;
+
+// The Style drop-down's entries, in its order: the style, the word the settings file keeps for
+// it (the command line's --style name), and the language key of its caption (whose English
+// text is the design caption). A new style is one row here and its key in the language files.
+struct StyleEntry {
+  ArtStyle style;
+  const char* settingName;
+  const char* captionKey;
+};
+const std::vector<StyleEntry>& StyleEntries();
+
 // The picture open dialog's type list: the common graphic files, all files, then one entry
 // per format.
 std::vector<FileFilter> PictureOpenFilter();
@@ -49,8 +61,12 @@ class ImagePage : public QWidget {
   ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* parent = nullptr);
 
   QWidget* RtfSheet() const { return TabSheetRTF; }
-  // The start values: no picture, no adjustment, white background, the first preset set.
-  void Start();
+  // The start values: no picture, no adjustment, white background, the first preset set, and
+  // the stored style (Text for a word no entry has).
+  void Start(const Settings& settings);
+  // The style's word: the chosen entry's, or the stored word while the drop-down has not
+  // changed (so that a style this version lacks is kept).
+  void StoreSettings(Settings& settings) const;
 
   // The picture.
   void OpenSourceImage();
@@ -70,9 +86,8 @@ class ImagePage : public QWidget {
   void CustomClicked();
   void CustomModeClicked();
   void CustomSymbolsChanged();
-  // Fill or Blocks toggled: the other one goes off, and the art is converted again.
-  void FillClicked() { StyleClicked(CheckBoxFill); }
-  void BlocksClicked() { StyleClicked(CheckBoxBlocks); }
+  // Another entry of the Style drop-down: the art is converted in that style.
+  void StyleChanged();
   void BackgroundSwatchHovered();
   void ChooseBackground();
 
@@ -144,11 +159,10 @@ class ImagePage : public QWidget {
   QLabel* LabelSymbol = nullptr;
   LimitedEdit* EditSymbol = nullptr;
   QCheckBox* CheckBoxRandom = nullptr;
-  // Dithering and the fill and block styles: options of this run only, saved nowhere. Fill
-  // and Blocks exclude each other.
+  // Dithering is an option of this run only; the style is kept in the settings file.
   QCheckBox* CheckBoxDither = nullptr;
-  QCheckBox* CheckBoxFill = nullptr;
-  QCheckBox* CheckBoxBlocks = nullptr;
+  QLabel* LabelStyle = nullptr;
+  QComboBox* ComboBoxStyle = nullptr;
   QLabel* LabelBG = nullptr;
   ColorSwatch* ImageColorBG = nullptr;
   QLabel* LabelFontSize = nullptr;
@@ -172,7 +186,6 @@ class ImagePage : public QWidget {
   void BuildSymbolsStrip(QWidget* page, QGridLayout* grid);
   void AddShortcutsAndSliderTips();
   void BuildRtfSheet();
-  void StyleClicked(QCheckBox* which);
   // Loads `path` into the preview and the working image and converts. Throws Error naming
   // the file when it cannot be read; nothing changes then.
   void LoadSourcePicture(const QString& path);
@@ -205,6 +218,7 @@ class ImagePage : public QWidget {
   std::string rotationText_;
   std::shared_ptr<const ArtLayout> layout_;  // the art's cells in the art font; null before any
   bool richEditCurrent_ = false;             // RichEdit1 holds the current art lines
+  std::string styleSetting_ = "text";        // the style's word for the settings file
 };
 
 }  // namespace tessitype

@@ -24,6 +24,7 @@
 #include "app/widget_texts.h"
 #include "convert/art_plan.h"
 #include "convert/converter.h"
+#include "i18n/language_keys.h"
 
 namespace tessitype {
 
@@ -208,9 +209,6 @@ void ImagePage::BuildOptionsGroup(QVBoxLayout* column) {
   options->addWidget(CheckBoxRandom, 0, 2, 1, 2);
   options->addWidget(LabelBG, 1, 0);
   options->addWidget(ImageColorBG, 1, 1);
-  // The box colour goes with the background colour.
-  CheckBoxFill = Named(new QCheckBox("Fill", GroupBoxOptions), "CheckBoxFill");
-  options->addWidget(CheckBoxFill, 1, 2, 1, 2);
   options->addWidget(LabelFontSize, 2, 0);
   options->addWidget(TrackBarSize, 2, 1, 1, 2);
   options->addWidget(EditImageSize, 2, 3);
@@ -236,12 +234,15 @@ void ImagePage::BuildSymbolsStrip(QWidget* page, QGridLayout* grid) {
   EditSymbols = Named(new QLineEdit(PanelSymbols), "EditSymbols");
   EditSymbols->setEnabled(false);
   strip->addWidget(EditSymbols, 1);
-  // Dithering changes how symbols are chosen, so it sits with them.
+  // Dithering changes how symbols are chosen, so it sits with them, and the style with both.
   CheckBoxDither = Named(new QCheckBox("Dither", PanelSymbols), "CheckBoxDither");
   strip->addWidget(CheckBoxDither);
-  // Blocks leave the symbols aside altogether; the options group has no room left for it.
-  CheckBoxBlocks = Named(new QCheckBox("Blocks", PanelSymbols), "CheckBoxBlocks");
-  strip->addWidget(CheckBoxBlocks);
+  LabelStyle = Label(PanelSymbols, "LabelStyle", "Style:", 0, 0);
+  strip->addWidget(LabelStyle);
+  ComboBoxStyle = Named(new QComboBox(PanelSymbols), "ComboBoxStyle");
+  for (const StyleEntry& entry : StyleEntries())
+    ComboBoxStyle->addItem(QString::fromUtf8(FindLanguageKey(entry.captionKey)->englishText));
+  strip->addWidget(ComboBoxStyle);
 }
 
 void ImagePage::AddShortcutsAndSliderTips() {

@@ -226,8 +226,8 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
       {"CheckBoxRandom", &QCheckBox::toggled, [](TForm1& f) { f.image_->RandomClicked(); }},
       {"CheckBoxCustom", &QCheckBox::toggled, [](TForm1& f) { f.image_->CustomClicked(); }},
       {"CheckBoxDither", &QCheckBox::toggled, [](TForm1& f) { f.image_->ConvertImage(); }},
-      {"CheckBoxFill", &QCheckBox::toggled, [](TForm1& f) { f.image_->FillClicked(); }},
-      {"CheckBoxBlocks", &QCheckBox::toggled, [](TForm1& f) { f.image_->BlocksClicked(); }},
+      {"ComboBoxStyle", &QComboBox::currentIndexChanged,
+       [](TForm1& f) { f.image_->StyleChanged(); }},
       {"RadioGroupCustom", &RadioGroup::itemClicked,
        [](TForm1& f) { f.image_->CustomModeClicked(); }},
       {"EditSymbols", &QLineEdit::textChanged, [](TForm1& f) { f.image_->CustomSymbolsChanged(); }},
@@ -327,7 +327,7 @@ void TForm1::FormCreate() {
   context_.artFont = FontSpec{};
   context_.artFont.family = "Courier New";
   context_.artFont.pointSize = 8;
-  image_->Start();
+  image_->Start(settings);
   editor_->ArtFontChanged();
   // The banner is drawn once so its page is not blank.
   text_->BuildTextBanner();
@@ -346,6 +346,7 @@ void TForm1::FormClose() {
   settings.firstStart = firstStart;
   text_->StoreSettings(settings);
   editor_->StoreSettings(settings);
+  image_->StoreSettings(settings);
   try {
     WriteSettings(paths_.settingsFile, settings);
   } catch (const std::exception& e) {

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -17,6 +16,7 @@
 #include "app/translators.h"
 #include "convert/converter.h"
 #include "render/art_renderer.h"
+#include "settings/settings.h"
 
 namespace tessitype {
 
@@ -36,6 +36,15 @@ class ArtViewPicture : public ViewPicture {
 };
 
 }  // namespace
+
+const std::vector<StyleEntry>& StyleEntries() {
+  static const std::vector<StyleEntry> entries = {
+      {ArtStyle::kText, "text", "ComboBoxStyle->Items->Strings[0]"},
+      {ArtStyle::kFill, "fill", "ComboBoxStyle->Items->Strings[1]"},
+      {ArtStyle::kBlocks, "blocks", "ComboBoxStyle->Items->Strings[2]"},
+  };
+  return entries;
+}
 
 void ImagePage::RandomClicked() {
   ConvertImage();
@@ -64,13 +73,14 @@ void ImagePage::CustomSymbolsChanged() {
   if (EditSymbols->hasFocus() && !EditSymbols->text().isEmpty()) ConvertImage();
 }
 
-void ImagePage::StyleClicked(QCheckBox* which) {
-  QCheckBox* other = which == CheckBoxFill ? CheckBoxBlocks : CheckBoxFill;
-  if (which->isChecked() && other->isChecked()) {
-    const QSignalBlocker quiet(other);
-    other->setChecked(false);
-  }
+void ImagePage::StyleChanged() {
+  const int index = ComboBoxStyle->currentIndex();
+  if (index >= 0) styleSetting_ = StyleEntries()[index].settingName;
   ConvertImage();
+}
+
+void ImagePage::StoreSettings(Settings& settings) const {
+  settings.artStyle = styleSetting_;
 }
 
 void ImagePage::BackgroundSwatchHovered() {
@@ -98,9 +108,8 @@ ConvertOptions ImagePage::GatherConvertOptions() const {
   options.bgColor = bgColor_;
   options.fontSize = fontSize_;
   options.dither = CheckBoxDither->isChecked();
-  options.style = CheckBoxBlocks->isChecked() ? ArtStyle::kBlocks
-                  : CheckBoxFill->isChecked() ? ArtStyle::kFill
-                                              : ArtStyle::kText;
+  const int style = ComboBoxStyle->currentIndex();
+  options.style = style >= 0 ? StyleEntries()[style].style : ArtStyle::kText;
   return options;
 }
 

@@ -87,8 +87,10 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"Messages->UnknownError", "Messages", "UnknownError", TextKind::Message, -1,
        "Unknown error"},
       {"CheckBoxDither->Caption", "Form1", "CheckBoxDither", TextKind::Caption, -1, "Dither"},
-      {"CheckBoxFill->Caption", "Form1", "CheckBoxFill", TextKind::Caption, -1, "Fill"},
-      {"CheckBoxBlocks->Caption", "Form1", "CheckBoxBlocks", TextKind::Caption, -1, "Blocks"},
+      {"LabelStyle->Caption", "Form1", "LabelStyle", TextKind::Caption, -1, "Style:"},
+      {"ComboBoxStyle->Items->Strings[0]", "Form1", "ComboBoxStyle", TextKind::Item, 0, "Text"},
+      {"ComboBoxStyle->Items->Strings[1]", "Form1", "ComboBoxStyle", TextKind::Item, 1, "Fill"},
+      {"ComboBoxStyle->Items->Strings[2]", "Form1", "ComboBoxStyle", TextKind::Item, 2, "Blocks"},
   }};
   return keys;
 }

@@ -26,6 +26,7 @@ Settings ReadSettings(const std::string& iniPath) {
   s.TextChar = file.readString(kSection, "TextChar", defaults.TextChar);
   s.TextCharBG = file.readString(kSection, "TextCharBG", defaults.TextCharBG);
   s.textType = file.readInteger(kSection, "textType", defaults.textType);
+  s.artStyle = file.readString(kSection, "artStyle", defaults.artStyle);
   return s;
 }
 
@@ -41,6 +42,7 @@ void WriteSettings(const std::string& iniPath, const Settings& s) {
   file.writeString(kSection, "TextChar", s.TextChar);
   file.writeString(kSection, "TextCharBG", s.TextCharBG);
   file.writeInteger(kSection, "textType", s.textType);
+  file.writeString(kSection, "artStyle", s.artStyle);
   file.save();
 }
 
