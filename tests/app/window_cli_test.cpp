@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
@@ -208,7 +207,7 @@ const Case kCases[] = {
      {"--style", "blocks", "-w", "17"},
      [](TForm1& f, ScriptedDialogs&) {
        Slide(f, "TrackBarSize", 17);
-       Click(f, "CheckBoxBlocks");
+       ChooseStyle(f, ArtStyle::kBlocks);
      },
      "pic.png",
      "blocks.htm",

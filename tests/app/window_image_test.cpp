@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "base/whole_number.h"
 #include "convert/converter.h"
 #include "convert/image_ops.h"
+#include "i18n/language_keys.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -505,7 +507,7 @@ TEST_F(WindowImage, SymbolOptionsEnableTheirPartnersAndConvertAgain) {
   EXPECT_FALSE(Find<LimitedEdit>(f(), "EditSymbol")->isEnabled());
 }
 
-// Dither and Fill: the converter's options of the same names, each a conversion.
+// Dither and the Fill style: the converter's options of those names, each a conversion.
 TEST_F(WindowImage, DitherAndFillConvertWithThoseOptions) {
   Open(TestPicture(40, 30));
   const RgbImage& working = f().Image().WorkingImage().picture();
@@ -514,7 +516,7 @@ TEST_F(WindowImage, DitherAndFillConvertWithThoseOptions) {
   Find<QCheckBox>(f(), "CheckBoxDither")->click();
   options.dither = true;
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
-  Find<QCheckBox>(f(), "CheckBoxFill")->click();
+  ChooseStyle(f(), ArtStyle::kFill);
   options.style = ArtStyle::kFill;
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
   // The first cell's box, above its glyphs, in the pixel's colour.
@@ -522,20 +524,17 @@ TEST_F(WindowImage, DitherAndFillConvertWithThoseOptions) {
   EXPECT_EQ(filled.at(0, 0), working.at(0, 0));
   EXPECT_NE(filled, plain);
   Find<QCheckBox>(f(), "CheckBoxDither")->click();
-  Find<QCheckBox>(f(), "CheckBoxFill")->click();
+  ChooseStyle(f(), ArtStyle::kText);
   EXPECT_EQ(f().Image().ArtPicture(), plain);
 }
 
-// Blocks: a cell per two pixel rows, drawn as two rectangles of their colours; Fill and
-// Blocks turn each other off.
-TEST_F(WindowImage, BlocksDrawTwoPixelRowsACellAndExcludeFill) {
+// Blocks: a cell per two pixel rows, drawn as two rectangles of their colours; another style
+// chosen after it converts in that style.
+TEST_F(WindowImage, BlocksDrawTwoPixelRowsACell) {
   Open(TestPicture(40, 30));
   const RgbImage& working = f().Image().WorkingImage().picture();
-  auto* fill = Find<QCheckBox>(f(), "CheckBoxFill");
-  auto* blocks = Find<QCheckBox>(f(), "CheckBoxBlocks");
-  fill->click();
-  blocks->click();
-  EXPECT_FALSE(fill->isChecked());
+  ChooseStyle(f(), ArtStyle::kFill);
+  ChooseStyle(f(), ArtStyle::kBlocks);
   ConvertOptions options;
   options.style = ArtStyle::kBlocks;
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
@@ -546,10 +545,92 @@ TEST_F(WindowImage, BlocksDrawTwoPixelRowsACellAndExcludeFill) {
   EXPECT_EQ(art.at(5, 5), working.at(0, 0));
   EXPECT_EQ(art.at(0, 7), working.at(0, 1));
   EXPECT_EQ(art.at(6, 0), working.at(1, 0));
-  fill->click();
-  EXPECT_FALSE(blocks->isChecked());
+  ChooseStyle(f(), ArtStyle::kFill);
   options.style = ArtStyle::kFill;
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+}
+
+// Each entry of the Style drop-down converts in its style (the fill and block styles paint
+// the first cell's corner in the first pixel's colour, the text style leaves it background),
+// and the chosen style is the one the next start shows and converts in.
+TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
+  const RgbImage picture = TestPicture(40, 30);
+  for (const StyleEntry& entry : StyleEntries()) {
+    SCOPED_TRACE(entry.settingName);
+    WindowHarness h;
+    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+    const QString path = h.WritePicture("pic.png", picture);
+    for (int run = 0; run < 2; ++run) {
+      TForm1& f = h.Start(true);
+      auto* combo = Find<QComboBox>(f, "ComboBoxStyle");
+      if (run == 0) {
+        EXPECT_EQ(combo->currentIndex(), 0);  // a file without the key: Text
+        ChooseStyle(f, entry.style);
+      }
+      EXPECT_EQ(combo->currentIndex(), &entry - StyleEntries().data());
+      h.dialogs.openAnswers.push_back(path);
+      Find<QPushButton>(f, "ButtonOpenImage")->click();
+      const RgbImage& working = f.Image().WorkingImage().picture();
+      ConvertOptions options;
+      options.style = entry.style;
+      EXPECT_EQ(f.Image().ArtLines(), ConvertImage(working, options).artLines);
+      EXPECT_EQ(f.Image().ArtPicture().at(0, 0) == working.at(0, 0),
+                entry.style != ArtStyle::kText);
+      h.Close();
+      EXPECT_NE(h.ReadSettingsText().find(std::string("artStyle=") + entry.settingName + "\r\n"),
+                std::string::npos);
+    }
+  }
+}
+
+// A stored style this version does not know shows Text, and stays stored until the user
+// chooses another.
+TEST(WindowStyle, AnUnknownStoredStyleShowsTextAndIsKeptUntilAnotherIsChosen) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\nartStyle=sketch\r\n");
+  TForm1& f = h.Start(true);
+  EXPECT_EQ(Find<QComboBox>(f, "ComboBoxStyle")->currentIndex(), 0);
+  EXPECT_EQ(f.Image().GatherConvertOptions().style, ArtStyle::kText);
+  h.Close();
+  EXPECT_NE(h.ReadSettingsText().find("artStyle=sketch\r\n"), std::string::npos);
+  ChooseStyle(h.Start(true), ArtStyle::kBlocks);
+  ChooseStyle(h.form(), ArtStyle::kText);
+  h.Close();
+  EXPECT_NE(h.ReadSettingsText().find("artStyle=text\r\n"), std::string::npos);
+}
+
+// The drop-down's entries and its label follow the language; the chosen entry stays.
+TEST(WindowStyle, TheEntriesAndTheLabelFollowTheLanguage) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  auto* combo = Find<QComboBox>(f, "ComboBoxStyle");
+  auto* label = Find<QLabel>(f, "LabelStyle");
+  ChooseStyle(f, ArtStyle::kBlocks);
+  const struct {
+    const char* menuItem;
+    std::vector<QString> texts;  // the label, then the entries
+  } languages[] = {
+      {"MLangRussian", {"Стиль:", "Текст", "Заливка", "Блоки"}},
+      {"MLangFrench", {"Style :", "Texte", "Remplir", "Blocs"}},
+      {"MLangArabic", {"النمط:", "نص", "تعبئة", "كتل"}},
+      {"MLangEnglish", {"Style:", "Text", "Fill", "Blocks"}},
+  };
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language.menuItem);
+    Find<QAction>(f, language.menuItem)->trigger();
+    EXPECT_EQ(label->text(), language.texts[0]);
+    ASSERT_EQ(combo->count(), static_cast<int>(StyleEntries().size()));
+    for (int i = 0; i < combo->count(); ++i) EXPECT_EQ(combo->itemText(i), language.texts[i + 1]);
+    EXPECT_EQ(combo->currentIndex(), 2);
+  }
+  // Each entry's key names its place in the drop-down.
+  for (size_t i = 0; i < StyleEntries().size(); ++i) {
+    const LanguageKey* key = FindLanguageKey(StyleEntries()[i].captionKey);
+    ASSERT_NE(key, nullptr);
+    EXPECT_STREQ(key->control, "ComboBoxStyle");
+    EXPECT_EQ(key->item, static_cast<int>(i));
+  }
 }
 
 TEST_F(WindowImage, TypingConvertsWithTheTypedSet) {
@@ -619,12 +700,9 @@ TEST_F(WindowImage, TransparentPartsOfAPictureStayBackground) {
   ASSERT_FALSE(working.opaque());
   ConvertOptions options;
   options.bgColor = 0;
-  auto* fill = Find<QCheckBox>(f(), "CheckBoxFill");
-  auto* blocks = Find<QCheckBox>(f(), "CheckBoxBlocks");
-  for (ArtStyle style : {ArtStyle::kText, ArtStyle::kFill, ArtStyle::kBlocks}) {
-    if (style == ArtStyle::kFill) fill->click();
-    if (style == ArtStyle::kBlocks) blocks->click();
-    options.style = style;
+  for (const StyleEntry& entry : StyleEntries()) {
+    ChooseStyle(f(), entry.style);
+    options.style = entry.style;
     EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
     const RgbImage& art = f().Image().ArtPicture();
     // The first row of cells lies on the transparent part; the logo shows in the middle.

@@ -252,7 +252,8 @@ std::pair<int, int> TextRoom(QWidget* w) {
   }
   if (auto* label = qobject_cast<QLabel*>(w))
     return {label->contentsRect().width(), label->fontMetrics().size(0, label->text()).width()};
-  return {w->width(), w->sizeHint().width()};  // check boxes and radio buttons
+  // Check boxes, radio buttons, and the Style drop-down (its longest entry).
+  return {w->width(), w->sizeHint().width()};
 }
 
 TEST(WindowLayout, EveryTextFitsItsControlInEveryLanguageAndNothingOverlaps) {
@@ -273,7 +274,8 @@ TEST(WindowLayout, EveryTextFitsItsControlInEveryLanguageAndNothingOverlaps) {
         int checked = 0;
         for (QWidget* w : Find<QWidget>(f, pageName)->findChildren<QWidget*>()) {
           const bool text = qobject_cast<QPushButton*>(w) || qobject_cast<QLabel*>(w) ||
-                            qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+                            qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) ||
+                            w->objectName() == "ComboBoxStyle";
           if (!text || !w->isVisible()) continue;
           ++checked;
           const std::string where = std::string(*item ? item : "start") + " " +

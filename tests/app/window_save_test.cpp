@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -157,16 +156,17 @@ TEST_F(WindowSave, TheRichTextFileReadsBackAsTheArtLinesInTheArtFont) {
             300 * 96);
 }
 
-// Fill and Blocks save their text and box colours: HTML with a box per cell (a UTF-8 page of
-// half blocks for Blocks), RTF with shading (U+2580 a cell for Blocks).
+// The Fill and Blocks styles save their text and box colours: HTML with a box per cell (a UTF-8
+// page of half blocks for Blocks), RTF with shading (U+2580 a cell for Blocks).
 TEST_F(WindowSave, FillAndBlockArtKeepTheirColoursInHtmlAndRtf) {
   Open("photo.png", 24, 18);
   const RgbImage& working = f().Image().WorkingImage().picture();
-  for (const char* box : {"CheckBoxFill", "CheckBoxBlocks"}) {
-    Find<QCheckBox>(f(), box)->click();
+  for (const ArtStyle style : {ArtStyle::kFill, ArtStyle::kBlocks}) {
+    const char* box = style == ArtStyle::kBlocks ? "blocks" : "fill";
+    ChooseStyle(f(), style);
     ConvertOptions options;
-    const bool blocks = std::string(box) == "CheckBoxBlocks";
-    options.style = blocks ? ArtStyle::kBlocks : ArtStyle::kFill;
+    const bool blocks = style == ArtStyle::kBlocks;
+    options.style = style;
     const ConvertResult art = ConvertImage(working, options);
     ASSERT_EQ(f().Image().ArtLines(), art.artLines) << box;
 

@@ -1,5 +1,6 @@
 #include "window_test_support.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
@@ -144,6 +145,16 @@ std::string WindowHarness::ReadSettingsText() const {
 std::string WindowHarness::MakeFolder(const std::string& name) const {
   QDir(dir_.path()).mkpath(QString::fromStdString(name));
   return Dir() + name + "/";
+}
+
+void ChooseStyle(const TForm1& form, ArtStyle style) {
+  const std::vector<StyleEntry>& entries = StyleEntries();
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].style != style) continue;
+    Find<QComboBox>(form, "ComboBoxStyle")->setCurrentIndex(static_cast<int>(i));
+    return;
+  }
+  throw std::logic_error("the Style drop-down has no such style");
 }
 
 std::string FileBytes(const std::string& path) {

@@ -141,6 +141,9 @@ T* Find(const QObject& root, const char* name) {
 CanvasModel* GridModel(const TForm1& form);
 std::vector<QToolButton*> KeyButtons(const TForm1& form);
 
+// Chooses `style` in the Image page's Style drop-down, as picking its entry does.
+void ChooseStyle(const TForm1& form, ArtStyle style);
+
 // A whole file's bytes ("" when it cannot be read).
 std::string FileBytes(const std::string& path);
 

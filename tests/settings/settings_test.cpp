@@ -25,7 +25,8 @@ constexpr const char* kFirstRunFile =
     "firstStart=0\r\n"
     "TextChar=@\r\n"
     "TextCharBG= \r\n"
-    "textType=0\r\n";
+    "textType=0\r\n"
+    "artStyle=text\r\n";
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -43,7 +44,7 @@ bool operator==(const Settings& a, const Settings& b) {
   return a.languageName == b.languageName && a.canvasWidth == b.canvasWidth &&
          a.canvasHeight == b.canvasHeight && a.cellWidth == b.cellWidth &&
          a.cellHeight == b.cellHeight && a.firstStart == b.firstStart && a.TextChar == b.TextChar &&
-         a.TextCharBG == b.TextCharBG && a.textType == b.textType;
+         a.TextCharBG == b.TextCharBG && a.textType == b.textType && a.artStyle == b.artStyle;
 }
 
 TEST(SettingsPath, ReplacesOrAppendsTheExtension) {
@@ -73,7 +74,7 @@ TEST_F(SettingsTest, FirstRunReadsDefaultsAndWritesTheDocumentedFile) {
 TEST_F(SettingsTest, OddValuesReadAsTheFormatSays) {
   Settings s = ReadFrom(
       "[OPTIONS]\nLANGUAGE=German\nCANVASWIDTH=0x20\ncanvasHeight=abc\ncellWidth=\n"
-      "cellHeight=-3\nFIRSTSTART=0\nTextChar= \ntextType=7\n");
+      "cellHeight=-3\nFIRSTSTART=0\nTextChar= \ntextType=7\nARTSTYLE=sketch\n");
   EXPECT_EQ(s.languageName, "German");
   EXPECT_EQ(s.canvasWidth, 32);
   EXPECT_EQ(s.canvasHeight, 100);
@@ -83,6 +84,7 @@ TEST_F(SettingsTest, OddValuesReadAsTheFormatSays) {
   EXPECT_EQ(s.TextChar, "");
   EXPECT_EQ(s.TextCharBG, " ");  // missing key: the default
   EXPECT_EQ(s.textType, 7);
+  EXPECT_EQ(s.artStyle, "sketch");  // a word of no style is the window's to judge
 
   const std::pair<const char*, bool> firstStarts[] = {{"0", false},  {"1", true},   {"5", true},
                                                       {"-1", true},  {"yes", true}, {"", true},
@@ -104,13 +106,14 @@ TEST_F(SettingsTest, RoundTripsAndKeepsOtherLines) {
   s.TextChar = "\xC0";  // a code page byte, stored as it is
   s.TextCharBG = "#";
   s.textType = 9;
+  s.artStyle = "blocks";
   WriteSettings(path_, s);
   EXPECT_TRUE(ReadSettings(path_) == s);
   EXPECT_EQ(ReadWholeFile(path_),
             "; kept\r\n[Other]\r\nLanguage=Russian\r\n\r\n[options]\r\nTEXTTYPE=9\r\nmine=1\r\n"
             "Language=Russian\r\ncanvasWidth=2147483647\r\ncanvasHeight=-2147483648\r\n"
             "cellWidth=0\r\ncellHeight=40\r\nfirstStart=0\r\nTextChar=\xC0\r\n"
-            "TextCharBG=#\r\n");
+            "TextCharBG=#\r\nartStyle=blocks\r\n");
 
   // A second close rewrites the same keys in place.
   std::string once = ReadWholeFile(path_);
