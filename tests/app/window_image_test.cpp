@@ -621,6 +621,7 @@ TEST(WindowStyle, TheEntriesAndTheLabelFollowTheLanguage) {
     Find<QAction>(f, language.menuItem)->trigger();
     EXPECT_EQ(label->text(), language.texts[0]);
     ASSERT_EQ(combo->count(), static_cast<int>(StyleEntries().size()));
+    ASSERT_EQ(language.texts.size(), StyleEntries().size() + 1);  // a new style needs its texts
     for (int i = 0; i < combo->count(); ++i) EXPECT_EQ(combo->itemText(i), language.texts[i + 1]);
     EXPECT_EQ(combo->currentIndex(), 2);
   }
