@@ -102,6 +102,17 @@ void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c) {
   }
 }
 
+// The bytes of the UTF-8 character at `at` of `text` (0 past its end).
+size_t Utf8Length(const std::string& text, size_t at) {
+  if (at >= text.size()) return 0;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  return std::min<size_t>(lead >= 0xF0   ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1,
+                          text.size() - at);
+}
+
 }  // namespace
 
 namespace {
@@ -139,6 +150,9 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
                      ? *cl.format
                      : (t.output.empty() ? OutputFormat::kTxt : FormatForOutputName(t.output));
     }
+    if (cl.convert.style == ArtStyle::kMosaic && t.format == OutputFormat::kRtf)
+      throw UsageError(
+          "--style mosaic is not written as rtf; choose ansi, txt, html or a picture format");
     targets.push_back(t);
   }
   return targets;
@@ -191,7 +205,11 @@ int ArtWidth(int pictureWidth, int requested) {
 }
 
 int ArtColumns(const CommandLine& cl, int fitWidth) {
-  return WorkingColumns(cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth);
+  const int columns = WorkingColumns(cl.width > 0   ? cl.width
+                                     : fitWidth > 0 ? fitWidth
+                                                    : kMaxWindowArtWidth);
+  // The mosaic reads several samples across a cell.
+  return cl.convert.style == ArtStyle::kMosaic ? MosaicSampleWidth(columns) : columns;
 }
 
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {
@@ -230,6 +248,22 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   working.setAdjustment(cl.adjustment);
   Art art;
   art.working = working.picture();
+  if (cl.convert.style == ArtStyle::kMosaic) {
+    // The mosaic reads its samples from the picture itself, not from the cells' pixels: two
+    // pixel rows a cell as blocks, an odd last row's lower half left to the background. A
+    // turned picture is sampled from its turned working copy.
+    const int w = art.working.width(), h = art.working.height();
+    const int sw = MosaicSampleWidth(w), sh = MosaicSampleHeight(h) / 2;
+    if (turn) {
+      art.working = Resample(art.working, sw, sh);
+    } else {
+      AdjustedPicture fine;
+      fine.setPicture(Resample(picture.picture, sw, sh));
+      for (char f : cl.flips) f == 'h' ? fine.flipHorizontal() : fine.flipVertical();
+      fine.setAdjustment(cl.adjustment);
+      art.working = fine.picture();
+    }
+  }
   art.result = ConvertImage(art.working, cl.convert, withCells);
   return art;
 }
@@ -240,12 +274,14 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors) {
   const bool boxes = art.result.style != ArtStyle::kText;
   const RgbImage& text = boxes ? art.result.foreground : art.working;
   const size_t cellBytes = art.result.style == ArtStyle::kBlocks ? 3 : 2;
+  const bool mosaic = art.result.style == ArtStyle::kMosaic;
   std::string out;
   out.reserve(static_cast<size_t>(text.width()) * text.height() * (boxes ? 48 : 24));
   for (int y = 0; y < text.height(); ++y) {
     const std::string& line = art.result.artLines[static_cast<size_t>(y)];
     if (!boxes) AppendColor(out, colors, true, bg);
     Rgb current{}, currentBox{};
+    size_t at = 0;  // a mosaic line's next character
     for (int x = 0; x < text.width(); ++x) {
       const Rgb c = text.at(x, y);
       if (x == 0 || c != current) AppendColor(out, colors, false, c);
@@ -257,6 +293,12 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors) {
       }
       if (art.result.style == ArtStyle::kBlocks) {
         out.append(line, cellBytes * static_cast<size_t>(x), cellBytes);
+        continue;
+      }
+      if (mosaic) {
+        const size_t length = Utf8Length(line, at);
+        out.append(line, at, length);
+        at += length;
         continue;
       }
       for (size_t k = 2 * static_cast<size_t>(x); k < std::min(line.size(), 2 * size_t(x) + 2);
@@ -299,6 +341,7 @@ std::optional<HtmlCellBoxes> HtmlBoxes(const Art& art) {
   HtmlCellBoxes boxes;
   boxes.colors = &art.result.background;
   boxes.blocks = art.result.style == ArtStyle::kBlocks;
+  boxes.mosaic = art.result.style == ArtStyle::kMosaic;
   return boxes;
 }
 
@@ -370,9 +413,16 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
                                ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
                                                                   ArtColumns(cl, fitWidth))
                                : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
+  // A page is drawn by its reader's font, which may have no sextants: blocks unless asked.
+  std::optional<CommandLine> forPage;
+  if (cl.convert.style == ArtStyle::kMosaic && !cl.symbolsGiven &&
+      target.format == OutputFormat::kHtml) {
+    forPage = cl;
+    forPage->convert.symbols = MosaicSymbols::kBlocks;
+  }
   const Art art = [&] {
     try {
-      return MakeArt(picture, cl, fitWidth, IsPicture(target.format));
+      return MakeArt(picture, forPage ? *forPage : cl, fitWidth, IsPicture(target.format));
     } catch (const std::bad_alloc&) {
       throw Error::AboutFile(
           "Cannot convert the picture", target.input == "-" ? "standard input" : target.input,
@@ -399,7 +449,8 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   std::string bytes = BuildOutput(art, target, cl);
   // A UTF-8 terminal shows code page bytes above 127 as garbage; files keep them.
   if (target.format == OutputFormat::kTxt && target.output.empty() && cl.standardOutputIsTerminal &&
-      LocaleIsUtf8() && art.result.style != ArtStyle::kBlocks)
+      LocaleIsUtf8() && art.result.style != ArtStyle::kBlocks &&
+      art.result.style != ArtStyle::kMosaic)
     bytes = CodePage::System().toUtf8(bytes);
   if (target.output.empty())
     WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(bytes); });
