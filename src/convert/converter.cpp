@@ -151,9 +151,19 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
   std::vector<Rgb> band(static_cast<size_t>(columns) * sw * sh);
   const size_t stride = static_cast<size_t>(columns) * sw;
   for (int r = 0; r < rows; ++r) {
-    for (int y = 0; y < sh; ++y) {
+    // An opaque row of whole blocks is read where it lies.
+    const bool whole =
+        !coverage && (r + 1) * sh <= image.height() && static_cast<size_t>(image.width()) == stride;
+    const Rgb* blocks = whole ? image.row(r * sh) : band.data();
+    for (int y = 0; y < sh && !whole; ++y) {
       const int iy = r * sh + y;
       Rgb* out = band.data() + static_cast<size_t>(y) * stride;
+      if (!coverage && iy < image.height()) {
+        const size_t inside = static_cast<size_t>(image.width());
+        std::copy(image.row(iy), image.row(iy) + inside, out);
+        std::fill(out + inside, out + stride, bg);
+        continue;
+      }
       for (size_t x = 0; x < stride; ++x) {
         const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
         out[x] = inside && !Clear(coverage, static_cast<size_t>(iy) * image.width() + x)
@@ -163,7 +173,7 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
     }
     std::string& line = result.artLines[static_cast<size_t>(r)];
     for (int c = 0; c < columns; ++c) {
-      const MosaicMatch m = matcher.match(band.data() + static_cast<size_t>(c) * sw, stride);
+      const MosaicMatch m = matcher.match(blocks + static_cast<size_t>(c) * sw, stride);
       result.foreground.at(c, r) = m.foreground;
       result.background.at(c, r) = m.background;
       shapes[static_cast<size_t>(r) * columns + c] = m.symbol;

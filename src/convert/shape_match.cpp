@@ -1,6 +1,8 @@
 #include "convert/shape_match.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 
 #include "base/code_page.h"
 
@@ -68,13 +70,22 @@ std::vector<MosaicSymbol> MakeTable() {
 
 constexpr size_t kBlocksEnd = 30;  // the table's symbols from U+2580-U+259F and the space
 
-// Sums of a block's samples, one table entry per corner: rectangle sums in four look-ups.
-struct Integral {
-  std::array<int32_t, (W + 1) * (H + 1) * 3> s{};
-  int32_t at(int x, int y, int c) const {
-    return s[static_cast<size_t>((y * (W + 1) + x) * 3 + c)];
-  }
-};
+// Every symbol's coverage, one bit a sample.
+using Mask = std::bitset<W * H>;
+const std::vector<Mask>& Masks() {
+  static const std::vector<Mask> masks = [] {
+    std::vector<Mask> all;
+    for (size_t i = 0; i < MosaicSymbolTable().size(); ++i) {
+      Mask m;
+      for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+          m[static_cast<size_t>(y * W + x)] = MosaicCovers(static_cast<int>(i), x, y);
+      all.push_back(m);
+    }
+    return all;
+  }();
+  return masks;
+}
 
 }  // namespace
 
@@ -107,41 +118,91 @@ MosaicMatcher::MosaicMatcher(MosaicSymbols repertoire) {
         (repertoire == MosaicSymbols::kSextants && sextantGrid))
       symbols_.push_back(static_cast<uint8_t>(i));
   }
+  // The atoms: the block cut at every edge a symbol of the repertoire has.
+  bool xEdge[W + 1] = {}, yEdge[H + 1] = {};
+  xEdge[W] = yEdge[H] = true;
+  for (uint8_t index : symbols_)
+    for (int i = 0; i < table[index].rectCount; ++i) {
+      const MosaicRect& r = table[index].rects[i];
+      xEdge[r.x0] = xEdge[r.x1] = yEdge[r.y0] = yEdge[r.y1] = true;
+    }
+  uint8_t xAtom[W + 1], yAtom[H + 1];
+  for (int x = 0; x <= W; ++x) {
+    xAtom[x] = static_cast<uint8_t>(columns_);
+    if (x < W && xEdge[x + 1]) columnEnd_[columns_++] = static_cast<uint8_t>(x + 1);
+  }
+  for (int y = 0; y <= H; ++y) {
+    yAtom[y] = static_cast<uint8_t>(rows_);
+    if (y < H) rowOf_[y] = static_cast<uint8_t>(rows_);
+    if (y < H && yEdge[y + 1]) ++rows_;
+  }
+  const std::vector<Mask>& masks = Masks();
+  for (size_t k = 0; k < symbols_.size(); ++k) {
+    const uint8_t index = symbols_[k];
+    const bool complementEarlier =
+        std::any_of(symbols_.begin(), symbols_.begin() + static_cast<std::ptrdiff_t>(k),
+                    [&](uint8_t other) { return masks[other] == ~masks[index]; });
+    if (complementEarlier) continue;
+    Candidate c{index, table[index].rectCount, {}, table[index].covered};
+    for (int i = 0; i < c.rectCount; ++i) {
+      const MosaicRect& r = table[index].rects[i];
+      c.rects[i] = {xAtom[r.x0], yAtom[r.y0], xAtom[r.x1], yAtom[r.y1]};
+    }
+    candidates_.push_back(c);
+  }
 }
 
 MosaicMatch MosaicMatcher::match(const Rgb* block, size_t stride) const {
-  Integral in;
+  // The atoms' sums, then their sums from the upper left corner: a rectangle of atoms in
+  // four look-ups.
+  constexpr int kMaxAtoms = (W + 1) * (H + 1);
+  int32_t atom[kMaxAtoms][3] = {};
   for (int y = 0; y < H; ++y) {
     const Rgb* row = block + static_cast<size_t>(y) * stride;
-    int32_t line[3] = {0, 0, 0};
-    for (int x = 0; x < W; ++x) {
-      line[0] += row[x].r, line[1] += row[x].g, line[2] += row[x].b;
-      for (int c = 0; c < 3; ++c)
-        in.s[static_cast<size_t>(((y + 1) * (W + 1) + x + 1) * 3 + c)] =
-            in.at(x + 1, y, c) + line[c];
+    int32_t(*line)[3] = atom + rowOf_[y] * columns_;
+    // Each atom's samples summed in registers, then added once.
+    for (int c = 0, x = 0; c < columns_; ++c) {
+      int32_t r = 0, g = 0, b = 0;
+      for (const int end = columnEnd_[c]; x < end; ++x) r += row[x].r, g += row[x].g, b += row[x].b;
+      line[c][0] += r, line[c][1] += g, line[c][2] += b;
     }
   }
-  const int32_t total[3] = {in.at(W, H, 0), in.at(W, H, 1), in.at(W, H, 2)};
-  const std::vector<MosaicSymbol>& table = MosaicSymbolTable();
+  const int stride1 = columns_ + 1;
+  int32_t in[kMaxAtoms][3];
+  for (int x = 0; x <= columns_; ++x) in[x][0] = in[x][1] = in[x][2] = 0;
+  for (int r = 0; r < rows_; ++r) {
+    int32_t line[3] = {0, 0, 0};
+    int32_t(*above)[3] = in + r * stride1;
+    int32_t(*here)[3] = in + (r + 1) * stride1;
+    here[0][0] = here[0][1] = here[0][2] = 0;
+    for (int c = 0; c < columns_; ++c)
+      for (int k = 0; k < 3; ++k) {
+        line[k] += atom[r * columns_ + c][k];
+        here[c + 1][k] = above[c + 1][k] + line[k];
+      }
+  }
+  const int32_t* all = in[rows_ * stride1 + columns_];
+  const int32_t total[3] = {all[0], all[1], all[2]};
   // The squared error is the block's sum of squares less Σ|S|²/n over both parts: the best
   // symbol has the largest such sum, compared as exact fractions num / den.
   int64_t bestNum = -1, bestDen = 1;
-  int best = 0;
+  const Candidate* best = &candidates_.front();
   int32_t bestSum[3] = {0, 0, 0};
-  for (uint8_t index : symbols_) {
-    const MosaicSymbol& s = table[index];
+  for (const Candidate& s : candidates_) {
     int32_t sum[3] = {0, 0, 0};
     for (int i = 0; i < s.rectCount; ++i) {
       const MosaicRect& r = s.rects[i];
-      for (int c = 0; c < 3; ++c)
-        sum[c] += in.at(r.x1, r.y1, c) - in.at(r.x0, r.y1, c) - in.at(r.x1, r.y0, c) +
-                  in.at(r.x0, r.y0, c);
+      const int32_t* a = in[r.y1 * stride1 + r.x1];
+      const int32_t* b = in[r.y1 * stride1 + r.x0];
+      const int32_t* c = in[r.y0 * stride1 + r.x1];
+      const int32_t* d = in[r.y0 * stride1 + r.x0];
+      for (int k = 0; k < 3; ++k) sum[k] += a[k] - b[k] - c[k] + d[k];
     }
     const int64_t nf = s.covered, nb = W * H - s.covered;
     int64_t fore = 0, back = 0;
-    for (int c = 0; c < 3; ++c) {
-      fore += int64_t{sum[c]} * sum[c];
-      back += int64_t{total[c] - sum[c]} * (total[c] - sum[c]);
+    for (int k = 0; k < 3; ++k) {
+      fore += int64_t{sum[k]} * sum[k];
+      back += int64_t{total[k] - sum[k]} * (total[k] - sum[k]);
     }
     int64_t num, den;
     if (nf == 0)
@@ -151,15 +212,14 @@ MosaicMatch MosaicMatcher::match(const Rgb* block, size_t stride) const {
     else
       num = fore * nb + back * nf, den = nf * nb;
     if (bestNum < 0 || num * bestDen > bestNum * den) {
-      bestNum = num, bestDen = den, best = index;
-      for (int c = 0; c < 3; ++c) bestSum[c] = sum[c];
+      bestNum = num, bestDen = den, best = &s;
+      for (int k = 0; k < 3; ++k) bestSum[k] = sum[k];
     }
   }
-  const MosaicSymbol& s = table[static_cast<size_t>(best)];
-  const int nf = s.covered, nb = W * H - s.covered;
+  const int nf = best->covered, nb = W * H - best->covered;
   const auto mean = [](int32_t sum, int n) { return static_cast<uint8_t>((sum + n / 2) / n); };
   MosaicMatch m;
-  m.symbol = static_cast<uint8_t>(best);
+  m.symbol = best->index;
   if (nf > 0) m.foreground = {mean(bestSum[0], nf), mean(bestSum[1], nf), mean(bestSum[2], nf)};
   if (nb > 0)
     m.background = {mean(total[0] - bestSum[0], nb), mean(total[1] - bestSum[1], nb),

@@ -63,7 +63,20 @@ class MosaicMatcher {
   const std::vector<uint8_t>& symbols() const { return symbols_; }
 
  private:
+  // A symbol weighed by match(): its rectangles in atoms, the parts of the block between the
+  // repertoire's edges, whose sums are all a match needs.
+  struct Candidate {
+    uint8_t index;
+    uint8_t rectCount;
+    MosaicRect rects[3];
+    int32_t covered;
+  };
   std::vector<uint8_t> symbols_;
+  // The repertoire less each symbol whose complement comes earlier: both give the same error.
+  std::vector<Candidate> candidates_;
+  int columns_ = 0, rows_ = 0;               // atoms across and down
+  uint8_t columnEnd_[kMosaicSampleWidth]{};  // the sample after each atom column
+  uint8_t rowOf_[kMosaicSampleHeight]{};
 };
 
 }  // namespace tessitype
