@@ -150,9 +150,6 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
                      ? *cl.format
                      : (t.output.empty() ? OutputFormat::kTxt : FormatForOutputName(t.output));
     }
-    if (cl.convert.style == ArtStyle::kMosaic && t.format == OutputFormat::kRtf)
-      throw UsageError(
-          "--style mosaic is not written as rtf; choose ansi, txt, html or a picture format");
     targets.push_back(t);
   }
   return targets;
@@ -360,7 +357,8 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
       return BuildPlainText(art.result.artLines);
     case OutputFormat::kRtf: {
       const RtfCellColors colors{&art.result.foreground, &art.result.background,
-                                 art.result.style == ArtStyle::kBlocks};
+                                 art.result.style == ArtStyle::kBlocks,
+                                 art.result.style == ArtStyle::kMosaic};
       return BuildRtf(art.result.artLines, cl.font, CodePage::System().number(),
                       kMonospaceAdvanceMilliEm,
                       art.result.style == ArtStyle::kText ? nullptr : &colors);
@@ -413,10 +411,11 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
                                ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
                                                                   ArtColumns(cl, fitWidth))
                                : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
-  // A page is drawn by its reader's font, which may have no sextants: blocks unless asked.
+  // A page or a document is drawn by its reader's font, which may have no sextants: blocks
+  // unless asked.
   std::optional<CommandLine> forPage;
   if (cl.convert.style == ArtStyle::kMosaic && !cl.symbolsGiven &&
-      target.format == OutputFormat::kHtml) {
+      (target.format == OutputFormat::kHtml || target.format == OutputFormat::kRtf)) {
     forPage = cl;
     forPage->convert.symbols = MosaicSymbols::kBlocks;
   }

@@ -565,8 +565,16 @@ TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
         EXPECT_EQ(art.at(x, y), covered ? cell.color : cell.box) << x << "," << y << c.symbols;
       }
   }
-  // RTF cannot take the mosaic; --symbols belongs to it.
-  EXPECT_EQ(RunConvert({"-f", "rtf", "--style", "mosaic", dir / "p.png"}).exitCode, 2);
+  // RTF: blocks unless asked, a character past U+FFFF as its UTF-16 pair.
+  auto r = RunConvert({"-f", "rtf", "-w", "2", "--style", "mosaic", dir / "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find(" \\u9612?\\cf"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" \\u9600?}"), std::string::npos) << r.out;
+  r = RunConvert(
+      {"-f", "rtf", "-w", "2", "--style", "mosaic", "--symbols", "sextants", dir / "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find(" \\u-10178?\\u-8446?}"), std::string::npos) << r.out;
+  // --symbols belongs to the mosaic.
   EXPECT_EQ(RunConvert({"--symbols", "all", dir / "p.png"}).exitCode, 2);
   EXPECT_EQ(RunConvert({"--style", "mosaic", "--symbols", "braille", dir / "p.png"}).exitCode, 2);
 }
