@@ -202,11 +202,12 @@ int ArtWidth(int pictureWidth, int requested) {
 }
 
 int ArtColumns(const CommandLine& cl, int fitWidth) {
-  const int columns = WorkingColumns(cl.width > 0   ? cl.width
-                                     : fitWidth > 0 ? fitWidth
-                                                    : kMaxWindowArtWidth);
-  // The mosaic reads several samples across a cell.
-  return cl.convert.style == ArtStyle::kMosaic ? MosaicSampleWidth(columns) : columns;
+  const int width = cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth;
+  // The mosaic reads several samples across a cell: its copy holds as many, and no more, so a
+  // big photo is still read at a fraction of its size.
+  return cl.convert.style == ArtStyle::kMosaic
+             ? std::max(WorkingColumns(width), MosaicSampleWidth(width))
+             : WorkingColumns(width);
 }
 
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {
@@ -234,33 +235,29 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
                                 : fitWidth > 0 ? fitWidth
                                                : kMaxWindowArtWidth));
   }
+  // The mosaic reads its samples from the picture itself, not from the cells' pixels: two
+  // pixel rows a cell as blocks, an odd last row's lower half left to the background. A
+  // turned picture is sampled from its turned working copy.
+  const bool mosaic = cl.convert.style == ArtStyle::kMosaic;
+  const bool fine = mosaic && !turn;
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.
-  working.setPicture(width == fullWidth && height == picture.picture.height()
-                         ? picture.picture
-                         : Resample(picture.picture, width, height));
+  if (fine)
+    working.setPicture(
+        Resample(picture.picture, MosaicSampleWidth(width), MosaicSampleHeight(height) / 2));
+  else
+    working.setPicture(width == fullWidth && height == picture.picture.height()
+                           ? picture.picture
+                           : Resample(picture.picture, width, height));
   for (char f : cl.flips) f == 'h' ? working.flipHorizontal() : working.flipVertical();
   if (turn) working.rotate(*turn);
   working.setAdjustment(cl.adjustment);
   Art art;
   art.working = working.picture();
-  if (cl.convert.style == ArtStyle::kMosaic) {
-    // The mosaic reads its samples from the picture itself, not from the cells' pixels: two
-    // pixel rows a cell as blocks, an odd last row's lower half left to the background. A
-    // turned picture is sampled from its turned working copy.
-    const int w = art.working.width(), h = art.working.height();
-    const int sw = MosaicSampleWidth(w), sh = MosaicSampleHeight(h) / 2;
-    if (turn) {
-      art.working = Resample(art.working, sw, sh);
-    } else {
-      AdjustedPicture fine;
-      fine.setPicture(Resample(picture.picture, sw, sh));
-      for (char f : cl.flips) f == 'h' ? fine.flipHorizontal() : fine.flipVertical();
-      fine.setAdjustment(cl.adjustment);
-      art.working = fine.picture();
-    }
-  }
+  if (mosaic && !fine)
+    art.working = Resample(art.working, MosaicSampleWidth(art.working.width()),
+                           MosaicSampleHeight(art.working.height()) / 2);
   art.result = ConvertImage(art.working, cl.convert, withCells);
   return art;
 }
