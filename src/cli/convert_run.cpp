@@ -240,6 +240,19 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   // turned picture is sampled from its turned working copy.
   const bool mosaic = cl.convert.style == ArtStyle::kMosaic;
   const bool fine = mosaic && !turn;
+  // Samples for art w × h pixels (two a cell down), refused past their limit before any is
+  // made.
+  const auto checkSamples = [](int w, int h) {
+    const long long samples =
+        static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
+    if (samples > kMaxMosaicSamples)
+      throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) +
+                                 " x " + std::to_string(MosaicSampleHeight(h) / 2) +
+                                 " samples, more than the limit of " +
+                                 std::to_string(kMaxMosaicSamples) + "; ask for a smaller -w",
+                             static_cast<unsigned long long>(kMaxMosaicSamples));
+  };
+  if (mosaic) checkSamples(turn ? turn->width : width, turn ? turn->height : height);
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.

@@ -126,6 +126,9 @@ inline int MosaicSampleWidth(int columns) {
 inline int MosaicSampleHeight(int rows) {
   return rows * kMosaicSampleHeight;
 }
+// The most samples a mosaic is read from: the picture is held at that size two or three times
+// over while it is made (about 300 MB here), so art past it is refused, not left to fail.
+constexpr long long kMaxMosaicSamples = 32'000'000;
 
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
                            bool withCells = true);

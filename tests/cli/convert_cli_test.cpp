@@ -577,6 +577,11 @@ TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
   // --symbols belongs to the mosaic.
   EXPECT_EQ(RunConvert({"--symbols", "all", dir / "p.png"}).exitCode, 2);
   EXPECT_EQ(RunConvert({"--style", "mosaic", "--symbols", "braille", dir / "p.png"}).exitCode, 2);
+  // Art whose samples would pass their limit is refused before any is made.
+  r = RunConvert({"-w", "1000", "--style", "mosaic", dir / "p.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("8000 x 12000 samples, more than the limit of 32000000"), std::string::npos)
+      << r.err;
 }
 
 // Several pictures on one or two threads give the same files.
