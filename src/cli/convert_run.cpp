@@ -215,10 +215,16 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   const int fullWidth = picture.width, fullHeight = picture.height;
   const bool asked = cl.width > 0;
   // Without a width asked for, a tall picture gets the widest art within the row limit.
-  const int width = asked ? cl.width
-                    : fitWidth > 0
-                        ? std::max(WidestFittingWidth(fullWidth, fullHeight, fitWidth), 1)
-                        : DefaultArtWidth(fullWidth, fullHeight, 1);
+  int width = asked          ? cl.width
+              : fitWidth > 0 ? std::max(WidestFittingWidth(fullWidth, fullHeight, fitWidth), 1)
+                             : DefaultArtWidth(fullWidth, fullHeight, 1);
+  // A mosaic not given a width is narrowed until its samples are within their limit.
+  if (!asked && cl.convert.style == ArtStyle::kMosaic)
+    while (width > 1 &&
+           static_cast<long long>(MosaicSampleWidth(width)) *
+                   (MosaicSampleHeight(ResampledHeight(fullWidth, fullHeight, width)) / 2) >
+               kMaxMosaicSamples)
+      --width;
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxCommandLineArtWidth);
   // The block style pads an odd last row with the background, as the window does.
   const int height = ResampledHeight(fullWidth, fullHeight, width);

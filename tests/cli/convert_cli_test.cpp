@@ -577,6 +577,14 @@ TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
   // --symbols belongs to the mosaic.
   EXPECT_EQ(RunConvert({"--symbols", "all", dir / "p.png"}).exitCode, 2);
   EXPECT_EQ(RunConvert({"--style", "mosaic", "--symbols", "braille", dir / "p.png"}).exitCode, 2);
+  // Art whose samples would pass their limit is refused before any is made; art not given a
+  // width is narrowed to fit: 182 cells of a 300 × 3000 picture (8 × 182 by 12 × 1820).
+  SavePicture(RgbImage(300, 3000, Rgb{10, 200, 30}), dir / "tall.png");
+  r = RunConvert({"-f", "txt", "--style", "mosaic", dir / "tall.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto rows = TextRows(r.out);
+  ASSERT_EQ(rows.size(), 910u);
+  EXPECT_EQ(rows[0], std::string(182, ' '));
   // Art whose samples would pass their limit is refused before any is made.
   r = RunConvert({"-w", "1000", "--style", "mosaic", dir / "p.png"});
   EXPECT_EQ(r.exitCode, 1);
