@@ -565,6 +565,12 @@ TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
         EXPECT_EQ(art.at(x, y), covered ? cell.color : cell.box) << x << "," << y << c.symbols;
       }
   }
+  // HTML: a span a character, in UTF-8, blocks unless asked.
+  auto page = RunConvert({"-f", "html", "-w", "2", "--style", "mosaic", dir / "p.png"});
+  ASSERT_EQ(page.exitCode, 0) << page.err;
+  EXPECT_NE(page.out.find("<META charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(page.out.find("\">\u258C</span><span style=\"color:#"), std::string::npos) << page.out;
+  EXPECT_NE(page.out.find("\">\u2580</span>\r\n"), std::string::npos) << page.out;
   // RTF: blocks unless asked, a character past U+FFFF as its UTF-16 pair.
   auto r = RunConvert({"-f", "rtf", "-w", "2", "--style", "mosaic", dir / "p.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
