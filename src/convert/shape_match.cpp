@@ -156,7 +156,8 @@ MosaicMatch MosaicMatcher::match(const Rgb* block, size_t stride) const {
   // The atoms' sums, then their sums from the upper left corner: a rectangle of atoms in
   // four look-ups.
   constexpr int kMaxAtoms = (W + 1) * (H + 1);
-  int32_t atom[kMaxAtoms][3] = {};
+  int32_t atom[kMaxAtoms][3];
+  std::fill_n(&atom[0][0], 3 * columns_ * rows_, 0);
   for (int y = 0; y < H; ++y) {
     const Rgb* row = block + static_cast<size_t>(y) * stride;
     int32_t(*line)[3] = atom + rowOf_[y] * columns_;
