@@ -17,6 +17,17 @@ const RgbImage& Working() {
   return img;
 }
 
+// The same art for the mosaic style: its samples, 8 × 12 for each pixel of the working image
+// (a cell holds two pixel rows).
+const RgbImage& Samples() {
+  static const RgbImage img = PhotoLike(MosaicSampleWidth(300), MosaicSampleHeight(225) / 2);
+  return img;
+}
+
+const RgbImage& Input(ArtStyle style) {
+  return style == ArtStyle::kMosaic ? Samples() : Working();
+}
+
 void BM_ConvertText(benchmark::State& state) {
   ConvertOptions options;
   for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Working(), options));
@@ -24,19 +35,20 @@ void BM_ConvertText(benchmark::State& state) {
 BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond);
 
 // Rows, cells and the whole art picture, painted by as many threads as the renderer takes.
-// The argument is the style (ArtStyle: 0 text, 1 fill, 2 blocks), on the same picture.
+// The argument is the style (ArtStyle: 0 text, 1 fill, 2 blocks, 3 mosaic), on the same
+// picture.
 void BM_ConvertAndRender(benchmark::State& state) {
   ConvertOptions options;
   options.style = static_cast<ArtStyle>(state.range(0));
   FontSpec font;
   for (auto _ : state) {
-    ConvertResult r = ConvertImage(Working(), options);
+    ConvertResult r = ConvertImage(Input(options.style), options);
     benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0));
   }
 }
 BENCHMARK(BM_ConvertAndRender)
     ->ArgName("style")
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -44,20 +56,20 @@ BENCHMARK(BM_ConvertAndRender)
 void BM_ConvertStyle(benchmark::State& state) {
   ConvertOptions options;
   options.style = static_cast<ArtStyle>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Working(), options));
+  for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Input(options.style), options));
 }
-BENCHMARK(BM_ConvertStyle)->ArgName("style")->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertStyle)->ArgName("style")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_RenderStyleOneThread(benchmark::State& state) {
   ConvertOptions options;
   options.style = static_cast<ArtStyle>(state.range(0));
-  const ConvertResult r = ConvertImage(Working(), options);
+  const ConvertResult r = ConvertImage(Input(options.style), options);
   FontSpec font;
   for (auto _ : state) benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0, 1));
 }
 BENCHMARK(BM_RenderStyleOneThread)
     ->ArgName("style")
-    ->DenseRange(0, 2)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond);
 
 // The same on one thread: what a single core does.

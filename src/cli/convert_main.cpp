@@ -74,10 +74,11 @@ int main(int argc, char** argv) {
       CheckTargets(targets, terminal);
       CheckDither(cl, targets, terminal);
       cl.standardOutputIsTerminal = terminal;
-      // Art for a terminal fits it: two characters a cell, one for blocks.
+      // Art for a terminal fits it: two characters a cell, one for blocks and mosaic.
+      const bool oneWide =
+          cl.convert.style == ArtStyle::kBlocks || cl.convert.style == ArtStyle::kMosaic;
       if (terminal && cl.width <= 0)
-        cl.terminalWidth = std::max(
-            1, TerminalColumns(STDOUT_FILENO) / (cl.convert.style == ArtStyle::kBlocks ? 1 : 2));
+        cl.terminalWidth = std::max(1, TerminalColumns(STDOUT_FILENO) / (oneWide ? 1 : 2));
     }
   } catch (const UsageError& e) {
     std::fprintf(stderr,

@@ -74,6 +74,7 @@ enum : int {
   kInvert,
   kDither,
   kStyle,
+  kMosaicSymbols,
 };
 
 const option kLongOptions[] = {
@@ -100,6 +101,7 @@ const option kLongOptions[] = {
     {"invert", no_argument, nullptr, kInvert},
     {"dither", no_argument, nullptr, kDither},
     {"style", required_argument, nullptr, kStyle},
+    {"symbols", required_argument, nullptr, kMosaicSymbols},
     {"jobs", required_argument, nullptr, 'j'},
     {nullptr, 0, nullptr, 0},
 };
@@ -185,7 +187,13 @@ std::string UsageText() {
          "                        cell in the pixel's colour, symbols in a contrasting shade;\n"
          "                        blocks: an upper half block a cell, one character wide,\n"
          "                        for two pixel rows: the upper in its foreground colour,\n"
-         "                        the lower in its background (text in UTF-8)\n"
+         "                        the lower in its background (text in UTF-8);\n"
+         "                        mosaic: one character a cell, the block symbol and two\n"
+         "                        colours that best match the shapes under it (UTF-8)\n"
+         "      --symbols S       the mosaic's symbols: blocks (U+2580-U+259F, in every\n"
+         "                        common font; the default for html and rtf), sextants\n"
+         "                        (every 2 x 3 pattern, U+1FB00-U+1FB3B and halves; the\n"
+         "                        default) or all\n"
          "  -j, --jobs N          convert several INPUTs in parallel (default: number of cores)\n"
          "  -h, --help            show this help\n"
          "      --version         show the version\n"
@@ -281,7 +289,15 @@ ArtStyle ParseStyle(const std::string& value) {
   if (value == "text") return ArtStyle::kText;
   if (value == "fill") return ArtStyle::kFill;
   if (value == "blocks") return ArtStyle::kBlocks;
-  throw UsageError("--style takes text, fill or blocks, not \"" + value + "\"");
+  if (value == "mosaic") return ArtStyle::kMosaic;
+  throw UsageError("--style takes text, fill, blocks or mosaic, not \"" + value + "\"");
+}
+
+MosaicSymbols ParseMosaicSymbols(const std::string& value) {
+  if (value == "blocks") return MosaicSymbols::kBlocks;
+  if (value == "sextants") return MosaicSymbols::kSextants;
+  if (value == "all") return MosaicSymbols::kAll;
+  throw UsageError("--symbols takes blocks, sextants or all, not \"" + value + "\"");
 }
 
 // Reads the options one after another into a command line; each group of options says
@@ -407,6 +423,10 @@ class OptionReader {
       case kStyle:
         cl_.convert.style = ParseStyle(value);
         break;
+      case kMosaicSymbols:
+        cl_.convert.symbols = ParseMosaicSymbols(value);
+        cl_.symbolsGiven = true;
+        break;
     }
   }
 
@@ -455,6 +475,8 @@ void CheckInputsAndOutputs(const CommandLine& cl) {
   if (cl.inputs.empty()) throw UsageError("no INPUT given");
   if (!cl.outputDir.empty() && !cl.output.empty()) throw UsageError("-o and -d cannot be combined");
   if (cl.inputs.size() > 1 && cl.outputDir.empty()) throw UsageError("several INPUTs need -d DIR");
+  if (cl.symbolsGiven && cl.convert.style != ArtStyle::kMosaic)
+    throw UsageError("--symbols chooses the symbols of --style mosaic");
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ struct CommandLine {
   int terminalWidth = 0;
   bool standardOutputIsTerminal = false;
   ConvertOptions convert;
+  // --symbols was given: the mosaic repertoire is the one asked, whatever the format.
+  bool symbolsGiven = false;
   Adjustment adjustment;
   std::string flips;      // 'h' and 'v' in the order given
   int rotateDegrees = 0;  // positive = clockwise

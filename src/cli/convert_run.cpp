@@ -106,9 +106,9 @@ struct AnsiCellColors {
     backgroundEntry = palette->nearest(page);
     if (r.style == ArtStyle::kText) {
       text = ReduceColors(art.working, *palette, dither);
-    } else if (r.style == ArtStyle::kBlocks) {
-      // The two halves of a cell are two rows of the picture: the error goes down through
-      // both.
+    } else if (r.style == ArtStyle::kBlocks || r.style == ArtStyle::kMosaic) {
+      // A cell's two colours are two rows of the picture (a block's halves, a symbol's two
+      // parts): the error goes down through both.
       const int w = r.foreground.width(), rows = r.foreground.height();
       RgbImage halves(w, 2 * rows, RgbImage::Unfilled{});
       for (int y = 0; y < rows; ++y)
@@ -140,6 +140,17 @@ struct AnsiCellColors {
     return palette ? palette->code(box[at]) : static_cast<int>(ToTColor(c));
   }
 };
+
+// The bytes of the UTF-8 character at `at` of `text` (0 past its end).
+size_t Utf8Length(const std::string& text, size_t at) {
+  if (at >= text.size()) return 0;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  return std::min<size_t>(lead >= 0xF0   ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 1,
+                          text.size() - at);
+}
 
 }  // namespace
 
@@ -245,7 +256,12 @@ int ArtWidth(int pictureWidth, int requested) {
 }
 
 int ArtColumns(const CommandLine& cl, int fitWidth) {
-  return WorkingColumns(cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth);
+  const int width = cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth;
+  // The mosaic reads several samples across a cell: its copy holds as many, and no more, so a
+  // big photo is still read at a fraction of its size.
+  return cl.convert.style == ArtStyle::kMosaic
+             ? std::max(WorkingColumns(width), MosaicSampleWidth(width))
+             : WorkingColumns(width);
 }
 
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {
@@ -253,10 +269,16 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   const int fullWidth = picture.width, fullHeight = picture.height;
   const bool asked = cl.width > 0;
   // Without a width asked for, a tall picture gets the widest art within the row limit.
-  const int width = asked ? cl.width
-                    : fitWidth > 0
-                        ? std::max(WidestFittingWidth(fullWidth, fullHeight, fitWidth), 1)
-                        : DefaultArtWidth(fullWidth, fullHeight, 1);
+  int width = asked          ? cl.width
+              : fitWidth > 0 ? std::max(WidestFittingWidth(fullWidth, fullHeight, fitWidth), 1)
+                             : DefaultArtWidth(fullWidth, fullHeight, 1);
+  // A mosaic not given a width is narrowed until its samples are within their limit.
+  if (!asked && cl.convert.style == ArtStyle::kMosaic)
+    while (width > 1 &&
+           static_cast<long long>(MosaicSampleWidth(width)) *
+                   (MosaicSampleHeight(ResampledHeight(fullWidth, fullHeight, width)) / 2) >
+               kMaxMosaicSamples)
+      --width;
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxCommandLineArtWidth);
   // The block style pads an odd last row with the background, as the window does.
   const int height = ResampledHeight(fullWidth, fullHeight, width);
@@ -273,17 +295,42 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
                                 : fitWidth > 0 ? fitWidth
                                                : kMaxWindowArtWidth));
   }
+  // The mosaic reads its samples from the picture itself, not from the cells' pixels: two
+  // pixel rows a cell as blocks, an odd last row's lower half left to the background. A
+  // turned picture is sampled from its turned working copy.
+  const bool mosaic = cl.convert.style == ArtStyle::kMosaic;
+  const bool fine = mosaic && !turn;
+  // Samples for art w × h pixels (two a cell down), refused past their limit before any is
+  // made.
+  const auto checkSamples = [](int w, int h) {
+    const long long samples =
+        static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
+    if (samples > kMaxMosaicSamples)
+      throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) +
+                                 " x " + std::to_string(MosaicSampleHeight(h) / 2) +
+                                 " samples, more than the limit of " +
+                                 std::to_string(kMaxMosaicSamples) + "; ask for a smaller -w",
+                             static_cast<unsigned long long>(kMaxMosaicSamples));
+  };
+  if (mosaic) checkSamples(turn ? turn->width : width, turn ? turn->height : height);
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.
-  working.setPicture(width == fullWidth && height == picture.picture.height()
-                         ? picture.picture
-                         : Resample(picture.picture, width, height));
+  if (fine)
+    working.setPicture(
+        Resample(picture.picture, MosaicSampleWidth(width), MosaicSampleHeight(height) / 2));
+  else
+    working.setPicture(width == fullWidth && height == picture.picture.height()
+                           ? picture.picture
+                           : Resample(picture.picture, width, height));
   for (char f : cl.flips) f == 'h' ? working.flipHorizontal() : working.flipVertical();
   if (turn) working.rotate(*turn);
   working.setAdjustment(cl.adjustment);
   Art art;
   art.working = working.picture();
+  if (mosaic && !fine)
+    art.working = Resample(art.working, MosaicSampleWidth(art.working.width()),
+                           MosaicSampleHeight(art.working.height()) / 2);
   art.result = ConvertImage(art.working, cl.convert, withCells);
   return art;
 }
@@ -296,12 +343,14 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool
   const size_t cellBytes = art.result.style == ArtStyle::kBlocks ? 3 : 2;
   const AnsiCellColors reduced(art, bg, PaletteOf(colors), dither);
   const int pageCode = reduced.palette ? reduced.palette->code(reduced.backgroundEntry) : 0;
+  const bool mosaic = art.result.style == ArtStyle::kMosaic;
   std::string out;
   out.reserve(static_cast<size_t>(text.width()) * text.height() * (boxes ? 48 : 24));
   for (int y = 0; y < text.height(); ++y) {
     const std::string& line = art.result.artLines[static_cast<size_t>(y)];
     if (!boxes) AppendColor(out, colors, true, bg, pageCode);
     int current = 0, currentBox = 0;
+    size_t charAt = 0;  // a mosaic line's next character
     for (int x = 0; x < text.width(); ++x) {
       const size_t at = static_cast<size_t>(y) * text.width() + x;
       const Rgb c = text.at(x, y);
@@ -316,6 +365,12 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool
       }
       if (art.result.style == ArtStyle::kBlocks) {
         out.append(line, cellBytes * static_cast<size_t>(x), cellBytes);
+        continue;
+      }
+      if (mosaic) {
+        const size_t length = Utf8Length(line, charAt);
+        out.append(line, charAt, length);
+        charAt += length;
         continue;
       }
       for (size_t k = 2 * static_cast<size_t>(x); k < std::min(line.size(), 2 * size_t(x) + 2);
@@ -358,6 +413,7 @@ std::optional<HtmlCellBoxes> HtmlBoxes(const Art& art) {
   HtmlCellBoxes boxes;
   boxes.colors = &art.result.background;
   boxes.blocks = art.result.style == ArtStyle::kBlocks;
+  boxes.mosaic = art.result.style == ArtStyle::kMosaic;
   return boxes;
 }
 
@@ -376,7 +432,8 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
       return BuildPlainText(art.result.artLines);
     case OutputFormat::kRtf: {
       const RtfCellColors colors{&art.result.foreground, &art.result.background,
-                                 art.result.style == ArtStyle::kBlocks};
+                                 art.result.style == ArtStyle::kBlocks,
+                                 art.result.style == ArtStyle::kMosaic};
       return BuildRtf(art.result.artLines, cl.font, CodePage::System().number(),
                       kMonospaceAdvanceMilliEm,
                       art.result.style == ArtStyle::kText ? nullptr : &colors);
@@ -430,9 +487,17 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
                                ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
                                                                   ArtColumns(cl, fitWidth))
                                : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
+  // A page or a document is drawn by its reader's font, which may have no sextants: blocks
+  // unless asked.
+  std::optional<CommandLine> forPage;
+  if (cl.convert.style == ArtStyle::kMosaic && !cl.symbolsGiven &&
+      (target.format == OutputFormat::kHtml || target.format == OutputFormat::kRtf)) {
+    forPage = cl;
+    forPage->convert.symbols = MosaicSymbols::kBlocks;
+  }
   const Art art = [&] {
     try {
-      return MakeArt(picture, cl, fitWidth, IsPicture(target.format));
+      return MakeArt(picture, forPage ? *forPage : cl, fitWidth, IsPicture(target.format));
     } catch (const std::bad_alloc&) {
       throw Error::AboutFile(
           "Cannot convert the picture", target.input == "-" ? "standard input" : target.input,
@@ -459,7 +524,8 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   std::string bytes = BuildOutput(art, target, cl);
   // A UTF-8 terminal shows code page bytes above 127 as garbage; files keep them.
   if (target.format == OutputFormat::kTxt && target.output.empty() && cl.standardOutputIsTerminal &&
-      LocaleIsUtf8() && art.result.style != ArtStyle::kBlocks)
+      LocaleIsUtf8() && art.result.style != ArtStyle::kBlocks &&
+      art.result.style != ArtStyle::kMosaic)
     bytes = CodePage::System().toUtf8(bytes);
   if (target.output.empty())
     WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(bytes); });

@@ -134,6 +134,74 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
   return result;
 }
 
+ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options, bool withCells) {
+  ConvertResult result;
+  result.style = ArtStyle::kMosaic;
+  constexpr int sw = kMosaicSampleWidth, sh = kMosaicSampleHeight;
+  const int columns = (image.width() + sw - 1) / sw, rows = (image.height() + sh - 1) / sh;
+  result.artLines.resize(static_cast<size_t>(rows));
+  if (columns == 0) return result;
+  result.foreground = RgbImage(columns, rows, RgbImage::Unfilled{});
+  result.background = RgbImage(columns, rows, RgbImage::Unfilled{});
+  const Rgb bg = FromTColor(options.bgColor);
+  const uint8_t* coverage = Coverage(image);
+  const MosaicMatcher matcher(options.symbols);
+  std::vector<uint8_t> shapes(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  // One row of cells' samples at a time, transparent or missing ones as the background.
+  std::vector<Rgb> band(static_cast<size_t>(columns) * sw * sh);
+  const size_t stride = static_cast<size_t>(columns) * sw;
+  for (int r = 0; r < rows; ++r) {
+    // An opaque row of whole blocks is read where it lies.
+    const bool whole =
+        !coverage && (r + 1) * sh <= image.height() && static_cast<size_t>(image.width()) == stride;
+    const Rgb* blocks = whole ? image.row(r * sh) : band.data();
+    for (int y = 0; y < sh && !whole; ++y) {
+      const int iy = r * sh + y;
+      Rgb* out = band.data() + static_cast<size_t>(y) * stride;
+      if (!coverage && iy < image.height()) {
+        const size_t inside = static_cast<size_t>(image.width());
+        std::copy(image.row(iy), image.row(iy) + inside, out);
+        std::fill(out + inside, out + stride, bg);
+        continue;
+      }
+      for (size_t x = 0; x < stride; ++x) {
+        const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
+        out[x] = inside && !Clear(coverage, static_cast<size_t>(iy) * image.width() + x)
+                     ? image.row(iy)[x]
+                     : bg;
+      }
+    }
+    std::string& line = result.artLines[static_cast<size_t>(r)];
+    for (int c = 0; c < columns; ++c) {
+      const MosaicMatch m = matcher.match(blocks + static_cast<size_t>(c) * sw, stride);
+      result.foreground.at(c, r) = m.foreground;
+      result.background.at(c, r) = m.background;
+      shapes[static_cast<size_t>(r) * columns + c] = m.symbol;
+      AppendMosaicUtf8(line, m.symbol);
+    }
+  }
+  if (!withCells) return result;
+  const auto columnAt = [&](int c) { return static_cast<int>((4LL * options.fontSize * c) / 5); };
+  result.cells.reserve(shapes.size());
+  for (int r = 0; r < rows; ++r) {
+    const int y = CellPosition(options.fontSize, r);
+    const auto height = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - y);
+    for (int c = 0; c < columns; ++c) {
+      ArtCell cell;
+      cell.kind = kMosaicCell;
+      cell.x = columnAt(c);
+      cell.y = y;
+      cell.width = static_cast<uint16_t>(columnAt(c + 1) - cell.x);
+      cell.height = height;
+      cell.color = result.foreground.at(c, r);
+      cell.boxColor = result.background.at(c, r);
+      cell.shape = shapes[static_cast<size_t>(r) * columns + c];
+      result.cells.push_back(cell);
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 Rgb ContrastShade(Rgb box) {
@@ -150,6 +218,7 @@ PickedSymbol PickSymbol(Rgb pixel, const std::string& set) {
 
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   if (options.style == ArtStyle::kBlocks) return ConvertBlocks(image, options, withCells);
+  if (options.style == ArtStyle::kMosaic) return ConvertMosaic(image, options, withCells);
   ConvertResult result;
   result.style = options.style;
   result.symbolSet = ChooseSymbolSet(options);

@@ -8,6 +8,7 @@
 
 #include "base/export.h"
 #include "convert/rgb_image.h"
+#include "convert/shape_match.h"
 
 TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
@@ -24,8 +25,9 @@ enum CustomMode { kCustomSymbols = 0, kCustomSentence = 1 };
 // How a cell looks. kText: glyphs in the pixel's colour on the background. kFill: the cell's
 // box in the pixel's colour, glyphs in a contrasting shade of it. kBlocks: no glyphs; a cell is
 // one character wide and holds two pixel rows, an upper and a lower half (a terminal's "▀"
-// with foreground and background colours).
-enum class ArtStyle { kText, kFill, kBlocks };
+// with foreground and background colours). kMosaic: one character a cell as blocks, its symbol
+// and two colours matched to the shapes under it (convert/shape_match.h).
+enum class ArtStyle { kText, kFill, kBlocks, kMosaic };
 
 struct ConvertOptions {
   bool custom = false;  // custom symbols or sentence on
@@ -43,12 +45,14 @@ struct ConvertOptions {
   // stand for evenly spaced levels and a flat grey mixes the two nearest.
   bool dither = false;
   ArtStyle style = ArtStyle::kText;
+  MosaicSymbols symbols = MosaicSymbols::kSextants;  // the mosaic style's repertoire
 };
 
 enum CellKind : uint8_t {
   kGlyphCell,   // glyphs in `color` on an opaque box of the background
   kFilledCell,  // glyphs in `color` on an opaque box of `boxColor`, at least width × height
   kBlockCell,   // width × height: the upper half `color`, the lower `boxColor`; no glyphs
+  kMosaicCell,  // width × height in `boxColor`, symbol `shape`'s rectangles in `color`
 };
 
 // One cell to draw: its top-left corner in pixels, its text (0 to 2 bytes) and colour.
@@ -63,6 +67,7 @@ struct ArtCell {
   // Pixels: a block cell's size; the step to the next filled cell, which its box reaches at
   // least, so that no background shows between boxes.
   uint16_t width = 0, height = 0;
+  uint8_t shape = 0;  // a mosaic cell's index in MosaicSymbolTable()
 };
 
 // "▀" in UTF-8: the text of every block cell.
@@ -70,7 +75,7 @@ extern const char kUpperHalfBlock[4];
 
 struct ConvertResult {
   // Exactly one per row of cells: 2 code page bytes per cell, or kUpperHalfBlock per cell for
-  // blocks (the lines are UTF-8 then).
+  // blocks, or a mosaic symbol per cell (the lines are UTF-8 then).
   std::vector<std::string> artLines;
   std::vector<ArtCell> cells;  // in drawing order, empty cell texts left out
   std::string symbolSet;       // the set this run used
@@ -110,8 +115,21 @@ constexpr int kMinimumCoverage = 128;
 // background whatever the mode, the direction of the set or dithering: a blank cell, its box
 // the background colour in the fill style, its half the background colour in blocks; the
 // sentence skips it as it skips white, and dithering leaves it out.
+// For the mosaic style `image` holds kMosaicSampleWidth × kMosaicSampleHeight samples a cell
+// (MosaicSampleWidth, MosaicSampleHeight); samples beyond it are background.
 // Without `withCells` only the rows are made (cells is left empty): for outputs that draw
 // nothing.
+// The samples the mosaic style reads for art `columns` × `rows` cells.
+inline int MosaicSampleWidth(int columns) {
+  return columns * kMosaicSampleWidth;
+}
+inline int MosaicSampleHeight(int rows) {
+  return rows * kMosaicSampleHeight;
+}
+// The most samples a mosaic is read from: the picture is held at that size two or three times
+// over while it is made (about 300 MB here), so art past it is refused, not left to fail.
+constexpr long long kMaxMosaicSamples = 32'000'000;
+
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
                            bool withCells = true);
 

@@ -96,9 +96,10 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
 // cell + `</span>`, blocks adding `;background-image:linear-gradient(#TEXT 50%,#BOX 50%)`.
 // Readers without gradients still show the glyph on the box colour.
 void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width,
-                    const std::string& line, bool blocks) {
-  // A half block is 3 bytes of UTF-8.
+                    const std::string& line, bool blocks, bool mosaic) {
+  // A half block is 3 bytes of UTF-8; a mosaic cell is one character of 1 to 4 bytes.
   const size_t bytesPerCell = blocks ? 3 : 2;
+  size_t at = 0;
   char textColour[7];
   char boxColour[7];
   for (int j = 0; j < width; ++j) {
@@ -116,9 +117,13 @@ void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width
       out += " 50%)";
     }
     out += "\">";
-    const size_t at = bytesPerCell * static_cast<size_t>(j);
-    if (at < line.size())
-      AppendEscaped(out, line.data() + at, std::min(bytesPerCell, line.size() - at));
+    size_t length = bytesPerCell;
+    if (mosaic && at < line.size()) {
+      const auto lead = static_cast<unsigned char>(line[at]);
+      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    }
+    if (at < line.size()) AppendEscaped(out, line.data() + at, std::min(length, line.size() - at));
+    at += length;
     out += "</span>";
   }
 }
@@ -194,8 +199,9 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
     throw Error("The art has " + std::to_string(artLines.size()) + " lines for a picture of " +
                 std::to_string(image.height()) + " rows");
   // A UTF-8 page takes the title out of the code page too.
-  const std::string title =
-      Escaped(boxes && boxes->blocks ? CodePage(texts.codePage).toUtf8(texts.title) : texts.title);
+  const std::string title = Escaped(boxes && (boxes->blocks || boxes->mosaic)
+                                        ? CodePage(texts.codePage).toUtf8(texts.title)
+                                        : texts.title);
   const std::string caption = Escaped(texts.caption);
   const std::string size = std::to_string(texts.fontSize);
   const std::string background =
@@ -209,8 +215,8 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   out.reserve(kChunk + 1024 + 4 * title.size() + 29 * static_cast<size_t>(image.width()));
   out += "<HTML>\r\n<HEAD>\r\n";
   out += "<META charset=\"" +
-         (boxes && boxes->blocks ? std::string("utf-8")
-                                 : "windows-" + std::to_string(texts.codePage)) +
+         (boxes && (boxes->blocks || boxes->mosaic) ? std::string("utf-8")
+                                                    : "windows-" + std::to_string(texts.codePage)) +
          "\">" + eol;
   out += "<TITLE>ASCII Art - " + title + "</TITLE>" + eol;
   out += "<META name=\"keywords\" content=\"ascii," + title + ",ascii " + title +
@@ -237,7 +243,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   for (int y = 0; y < image.height(); ++y) {
     if (boxes)
       AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
-                     artLines[static_cast<size_t>(y)], boxes->blocks);
+                     artLines[static_cast<size_t>(y)], boxes->blocks, boxes->mosaic);
     else
       AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;

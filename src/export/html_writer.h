@@ -40,6 +40,9 @@ struct HtmlCellBoxes {
   // exactly, rather than leaving the split to the half-block glyph of the reader's font.
   // Otherwise a cell is 2 code page bytes.
   bool blocks = false;
+  // The mosaic style: each cell is one UTF-8 character (the page declares UTF-8), drawn by
+  // the reader's font in the text colour on the box colour.
+  bool mosaic = false;
 };
 
 // The page's bytes. `image` is the working image the art was converted from: row i of it

@@ -81,10 +81,8 @@ struct Page {
 // A4 upright while the lines fit, A4 turned while they fit that, and past it a landscape
 // page of A4's proportions (height = width / sqrt 2; A3 is one) as wide as the lines need.
 // Height need not hold every line: the art runs on over pages.
-Page PageFor(const std::vector<std::string>& lines, const FontSpec& font, int advanceMilliEm,
-             size_t bytesPerCharacter) {
-  size_t longest = 0;
-  for (const auto& line : lines) longest = std::max(longest, line.size() / bytesPerCharacter);
+// `longest`: the characters of the longest line.
+Page PageFor(size_t longest, const FontSpec& font, int advanceMilliEm) {
   const double advance = 20.0 * font.pointSize * advanceMilliEm / 1000.0;  // twips
   // One character of slack: readers round to their own units, and a substitute face may be a
   // hair wider (DejaVu Sans Mono for Courier New is 0.602 em).
@@ -93,6 +91,30 @@ Page PageFor(const std::vector<std::string>& lines, const FontSpec& font, int ad
   if (needed <= kA4Long) return {kA4Long, kA4Short};
   const int width = static_cast<int>(std::min<double>(std::ceil(needed), kRtfMaxPageWidth));
   return {width, static_cast<int>(std::lround(width / std::sqrt(2.0)))};
+}
+
+// One UTF-8 character as \uN? (N a signed 16-bit number), past U+FFFF as its UTF-16 pair.
+void AppendRtfUnicode(std::string& out, const std::string& utf8) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(utf8[i]) & 0x3Fu; };
+  const auto lead = static_cast<unsigned char>(utf8[0]);
+  char32_t cp = lead;
+  if (lead >= 0xF0 && utf8.size() == 4)
+    cp = ((lead & 0x07u) << 18) | (byte(1) << 12) | (byte(2) << 6) | byte(3);
+  else if (lead >= 0xE0 && utf8.size() == 3)
+    cp = ((lead & 0x0Fu) << 12) | (byte(1) << 6) | byte(2);
+  else if (lead >= 0xC0 && utf8.size() == 2)
+    cp = ((lead & 0x1Fu) << 6) | byte(1);
+  const auto unit = [&](unsigned u) {
+    out += "\\u" + std::to_string(static_cast<int16_t>(static_cast<uint16_t>(u))) + '?';
+  };
+  if (cp == U' ') {
+    out += ' ';
+  } else if (cp > 0xFFFF) {
+    unit(0xD800 + ((cp - 0x10000) >> 10));
+    unit(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    unit(cp);
+  }
 }
 
 }  // namespace
@@ -125,7 +147,11 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
   }
   const bool blocks = colors && colors->blocks;
   const size_t cellBytes = blocks ? 3 : 2;
-  const Page page = PageFor(lines, font, advanceMilliEm, blocks ? 3 : 1);
+  const bool mosaic = colors && colors->mosaic;
+  size_t longest = 0;
+  for (const auto& line : lines) longest = std::max(longest, line.size() / (blocks ? 3 : 1));
+  if (mosaic) longest = static_cast<size_t>(colors->text->width());
+  const Page page = PageFor(longest, font, advanceMilliEm);
   const std::string margin = std::to_string(kMargin);
   out += "\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height) +
          "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" + margin;
@@ -145,20 +171,30 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
       continue;
     }
     int text = -1, box = -1;
-    for (size_t at = 0; at < lines[i].size(); at += cellBytes) {
-      const int x = static_cast<int>(at / cellBytes), y = static_cast<int>(i);
-      if (x >= colors->text->width() || y >= colors->text->height()) {
+    for (size_t at = 0, length = cellBytes, x = 0; at < lines[i].size(); at += length, ++x) {
+      const int y = static_cast<int>(i);
+      if (mosaic) {
+        const auto lead = static_cast<unsigned char>(lines[i][at]);
+        length = std::min<size_t>(lead >= 0xF0   ? 4
+                                  : lead >= 0xE0 ? 3
+                                  : lead >= 0xC0 ? 2
+                                                 : 1,
+                                  lines[i].size() - at);
+      }
+      if (static_cast<int>(x) >= colors->text->width() || y >= colors->text->height()) {
         AppendText(out, lines[i].substr(at));
         break;
       }
-      const int t = colorIndex[ToTColor(colors->text->at(x, y))];
-      const int b = colorIndex[ToTColor(colors->box->at(x, y))];
+      const int t = colorIndex[ToTColor(colors->text->at(static_cast<int>(x), y))];
+      const int b = colorIndex[ToTColor(colors->box->at(static_cast<int>(x), y))];
       if (t != text) out += "\\cf" + std::to_string(t);
       if (b != box) out += "\\chcbpat" + std::to_string(b) + "\\highlight" + std::to_string(b);
       if (t != text || b != box) out += ' ';
       text = t, box = b;
       if (blocks)
         out += "\\u9600?";  // upper half block; "?" where a reader has no Unicode
+      else if (mosaic)
+        AppendRtfUnicode(out, lines[i].substr(at, length));
       else
         AppendText(out, lines[i].substr(at, 2));
     }

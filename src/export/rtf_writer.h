@@ -24,6 +24,9 @@ struct RtfCellColors {
   const RgbImage* text = nullptr;
   const RgbImage* box = nullptr;
   bool blocks = false;
+  // The mosaic style: each cell is one UTF-8 character, written as \uN? (two for a character
+  // past U+FFFF).
+  bool mosaic = false;
 };
 
 // The RTF document for `lines` (bytes in code page `codePage`, e.g. 1252) in `font`.

@@ -326,14 +326,14 @@ class RowWindow {
 // The opaque box of a cell: a block's own size, else the text's advance and line height,
 // which a filled cell stretches to its step.
 inline int BoxWidth(const ArtCell& c, const GlyphMask& m) {
-  return c.kind == kBlockCell    ? c.width
-         : c.kind == kFilledCell ? std::max<int>(m.boxWidth, c.width)
-                                 : m.boxWidth;
+  return c.kind == kBlockCell || c.kind == kMosaicCell ? c.width
+         : c.kind == kFilledCell                       ? std::max<int>(m.boxWidth, c.width)
+                                                       : m.boxWidth;
 }
 inline int BoxHeight(const ArtCell& c, const GlyphMask& m) {
-  return c.kind == kBlockCell    ? c.height
-         : c.kind == kFilledCell ? std::max<int>(m.boxHeight, c.height)
-                                 : m.boxHeight;
+  return c.kind == kBlockCell || c.kind == kMosaicCell ? c.height
+         : c.kind == kFilledCell                       ? std::max<int>(m.boxHeight, c.height)
+                                                       : m.boxHeight;
 }
 
 // The first picture row that any cell from index i on reaches, for every i: rows above it are
@@ -410,6 +410,8 @@ class CellPainter {
         bandTop_ = bandBottom_ = -1;  // glyphs may reach other rows: look again next time
         if (c.kind == kBlockCell)
           paintBlock(c, p);
+        else if (c.kind == kMosaicCell)
+          paintMosaic(c, p);
         else if (composesInOnePass(c, m, p))
           paintFilledInOnePass(c, m, p);
         else
@@ -461,6 +463,20 @@ class CellPainter {
     const int middle = std::clamp(c.y + p.boxHeight / 2, p.by0, p.by1);
     fillBox(p.bx0, p.bx1, p.by0, middle, c.color);
     fillBox(p.bx0, p.bx1, middle, p.by1, c.boxColor);
+  }
+
+  // The box in the background colour, then the symbol's rectangles, their edges at the
+  // samples' share of the cell, so neighbouring parts meet without a gap.
+  void paintMosaic(const ArtCell& c, const Place& p) {
+    fillBox(p.bx0, p.bx1, p.by0, p.by1, c.boxColor);
+    const MosaicSymbol& s = MosaicSymbolTable()[c.shape];
+    const auto xAt = [&](int u) { return c.x + c.width * u / kMosaicSampleWidth; };
+    const auto yAt = [&](int v) { return c.y + c.height * v / kMosaicSampleHeight; };
+    for (int i = 0; i < s.rectCount; ++i) {
+      const MosaicRect& r = s.rects[i];
+      fillBox(std::max(xAt(r.x0), p.bx0), std::min(xAt(r.x1), p.bx1), std::max(yAt(r.y0), p.by0),
+              std::min(yAt(r.y1), p.by1), c.color);
+    }
   }
 
   // A filled box whose glyphs and box lie whole on the rows painted, with its coverage made

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -514,6 +515,144 @@ TEST(ConvertCliNames, PictureNamesComeFromTheWindowsTable) {
       const auto r = RunConvert({"-w", "4", "-o", out, dir / "p.png"});
       ASSERT_EQ(r.exitCode, 0) << r.err;
       EXPECT_EQ(magic(ReadWholeFile(out)), PictureFormatName(n.format)) << out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessitype
+
+namespace tessitype {
+namespace {
+
+struct AnsiCell {
+  Rgb color, box;
+  std::string text;
+};
+
+// A truecolor ansi row's cells: each character with the colours in force.
+std::vector<AnsiCell> AnsiCells(const std::string& row) {
+  std::vector<AnsiCell> cells;
+  Rgb color{}, box{};
+  for (size_t at = 0; at < row.size();) {
+    if (row[at] == '\x1b') {
+      const size_t end = row.find('m', at);
+      int kind = 0, r = 0, g = 0, b = 0;
+      if (std::sscanf(row.c_str() + at, "\x1b[%d;2;%d;%d;%dm", &kind, &r, &g, &b) == 4)
+        (kind == 38 ? color : box) = Rgb{uint8_t(r), uint8_t(g), uint8_t(b)};
+      at = end + 1;
+      continue;
+    }
+    const auto lead = static_cast<unsigned char>(row[at]);
+    const size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    cells.push_back({color, box, row.substr(at, n)});
+    at += n;
+  }
+  return cells;
+}
+
+bool Near(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) < 16 && std::abs(a.g - b.g) < 16 && std::abs(a.b - b.b) < 16;
+}
+
+// Two cells: red beside blue, then white over black. The mosaic finds the left half in either
+// repertoire; the upper half only among the blocks, the sextants taking their upper third.
+TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
+  TempDir dir;
+  RgbImage picture(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      picture.at(x, y) = x < 8    ? Rgb{255, 0, 0}
+                         : x < 16 ? Rgb{0, 0, 255}
+                         : y < 16 ? kWhite
+                                  : kBlack;
+  SavePicture(picture, dir / "p.png");
+  struct Case {
+    std::string symbols, second;
+  } cases[] = {{"", "\U0001FB02"}, {"blocks", "\u2580"}, {"all", "\u2580"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-w", "2", "--style", "mosaic", dir / "p.png"};
+    if (!c.symbols.empty()) args.insert(args.begin(), {"--symbols", c.symbols});
+    std::vector<std::string> text = args;
+    text.insert(text.begin(), {"-f", "txt"});
+    auto r = RunConvert(text);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(TextRows(r.out), (std::vector<std::string>{"\u258C" + c.second})) << c.symbols;
+    std::vector<std::string> ansi = args;
+    ansi.insert(ansi.begin(), {"-f", "ansi", "--colors", "truecolor"});
+    r = RunConvert(ansi);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.out.substr(r.out.size() - 5), "\x1b[0m\n");
+    const auto cells = AnsiCells(r.out.substr(0, r.out.size() - 5));
+    ASSERT_EQ(cells.size(), 2u) << r.out;
+    EXPECT_EQ(cells[0].text + cells[1].text, "\u258C" + c.second);
+    EXPECT_TRUE(Near(cells[0].color, Rgb{255, 0, 0}) && Near(cells[0].box, Rgb{0, 0, 255}));
+    EXPECT_TRUE(Near(cells[1].color, kWhite)) << c.symbols;
+    // The picture: each cell 8 × 16 pixels at 10 points, its symbol's rectangles exactly in
+    // the colours the ansi art gives.
+    std::vector<std::string> png = args;
+    png.insert(png.begin(), {"-o", dir / "m.png", "--font-size", "10"});
+    r = RunConvert(png);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const RgbImage art = LoadPicture(dir / "m.png");
+    ASSERT_EQ(art.width(), 16);
+    ASSERT_EQ(art.height(), 16);
+    const int upperRows = c.second == "\u2580" ? 8 : 5;  // 16 × 8 / 24, rounded down
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const AnsiCell& cell = cells[x < 8 ? 0 : 1];
+        const bool covered = x < 8 ? x < 4 : y < upperRows;
+        EXPECT_EQ(art.at(x, y), covered ? cell.color : cell.box) << x << "," << y << c.symbols;
+      }
+  }
+  // HTML: a span a character, in UTF-8, blocks unless asked.
+  auto page = RunConvert({"-f", "html", "-w", "2", "--style", "mosaic", dir / "p.png"});
+  ASSERT_EQ(page.exitCode, 0) << page.err;
+  EXPECT_NE(page.out.find("<META charset=\"utf-8\">"), std::string::npos);
+  EXPECT_NE(page.out.find("\">\u258C</span><span style=\"color:#"), std::string::npos) << page.out;
+  EXPECT_NE(page.out.find("\">\u2580</span>\r\n"), std::string::npos) << page.out;
+  // RTF: blocks unless asked, a character past U+FFFF as its UTF-16 pair.
+  auto r = RunConvert({"-f", "rtf", "-w", "2", "--style", "mosaic", dir / "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find(" \\u9612?\\cf"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" \\u9600?}"), std::string::npos) << r.out;
+  r = RunConvert(
+      {"-f", "rtf", "-w", "2", "--style", "mosaic", "--symbols", "sextants", dir / "p.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find(" \\u-10178?\\u-8446?}"), std::string::npos) << r.out;
+  // --symbols belongs to the mosaic.
+  EXPECT_EQ(RunConvert({"--symbols", "all", dir / "p.png"}).exitCode, 2);
+  EXPECT_EQ(RunConvert({"--style", "mosaic", "--symbols", "braille", dir / "p.png"}).exitCode, 2);
+  // Art whose samples would pass their limit is refused before any is made; art not given a
+  // width is narrowed to fit: 182 cells of a 300 × 3000 picture (8 × 182 by 12 × 1820).
+  SavePicture(RgbImage(300, 3000, Rgb{10, 200, 30}), dir / "tall.png");
+  r = RunConvert({"-f", "txt", "--style", "mosaic", dir / "tall.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto rows = TextRows(r.out);
+  ASSERT_EQ(rows.size(), 910u);
+  EXPECT_EQ(rows[0], std::string(182, ' '));
+  // Art whose samples would pass their limit is refused before any is made.
+  r = RunConvert({"-w", "1000", "--style", "mosaic", dir / "p.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("8000 x 12000 samples, more than the limit of 32000000"), std::string::npos)
+      << r.err;
+}
+
+// Several pictures on one or two threads give the same files.
+TEST(ConvertCliMosaic, SameBytesOnOneAndTwoThreads) {
+  TempDir dir;
+  SavePicture(Fixture(40, 30), dir / "a.png");
+  SavePicture(Fixture(33, 51), dir / "b.png");
+  for (const std::string format : {"ansi", "png"}) {
+    for (const std::string jobs : {"1", "2"}) {
+      std::filesystem::create_directories(dir / ("j" + jobs));
+      const auto r = RunConvert({"-d", dir / ("j" + jobs), "-f", format, "--style", "mosaic", "-w",
+                                 "24", "-j", jobs, dir / "a.png", dir / "b.png"});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+    }
+    for (const std::string name : {"a", "b"}) {
+      const std::string file = name + (format == "ansi" ? ".ans" : ".png");
+      EXPECT_EQ(ReadWholeFile(dir / ("j1/" + file)), ReadWholeFile(dir / ("j2/" + file))) << file;
     }
   }
 }
