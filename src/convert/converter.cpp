@@ -89,6 +89,31 @@ inline Rgb Shade(Rgb box) {
   return Rgb{mix(box.r), mix(box.g), mix(box.b)};
 }
 
+// The cells of a style with one character a cell in two colours (result.foreground and
+// result.background): one character of the two a text cell holds, half its step, so that
+// the halves of a block come out square. `shapes`, when given, is each cell's symbol.
+void AddTwoColourCells(ConvertResult& result, int fontSize, CellKind kind, const uint8_t* shapes) {
+  const int columns = result.foreground.width(), rows = result.foreground.height();
+  const auto columnAt = [&](int c) { return static_cast<int>((4LL * fontSize * c) / 5); };
+  result.cells.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+  for (int r = 0; r < rows; ++r) {
+    const int y = CellPosition(fontSize, r);
+    const auto height = static_cast<uint16_t>(CellPosition(fontSize, r + 1) - y);
+    for (int c = 0; c < columns; ++c) {
+      ArtCell cell;
+      cell.kind = kind;
+      cell.x = columnAt(c);
+      cell.y = y;
+      cell.width = static_cast<uint16_t>(columnAt(c + 1) - cell.x);
+      cell.height = height;
+      cell.color = result.foreground.at(c, r);
+      cell.boxColor = result.background.at(c, r);
+      if (shapes) cell.shape = shapes[static_cast<size_t>(r) * columns + c];
+      result.cells.push_back(cell);
+    }
+  }
+}
+
 ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   ConvertResult result;
   result.style = ArtStyle::kBlocks;
@@ -111,26 +136,7 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
       result.foreground.at(c, r) = half(c, 2 * r);
       result.background.at(c, r) = half(c, 2 * r + 1);
     }
-  if (!withCells) return result;
-  // One character of the two a text cell holds: half its step, so the halves come out
-  // square.
-  const auto columnAt = [&](int c) { return static_cast<int>((4LL * options.fontSize * c) / 5); };
-  result.cells.reserve(static_cast<size_t>(w) * static_cast<size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    const int y = CellPosition(options.fontSize, r);
-    const auto height = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - y);
-    for (int c = 0; c < w; ++c) {
-      ArtCell cell;
-      cell.kind = kBlockCell;
-      cell.x = columnAt(c);
-      cell.y = y;
-      cell.width = static_cast<uint16_t>(columnAt(c + 1) - cell.x);
-      cell.height = height;
-      cell.color = result.foreground.at(c, r);
-      cell.boxColor = result.background.at(c, r);
-      result.cells.push_back(cell);
-    }
-  }
+  if (withCells) AddTwoColourCells(result, options.fontSize, kBlockCell, nullptr);
   return result;
 }
 
@@ -180,25 +186,7 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
       AppendMosaicUtf8(line, m.symbol);
     }
   }
-  if (!withCells) return result;
-  const auto columnAt = [&](int c) { return static_cast<int>((4LL * options.fontSize * c) / 5); };
-  result.cells.reserve(shapes.size());
-  for (int r = 0; r < rows; ++r) {
-    const int y = CellPosition(options.fontSize, r);
-    const auto height = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - y);
-    for (int c = 0; c < columns; ++c) {
-      ArtCell cell;
-      cell.kind = kMosaicCell;
-      cell.x = columnAt(c);
-      cell.y = y;
-      cell.width = static_cast<uint16_t>(columnAt(c + 1) - cell.x);
-      cell.height = height;
-      cell.color = result.foreground.at(c, r);
-      cell.boxColor = result.background.at(c, r);
-      cell.shape = shapes[static_cast<size_t>(r) * columns + c];
-      result.cells.push_back(cell);
-    }
-  }
+  if (withCells) AddTwoColourCells(result, options.fontSize, kMosaicCell, shapes.data());
   return result;
 }
 
