@@ -145,6 +145,12 @@ void ImagePage::LoadSourcePicture(const QString& path) {
   const int width = DefaultArtWidth(fullWidth, fullHeight, kMinArtWidth);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
   imageFileName_ = QFileInfo(path).fileName().toStdString();
+  picturePath_ = path.toStdString();
+  openedCopy_ = loaded.picture;
+  mosaicCopy_ = RgbImage();
+  mosaicCopyColumns_ = 0;
+  flippedH_ = flippedV_ = turned_ = false;
+  mosaicViewWidth_ = -1;
   preview_.setPicture(loaded.picture, fullWidth, fullHeight);
   workView_.setPicture(std::move(loaded.picture), fullWidth, fullHeight);
   imageSize_ = width;
@@ -167,6 +173,72 @@ void ImagePage::ShowPreview() {
 
 void ImagePage::ResampleWorkingImage() {
   workView_.resampleFrom(preview_, imageSize_);
+}
+
+const RgbImage& ImagePage::ArtSource() {
+  if (GatherConvertOptions().style == ArtStyle::kMosaic) return MosaicSamples();
+  // The copy read for wide mosaics is let go with the style.
+  mosaicCopy_ = RgbImage();
+  mosaicCopyColumns_ = 0;
+  mosaicView_ = AdjustedPicture();
+  mosaicViewWidth_ = -1;
+  return workView_.picture();
+}
+
+const RgbImage& ImagePage::MosaicSamples() {
+  const auto checkSamples = [](int w, int h) {
+    const long long samples =
+        static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
+    if (samples > kMaxMosaicSamples)
+      throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) +
+                                 " x " + std::to_string(MosaicSampleHeight(h) / 2) +
+                                 " samples, more than the limit of " +
+                                 std::to_string(kMaxMosaicSamples) + "; choose a narrower art",
+                             static_cast<unsigned long long>(kMaxMosaicSamples));
+  };
+  if (workView_.picture().empty()) return workView_.picture();
+  if (turned_) {
+    // As the converter does for a turned picture: the turned working image, adjusted, is
+    // resampled to the samples.
+    const RgbImage& turned = workView_.picture();
+    checkSamples(turned.width(), turned.height());
+    mosaicView_.setAdjustment(Adjustment{});
+    mosaicView_.setPicture(Resample(turned, MosaicSampleWidth(turned.width()),
+                                    MosaicSampleHeight(turned.height()) / 2));
+    mosaicViewWidth_ = -1;
+    return mosaicView_.picture();
+  }
+  const int fullWidth = preview_.fullWidth(), fullHeight = preview_.fullHeight();
+  const int width = imageSize_;
+  const int height = ResampledHeight(fullWidth, fullHeight, width);
+  checkSamples(width, height);
+  if (mosaicViewWidth_ != width || mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {
+    // The converter reads the picture for as many columns as the samples have (at least the
+    // window's widest art), and a reading is the picture whole below twice kWorkingDetail
+    // pixels a column: a copy read for other columns serves when both are whole.
+    const int columns = std::max(WorkingColumns(width), MosaicSampleWidth(width));
+    const auto copyOf = [fullWidth](int c) { return fullWidth < 2 * kWorkingDetail * c ? 0 : c; };
+    const RgbImage* copy = &openedCopy_;
+    if (copyOf(columns) != copyOf(WorkingColumns(kMaxWindowArtWidth))) {
+      if (mosaicCopyColumns_ == 0 || copyOf(columns) != copyOf(mosaicCopyColumns_)) {
+        mosaicCopy_ = RgbImage();
+        mosaicCopy_ = LoadPictureForWork(picturePath_, columns).picture;
+        mosaicCopyColumns_ = columns;
+      }
+      copy = &mosaicCopy_;
+    }
+    AdjustedPicture samples;
+    samples.setPicture(Resample(*copy, MosaicSampleWidth(width), MosaicSampleHeight(height) / 2));
+    if (flippedH_) samples.flipHorizontal();
+    if (flippedV_) samples.flipVertical();
+    mosaicView_ = std::move(samples);
+    mosaicViewWidth_ = width;
+    mosaicViewFlipH_ = flippedH_;
+    mosaicViewFlipV_ = flippedV_;
+  }
+  if (!(mosaicView_.adjustment() == workView_.adjustment()))
+    mosaicView_.setAdjustment(workView_.adjustment());
+  return mosaicView_.picture();
 }
 
 void ImagePage::SizeChanged() {
@@ -214,6 +286,7 @@ void ImagePage::SaturationChanged() {
 void ImagePage::FlipHorizontal() {
   preview_.flipHorizontal();
   workView_.flipHorizontal();
+  flippedH_ = !flippedH_;
   ShowPreview();
   ConvertImage();
 }
@@ -221,6 +294,7 @@ void ImagePage::FlipHorizontal() {
 void ImagePage::FlipVertical() {
   preview_.flipVertical();
   workView_.flipVertical();
+  flippedV_ = !flippedV_;
   ShowPreview();
   ConvertImage();
 }
@@ -233,6 +307,7 @@ void ImagePage::Rotate(double degrees) {
   const RotationPlan workTurn = workView_.planRotation(degrees, ArtCopy(kMaxWindowArtWidth));
   preview_.rotate(previewTurn);
   workView_.rotate(workTurn);
+  turned_ = true;
   ShowPreview();
   ConvertImage();
 }

@@ -42,6 +42,7 @@ const std::vector<StyleEntry>& StyleEntries() {
       {ArtStyle::kText, "text", "ComboBoxStyle->Items->Strings[0]"},
       {ArtStyle::kFill, "fill", "ComboBoxStyle->Items->Strings[1]"},
       {ArtStyle::kBlocks, "blocks", "ComboBoxStyle->Items->Strings[2]"},
+      {ArtStyle::kMosaic, "mosaic", "ComboBoxStyle->Items->Strings[3]"},
   };
   return entries;
 }
@@ -120,7 +121,7 @@ void ImagePage::ConvertImage() {
   // again, rarely: the cells move into their layout) for the room the scroll bar leaves.
   QSize view = ImageASCII->maximumViewportSize();
   for (int pass = 0; pass < 2; ++pass) {
-    ConvertResult result = tessitype::ConvertImage(workView_.picture(), GatherConvertOptions());
+    ConvertResult result = tessitype::ConvertImage(ArtSource(), GatherConvertOptions());
     artLines_ = std::move(result.artLines);
     artStyle_ = result.style;
     fillText_ = std::move(result.foreground);
@@ -168,9 +169,10 @@ void ImagePage::UpdateRichEdit1() {
   RichEdit1->clear();
   RichEdit1->setCurrentFont(context_.ArtFont());
   RichEdit1->document()->setDefaultFont(context_.ArtFont());
-  // Block lines are UTF-8, the others code page bytes.
-  RichEdit1->setPlainText(artStyle_ == ArtStyle::kBlocks ? QString::fromStdString(text)
-                                                         : ShowBytes(text));
+  // Block and mosaic lines are UTF-8, the others code page bytes.
+  RichEdit1->setPlainText(artStyle_ == ArtStyle::kBlocks || artStyle_ == ArtStyle::kMosaic
+                              ? QString::fromStdString(text)
+                              : ShowBytes(text));
   richEditCurrent_ = true;
 }
 
