@@ -551,7 +551,8 @@ TEST_F(WindowImage, BlocksDrawTwoPixelRowsACell) {
 }
 
 // Each entry of the Style drop-down converts in its style (the fill and block styles paint
-// the first cell's corner in the first pixel's colour, the text style leaves it background),
+// the first cell's corner in the first pixel's colour, the text style leaves it background,
+// the mosaic paints it in one of its cell's two colours),
 // and the chosen style is the one the next start shows and converts in.
 TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
   const RgbImage picture = TestPicture(40, 30);
@@ -570,12 +571,20 @@ TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
       EXPECT_EQ(combo->currentIndex(), &entry - StyleEntries().data());
       h.dialogs.openAnswers.push_back(path);
       Find<QPushButton>(f, "ButtonOpenImage")->click();
-      const RgbImage& working = f.Image().WorkingImage().picture();
+      // The mosaic converts its finer samples, the other styles the working image.
+      const RgbImage& source = f.Image().ArtSourcePicture();
+      EXPECT_EQ(source.width() == f.Image().WorkingImage().width(),
+                entry.style != ArtStyle::kMosaic);
       ConvertOptions options;
       options.style = entry.style;
-      EXPECT_EQ(f.Image().ArtLines(), ConvertImage(working, options).artLines);
-      EXPECT_EQ(f.Image().ArtPicture().at(0, 0) == working.at(0, 0),
-                entry.style != ArtStyle::kText);
+      const ConvertResult expected = ConvertImage(source, options);
+      EXPECT_EQ(f.Image().ArtLines(), expected.artLines);
+      const Rgb corner = f.Image().ArtPicture().at(0, 0);
+      if (entry.style == ArtStyle::kMosaic)
+        EXPECT_TRUE(corner == expected.foreground.at(0, 0) ||
+                    corner == expected.background.at(0, 0));
+      else
+        EXPECT_EQ(corner == source.at(0, 0), entry.style != ArtStyle::kText);
       h.Close();
       EXPECT_NE(h.ReadSettingsText().find(std::string("artStyle=") + entry.settingName + "\r\n"),
                 std::string::npos);
@@ -611,10 +620,10 @@ TEST(WindowStyle, TheEntriesAndTheLabelFollowTheLanguage) {
     const char* menuItem;
     std::vector<QString> texts;  // the label, then the entries
   } languages[] = {
-      {"MLangRussian", {"Стиль:", "Текст", "Заливка", "Блоки"}},
-      {"MLangFrench", {"Style :", "Texte", "Remplir", "Blocs"}},
-      {"MLangArabic", {"النمط:", "نص", "تعبئة", "كتل"}},
-      {"MLangEnglish", {"Style:", "Text", "Fill", "Blocks"}},
+      {"MLangRussian", {"Стиль:", "Текст", "Заливка", "Блоки", "Мозаика"}},
+      {"MLangFrench", {"Style :", "Texte", "Remplir", "Blocs", "Mosaïque"}},
+      {"MLangArabic", {"النمط:", "نص", "تعبئة", "كتل", "فسيفساء"}},
+      {"MLangEnglish", {"Style:", "Text", "Fill", "Blocks", "Mosaic"}},
   };
   for (const auto& language : languages) {
     SCOPED_TRACE(language.menuItem);
