@@ -60,6 +60,23 @@ const char kPictureFilter[] =
 
 }  // namespace
 
+namespace {
+
+// Samples for mosaic art w × h pixels (two a cell down), refused past their limit before any
+// is made, as the converter refuses them.
+void CheckSamples(int w, int h) {
+  const long long samples =
+      static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
+  if (samples > kMaxMosaicSamples)
+    throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) + " x " +
+                               std::to_string(MosaicSampleHeight(h) / 2) +
+                               " samples, more than the limit of " +
+                               std::to_string(kMaxMosaicSamples) + "; choose a narrower art",
+                           static_cast<unsigned long long>(kMaxMosaicSamples));
+}
+
+}  // namespace
+
 std::vector<FileFilter> PictureOpenFilter() {
   return ParseFilterText(kPictureFilter);
 }
@@ -144,6 +161,8 @@ void ImagePage::LoadSourcePicture(const QString& path) {
   // A tall picture gets the widest art that stays within the row limit.
   const int width = DefaultArtWidth(fullWidth, fullHeight, kMinArtWidth);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
+  if (GatherConvertOptions().style == ArtStyle::kMosaic)
+    CheckSamples(width, ResampledHeight(fullWidth, fullHeight, width));
   imageFileName_ = QFileInfo(path).fileName().toStdString();
   picturePath_ = path.toStdString();
   openedCopy_ = loaded.picture;
@@ -185,23 +204,19 @@ const RgbImage& ImagePage::ArtSource() {
   return workView_.picture();
 }
 
+void ImagePage::CheckMosaicWidth(int width, ArtStyle style) const {
+  // A turned picture's samples are checked as they are made (MosaicSamples).
+  if (style != ArtStyle::kMosaic || preview_.picture().empty() || turned_) return;
+  CheckSamples(width, ResampledHeight(preview_.fullWidth(), preview_.fullHeight(), width));
+}
+
 const RgbImage& ImagePage::MosaicSamples() {
-  const auto checkSamples = [](int w, int h) {
-    const long long samples =
-        static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
-    if (samples > kMaxMosaicSamples)
-      throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) +
-                                 " x " + std::to_string(MosaicSampleHeight(h) / 2) +
-                                 " samples, more than the limit of " +
-                                 std::to_string(kMaxMosaicSamples) + "; choose a narrower art",
-                             static_cast<unsigned long long>(kMaxMosaicSamples));
-  };
   if (workView_.picture().empty()) return workView_.picture();
   if (turned_) {
     // As the converter does for a turned picture: the turned working image, adjusted, is
     // resampled to the samples.
     const RgbImage& turned = workView_.picture();
-    checkSamples(turned.width(), turned.height());
+    CheckSamples(turned.width(), turned.height());
     mosaicView_.setAdjustment(Adjustment{});
     mosaicView_.setPicture(Resample(turned, MosaicSampleWidth(turned.width()),
                                     MosaicSampleHeight(turned.height()) / 2));
@@ -211,7 +226,7 @@ const RgbImage& ImagePage::MosaicSamples() {
   const int fullWidth = preview_.fullWidth(), fullHeight = preview_.fullHeight();
   const int width = imageSize_;
   const int height = ResampledHeight(fullWidth, fullHeight, width);
-  checkSamples(width, height);
+  CheckSamples(width, height);
   if (mosaicViewWidth_ != width || mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {
     // The converter reads the picture for as many columns as the samples have (at least the
     // window's widest art), and a reading is the picture whole below twice kWorkingDetail
@@ -245,6 +260,7 @@ void ImagePage::SizeChanged() {
   try {
     CheckWorkingSize(preview_.fullWidth(), preview_.fullHeight(), TrackBarSize->value(),
                      kMaxWindowArtWidth);
+    CheckMosaicWidth(TrackBarSize->value(), GatherConvertOptions().style);
   } catch (const Error&) {
     // The slider goes back to the width the art has.
     const QSignalBlocker quiet(TrackBarSize);

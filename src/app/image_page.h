@@ -198,6 +198,9 @@ class ImagePage : public QWidget {
   // tessitype-convert --style mosaic makes them at the slider's width. Throws Error past
   // kMaxMosaicSamples.
   const RgbImage& MosaicSamples();
+  // Throws Error, as MosaicSamples would, when mosaic art `width` cells wide would read more
+  // samples than their limit; nothing for another style.
+  void CheckMosaicWidth(int width, ArtStyle style) const;
   // The art picture the art is converted from: the working image, or the mosaic's samples.
   const RgbImage& ArtSource();
   void ShowPreview();

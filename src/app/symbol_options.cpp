@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -14,6 +15,7 @@
 #include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "app/translators.h"
+#include "base/error.h"
 #include "convert/converter.h"
 #include "render/art_renderer.h"
 #include "settings/settings.h"
@@ -76,6 +78,15 @@ void ImagePage::CustomSymbolsChanged() {
 
 void ImagePage::StyleChanged() {
   const int index = ComboBoxStyle->currentIndex();
+  try {
+    CheckMosaicWidth(imageSize_, index >= 0 ? StyleEntries()[index].style : ArtStyle::kText);
+  } catch (const Error&) {
+    // The drop-down goes back to the style the art has.
+    const QSignalBlocker quiet(ComboBoxStyle);
+    for (size_t i = 0; i < StyleEntries().size(); ++i)
+      if (StyleEntries()[i].style == artStyle_) ComboBoxStyle->setCurrentIndex(static_cast<int>(i));
+    throw;
+  }
   if (index >= 0) styleSetting_ = StyleEntries()[index].settingName;
   ConvertImage();
 }

@@ -592,6 +592,30 @@ TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
   }
 }
 
+// A mosaic that would read more samples than their limit is refused with its reason: the
+// drop-down goes back to the art's style and the art stays; a narrower one is made.
+TEST(WindowStyle, AMosaicPastTheSampleLimitIsRefusedAndTheArtStays) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  // 40 cells of 16000 rows: 320 x 192000 samples.
+  h.dialogs.openAnswers.push_back(h.WritePicture("tall.png", TestPicture(40, 16000)));
+  Find<QPushButton>(f, "ButtonOpenImage")->click();
+  const std::vector<std::string> text = f.Image().ArtLines();
+  ASSERT_EQ(text.size(), 16000u);
+  const size_t errors = TestErrors().size();
+  ChooseStyle(f, ArtStyle::kMosaic);
+  ASSERT_EQ(TestErrors().size(), errors + 1);
+  EXPECT_TRUE(TestErrors().back().contains("samples, more than the limit of 32000000"))
+      << TestErrors().back().toStdString();
+  EXPECT_EQ(Find<QComboBox>(f, "ComboBoxStyle")->currentIndex(), 0);
+  EXPECT_EQ(f.Image().ArtLines(), text);
+  Find<QSlider>(f, "TrackBarSize")->setValue(10);
+  ChooseStyle(f, ArtStyle::kMosaic);
+  EXPECT_EQ(TestErrors().size(), errors + 1);
+  EXPECT_EQ(f.Image().ArtLines().size(), 2000u);  // 4000 pixel rows, two a cell
+}
+
 // A stored style this version does not know shows Text, and stays stored until the user
 // chooses another.
 TEST(WindowStyle, AnUnknownStoredStyleShowsTextAndIsKeptUntilAnotherIsChosen) {
