@@ -737,7 +737,10 @@ TEST_F(WindowImage, TransparentPartsOfAPictureStayBackground) {
   for (const StyleEntry& entry : StyleEntries()) {
     ChooseStyle(f(), entry.style);
     options.style = entry.style;
-    EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+    // The mosaic converts its samples, which keep the transparency too.
+    const RgbImage& source = f().Image().ArtSourcePicture();
+    ASSERT_FALSE(source.opaque());
+    EXPECT_EQ(f().Image().ArtLines(), ConvertImage(source, options).artLines);
     const RgbImage& art = f().Image().ArtPicture();
     // The first row of cells lies on the transparent part; the logo shows in the middle.
     for (int x = 0; x < art.width(); ++x) ASSERT_EQ(art.at(x, 0), kBlack) << x;
