@@ -5,6 +5,9 @@
 //   without a picture.
 // - BM_OpenLargePhoto: an 8000 × 5333 JPEG (baseline, quality 90) opened up to the painted art.
 // - BM_SizeStepLargePhoto, BM_Rotate90LargePhoto: a Size step and a 90° turn on that photo.
+// - BM_SizeStepLargePhotoMosaic: a Size step (300 / 299) in the Mosaic style on that photo,
+//   which reads the photo again for the samples of the new width, as tessitype-convert does.
+// - BM_WindowReconvertMosaic: BM_WindowReconvert's conversion in the Mosaic style.
 // - BM_SaveWholeArtPng/40: the whole art at font 40 saved as PNG; peak_rss_MB is the process's
 //   peak resident memory (run it alone with --benchmark_filter for a figure of its own).
 // - BM_RotateFree45Repeated: Free 45° pressed twenty times on a 1000 × 1000 picture, through the
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QImage>
@@ -121,6 +125,12 @@ class BenchWindow {
   std::unique_ptr<TForm1> form_;
 };
 
+void ChooseMosaic(BenchWindow& w) {
+  for (size_t i = 0; i < StyleEntries().size(); ++i)
+    if (StyleEntries()[i].style == ArtStyle::kMosaic)
+      w.Control<QComboBox>("ComboBoxStyle")->setCurrentIndex(static_cast<int>(i));
+}
+
 void Reconvert(benchmark::State& state, int points) {
   BenchWindow w;
   const double before = ResidentMB("VmRSS:");
@@ -141,6 +151,28 @@ void Reconvert(benchmark::State& state, int points) {
   state.counters["cells"] = 300 * 225;
   state.counters["rss_growth_MB"] = ResidentMB("VmRSS:") - before;
 }
+
+void BM_WindowReconvertMosaic(benchmark::State& state) {
+  BenchWindow w;
+  SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
+  w.Open(w.Path("photo.png"));
+  ChooseMosaic(w);
+  ImagePage& page = w.page();
+  if (w.Control<QSlider>("TrackBarSize")->value() != 300 || page.ArtLines().size() != 113) {
+    state.SkipWithError("the picture did not load at size 300 in the Mosaic style");
+    return;
+  }
+  for (auto _ : state) {
+    page.ConvertImage();
+    w.Repaint();
+    benchmark::DoNotOptimize(page.ArtLines().data());
+  }
+  state.counters["cells"] = 300 * 113;
+}
+BENCHMARK(BM_WindowReconvertMosaic)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_WindowReconvert(benchmark::State& state) {
   Reconvert(state, 8);
@@ -202,6 +234,24 @@ void BM_SizeStepLargePhoto(benchmark::State& state) {
   if (w.page().ImageSize() != size) state.SkipWithError("the size did not follow");
 }
 BENCHMARK(BM_SizeStepLargePhoto)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_SizeStepLargePhotoMosaic(benchmark::State& state) {
+  BenchWindow w;
+  w.Open(LargePhoto());
+  ChooseMosaic(w);
+  int size = 300;
+  for (auto _ : state) {
+    size = size == 300 ? 299 : 300;
+    w.Control<QSlider>("TrackBarSize")->setValue(size);
+    w.Repaint();
+  }
+  if (w.page().ImageSize() != size || w.page().ArtLines().size() != 100)
+    state.SkipWithError("the size did not follow");
+}
+BENCHMARK(BM_SizeStepLargePhotoMosaic)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

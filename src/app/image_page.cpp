@@ -60,6 +60,23 @@ const char kPictureFilter[] =
 
 }  // namespace
 
+namespace {
+
+// Samples for mosaic art w × h pixels (two a cell down), refused past their limit before any
+// is made, as the converter refuses them.
+void CheckSamples(int w, int h) {
+  const long long samples =
+      static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
+  if (samples > kMaxMosaicSamples)
+    throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) + " x " +
+                               std::to_string(MosaicSampleHeight(h) / 2) +
+                               " samples, more than the limit of " +
+                               std::to_string(kMaxMosaicSamples) + "; choose a narrower art",
+                           static_cast<unsigned long long>(kMaxMosaicSamples));
+}
+
+}  // namespace
+
 std::vector<FileFilter> PictureOpenFilter() {
   return ParseFilterText(kPictureFilter);
 }
@@ -144,7 +161,15 @@ void ImagePage::LoadSourcePicture(const QString& path) {
   // A tall picture gets the widest art that stays within the row limit.
   const int width = DefaultArtWidth(fullWidth, fullHeight, kMinArtWidth);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
+  if (GatherConvertOptions().style == ArtStyle::kMosaic)
+    CheckSamples(width, ResampledHeight(fullWidth, fullHeight, width));
   imageFileName_ = QFileInfo(path).fileName().toStdString();
+  picturePath_ = path.toStdString();
+  openedCopy_ = loaded.picture;
+  mosaicCopy_ = RgbImage();
+  mosaicCopyColumns_ = 0;
+  flippedH_ = flippedV_ = turned_ = false;
+  mosaicViewWidth_ = -1;
   preview_.setPicture(loaded.picture, fullWidth, fullHeight);
   workView_.setPicture(std::move(loaded.picture), fullWidth, fullHeight);
   imageSize_ = width;
@@ -169,10 +194,73 @@ void ImagePage::ResampleWorkingImage() {
   workView_.resampleFrom(preview_, imageSize_);
 }
 
+const RgbImage& ImagePage::ArtSource() {
+  if (GatherConvertOptions().style == ArtStyle::kMosaic) return MosaicSamples();
+  // The copy read for wide mosaics is let go with the style.
+  mosaicCopy_ = RgbImage();
+  mosaicCopyColumns_ = 0;
+  mosaicView_ = AdjustedPicture();
+  mosaicViewWidth_ = -1;
+  return workView_.picture();
+}
+
+void ImagePage::CheckMosaicWidth(int width, ArtStyle style) const {
+  // A turned picture's samples are checked as they are made (MosaicSamples).
+  if (style != ArtStyle::kMosaic || preview_.picture().empty() || turned_) return;
+  CheckSamples(width, ResampledHeight(preview_.fullWidth(), preview_.fullHeight(), width));
+}
+
+const RgbImage& ImagePage::MosaicSamples() {
+  if (workView_.picture().empty()) return workView_.picture();
+  if (turned_) {
+    // As the converter does for a turned picture: the turned working image, adjusted, is
+    // resampled to the samples.
+    const RgbImage& turned = workView_.picture();
+    CheckSamples(turned.width(), turned.height());
+    mosaicView_.setAdjustment(Adjustment{});
+    mosaicView_.setPicture(Resample(turned, MosaicSampleWidth(turned.width()),
+                                    MosaicSampleHeight(turned.height()) / 2));
+    mosaicViewWidth_ = -1;
+    return mosaicView_.picture();
+  }
+  const int fullWidth = preview_.fullWidth(), fullHeight = preview_.fullHeight();
+  const int width = imageSize_;
+  const int height = ResampledHeight(fullWidth, fullHeight, width);
+  CheckSamples(width, height);
+  if (mosaicViewWidth_ != width || mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {
+    // The converter reads the picture for as many columns as the samples have (at least the
+    // window's widest art), and a reading is the picture whole below twice kWorkingDetail
+    // pixels a column: a copy read for other columns serves when both are whole.
+    const int columns = std::max(WorkingColumns(width), MosaicSampleWidth(width));
+    const auto copyOf = [fullWidth](int c) { return fullWidth < 2 * kWorkingDetail * c ? 0 : c; };
+    const RgbImage* copy = &openedCopy_;
+    if (copyOf(columns) != copyOf(WorkingColumns(kMaxWindowArtWidth))) {
+      if (mosaicCopyColumns_ == 0 || copyOf(columns) != copyOf(mosaicCopyColumns_)) {
+        mosaicCopy_ = RgbImage();
+        mosaicCopy_ = LoadPictureForWork(picturePath_, columns).picture;
+        mosaicCopyColumns_ = columns;
+      }
+      copy = &mosaicCopy_;
+    }
+    AdjustedPicture samples;
+    samples.setPicture(Resample(*copy, MosaicSampleWidth(width), MosaicSampleHeight(height) / 2));
+    if (flippedH_) samples.flipHorizontal();
+    if (flippedV_) samples.flipVertical();
+    mosaicView_ = std::move(samples);
+    mosaicViewWidth_ = width;
+    mosaicViewFlipH_ = flippedH_;
+    mosaicViewFlipV_ = flippedV_;
+  }
+  if (!(mosaicView_.adjustment() == workView_.adjustment()))
+    mosaicView_.setAdjustment(workView_.adjustment());
+  return mosaicView_.picture();
+}
+
 void ImagePage::SizeChanged() {
   try {
     CheckWorkingSize(preview_.fullWidth(), preview_.fullHeight(), TrackBarSize->value(),
                      kMaxWindowArtWidth);
+    CheckMosaicWidth(TrackBarSize->value(), GatherConvertOptions().style);
   } catch (const Error&) {
     // The slider goes back to the width the art has.
     const QSignalBlocker quiet(TrackBarSize);
@@ -214,6 +302,7 @@ void ImagePage::SaturationChanged() {
 void ImagePage::FlipHorizontal() {
   preview_.flipHorizontal();
   workView_.flipHorizontal();
+  flippedH_ = !flippedH_;
   ShowPreview();
   ConvertImage();
 }
@@ -221,6 +310,7 @@ void ImagePage::FlipHorizontal() {
 void ImagePage::FlipVertical() {
   preview_.flipVertical();
   workView_.flipVertical();
+  flippedV_ = !flippedV_;
   ShowPreview();
   ConvertImage();
 }
@@ -233,6 +323,7 @@ void ImagePage::Rotate(double degrees) {
   const RotationPlan workTurn = workView_.planRotation(degrees, ArtCopy(kMaxWindowArtWidth));
   preview_.rotate(previewTurn);
   workView_.rotate(workTurn);
+  turned_ = true;
   ShowPreview();
   ConvertImage();
 }

@@ -122,6 +122,10 @@ class ImagePage : public QWidget {
   const std::vector<std::string>& ArtLines() const { return artLines_; }
   // The working image the art is made from.
   const AdjustedPicture& WorkingImage() const { return workView_; }
+  // What the art was converted from: the working image, or for the mosaic its samples.
+  const RgbImage& ArtSourcePicture() const {
+    return artStyle_ == ArtStyle::kMosaic ? mosaicView_.picture() : workView_.picture();
+  }
   const std::string& ImageFileName() const { return imageFileName_; }
   const std::string& ArtTitle() const { return artTitle_; }
   const std::string& RotationText() const { return rotationText_; }
@@ -190,6 +194,15 @@ class ImagePage : public QWidget {
   // the file when it cannot be read; nothing changes then.
   void LoadSourcePicture(const QString& path);
   void ResampleWorkingImage();
+  // The mosaic's samples (kMosaicSampleWidth × kMosaicSampleHeight a cell), adjusted, made as
+  // tessitype-convert --style mosaic makes them at the slider's width. Throws Error past
+  // kMaxMosaicSamples.
+  const RgbImage& MosaicSamples();
+  // Throws Error, as MosaicSamples would, when mosaic art `width` cells wide would read more
+  // samples than their limit; nothing for another style.
+  void CheckMosaicWidth(int width, ArtStyle style) const;
+  // The art picture the art is converted from: the working image, or the mosaic's samples.
+  const RgbImage& ArtSource();
   void ShowPreview();
   void ShowImageSize();
   void ApplyAdjustment();
@@ -209,6 +222,20 @@ class ImagePage : public QWidget {
   int fontSize_ = 8;          // points
   AdjustedPicture preview_;   // the picture ImageOrg shows
   AdjustedPicture workView_;  // the working image, never shown
+  // The mosaic reads finer samples than the working image holds, from the copy the converter
+  // reads for them: the picture as opened (unflipped, unturned), the copy read again for wider
+  // art while Mosaic is chosen (its columns; 0 for none), the flips made since it was opened
+  // and whether it was turned (then the samples come from the working image, as the
+  // converter takes them from its turned copy).
+  std::string picturePath_;
+  RgbImage openedCopy_;
+  RgbImage mosaicCopy_;
+  int mosaicCopyColumns_ = 0;
+  bool flippedH_ = false, flippedV_ = false, turned_ = false;
+  // The samples last made and what they were made for (width; -1 before any).
+  AdjustedPicture mosaicView_;
+  int mosaicViewWidth_ = -1;
+  bool mosaicViewFlipH_ = false, mosaicViewFlipV_ = false;
   std::vector<std::string> artLines_;
   // The fill and block styles' text and box colours per cell; empty otherwise.
   RgbImage fillText_, fillBox_;

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 #include "app/application.h"
 #include "app/image_page.h"
@@ -47,6 +48,18 @@ QString ImagePage::SaveTypeChange(int filterIndex, const QString& nameText) cons
 
 void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::string& caption,
                         const std::string& webAddress) {
+  // A page or a document is drawn by its reader's font, which may have no sextants: the
+  // mosaic is matched again over the blocks every common font has, as the converter does.
+  const bool mosaic = artStyle_ == ArtStyle::kMosaic;
+  std::optional<ConvertResult> blocksMosaic;
+  if (mosaic && (typeIndex == kSaveTypeHtml || typeIndex == kSaveTypeRtf)) {
+    ConvertOptions options = GatherConvertOptions();
+    options.symbols = MosaicSymbols::kBlocks;
+    blocksMosaic = tessitype::ConvertImage(MosaicSamples(), options, false);
+  }
+  const std::vector<std::string>& lines = blocksMosaic ? blocksMosaic->artLines : artLines_;
+  const RgbImage& text = blocksMosaic ? blocksMosaic->foreground : fillText_;
+  const RgbImage& box = blocksMosaic ? blocksMosaic->background : fillBox_;
   switch (typeIndex) {
     case kSaveTypeHtml: {
       HtmlPageTexts texts;
@@ -57,13 +70,14 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       texts.codePage = CodePage::System().number();
       texts.caption = caption;
       texts.address = webAddress;
-      if (fillBox_.empty()) {
-        SaveHtml(path, workView_.picture(), artLines_, texts);
+      if (box.empty()) {
+        SaveHtml(path, workView_.picture(), lines, texts);
       } else {
         HtmlCellBoxes boxes;
-        boxes.colors = &fillBox_;
+        boxes.colors = &box;
         boxes.blocks = artStyle_ == ArtStyle::kBlocks;
-        SaveHtml(path, fillText_, artLines_, texts, &boxes);
+        boxes.mosaic = mosaic;
+        SaveHtml(path, text, lines, texts, &boxes);
       }
       break;
     }
@@ -74,11 +88,12 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       // RichEdit1 holds the art lines in the art font; the file is made from the same lines.
       UpdateRichEdit1();
       const bool blocks = artStyle_ == ArtStyle::kBlocks;
-      const RtfCellColors colors{&fillText_, &fillBox_, blocks};
-      SaveRtf(path, artLines_, context_.artFont, CodePage::System().number(),
-              blocks ? CharacterAdvanceMilliEm(context_.artFont, u'\u2580')
-                     : WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
-              fillBox_.empty() ? nullptr : &colors);
+      const RtfCellColors colors{&text, &box, blocks, mosaic};
+      SaveRtf(path, lines, context_.artFont, CodePage::System().number(),
+              blocks || mosaic
+                  ? CharacterAdvanceMilliEm(context_.artFont, u'\u2580')
+                  : WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
+              box.empty() ? nullptr : &colors);
       break;
     }
     case kSaveTypeBmp:

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -14,6 +15,7 @@
 #include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "app/translators.h"
+#include "base/error.h"
 #include "convert/converter.h"
 #include "render/art_renderer.h"
 #include "settings/settings.h"
@@ -42,6 +44,7 @@ const std::vector<StyleEntry>& StyleEntries() {
       {ArtStyle::kText, "text", "ComboBoxStyle->Items->Strings[0]"},
       {ArtStyle::kFill, "fill", "ComboBoxStyle->Items->Strings[1]"},
       {ArtStyle::kBlocks, "blocks", "ComboBoxStyle->Items->Strings[2]"},
+      {ArtStyle::kMosaic, "mosaic", "ComboBoxStyle->Items->Strings[3]"},
   };
   return entries;
 }
@@ -75,6 +78,15 @@ void ImagePage::CustomSymbolsChanged() {
 
 void ImagePage::StyleChanged() {
   const int index = ComboBoxStyle->currentIndex();
+  try {
+    CheckMosaicWidth(imageSize_, index >= 0 ? StyleEntries()[index].style : ArtStyle::kText);
+  } catch (const Error&) {
+    // The drop-down goes back to the style the art has.
+    const QSignalBlocker quiet(ComboBoxStyle);
+    for (size_t i = 0; i < StyleEntries().size(); ++i)
+      if (StyleEntries()[i].style == artStyle_) ComboBoxStyle->setCurrentIndex(static_cast<int>(i));
+    throw;
+  }
   if (index >= 0) styleSetting_ = StyleEntries()[index].settingName;
   ConvertImage();
 }
@@ -120,7 +132,7 @@ void ImagePage::ConvertImage() {
   // again, rarely: the cells move into their layout) for the room the scroll bar leaves.
   QSize view = ImageASCII->maximumViewportSize();
   for (int pass = 0; pass < 2; ++pass) {
-    ConvertResult result = tessitype::ConvertImage(workView_.picture(), GatherConvertOptions());
+    ConvertResult result = tessitype::ConvertImage(ArtSource(), GatherConvertOptions());
     artLines_ = std::move(result.artLines);
     artStyle_ = result.style;
     fillText_ = std::move(result.foreground);
@@ -168,9 +180,10 @@ void ImagePage::UpdateRichEdit1() {
   RichEdit1->clear();
   RichEdit1->setCurrentFont(context_.ArtFont());
   RichEdit1->document()->setDefaultFont(context_.ArtFont());
-  // Block lines are UTF-8, the others code page bytes.
-  RichEdit1->setPlainText(artStyle_ == ArtStyle::kBlocks ? QString::fromStdString(text)
-                                                         : ShowBytes(text));
+  // Block and mosaic lines are UTF-8, the others code page bytes.
+  RichEdit1->setPlainText(artStyle_ == ArtStyle::kBlocks || artStyle_ == ArtStyle::kMosaic
+                              ? QString::fromStdString(text)
+                              : ShowBytes(text));
   richEditCurrent_ = true;
 }
 

@@ -91,6 +91,7 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"ComboBoxStyle->Items->Strings[0]", "Form1", "ComboBoxStyle", TextKind::Item, 0, "Text"},
       {"ComboBoxStyle->Items->Strings[1]", "Form1", "ComboBoxStyle", TextKind::Item, 1, "Fill"},
       {"ComboBoxStyle->Items->Strings[2]", "Form1", "ComboBoxStyle", TextKind::Item, 2, "Blocks"},
+      {"ComboBoxStyle->Items->Strings[3]", "Form1", "ComboBoxStyle", TextKind::Item, 3, "Mosaic"},
   }};
   return keys;
 }

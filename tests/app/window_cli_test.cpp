@@ -111,6 +111,18 @@ Case AtWidth(const char* name, int width, const char* input) {
           input};
 }
 
+// Mosaic art `width` cells wide from `input`: the samples are read from the copy the converter
+// reads for them, which past the slider's 300 columns of detail is not the window's own.
+Case MosaicAtWidth(const char* name, int width, const char* input) {
+  return {name,
+          {"--style", "mosaic", "-w", std::to_string(width)},
+          [width](TForm1& f, ScriptedDialogs&) {
+            Slide(f, "TrackBarSize", width);
+            ChooseStyle(f, ArtStyle::kMosaic);
+          },
+          input};
+}
+
 const Case kCases[] = {
     {"Defaults", {}, {}},
     {"Width", {"-w", "17"}, [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 17); }},
@@ -194,6 +206,52 @@ const Case kCases[] = {
     AtWidth("Width10Of2400", 10, "w2400.png"),
     AtWidth("Width77Of2400", 77, "w2400.png"),
     AtWidth("Width120Of2400", 120, "w2400.png"),
+    MosaicAtWidth("Mosaic10Of1000", 10, "w1000.png"),
+    MosaicAtWidth("Mosaic77Of1000", 77, "w1000.png"),
+    MosaicAtWidth("Mosaic120Of1000", 120, "w1000.png"),
+    MosaicAtWidth("Mosaic10Of2400", 10, "w2400.png"),
+    MosaicAtWidth("Mosaic77Of2400", 77, "w2400.png"),
+    MosaicAtWidth("Mosaic120Of2400", 120, "w2400.png"),
+    MosaicAtWidth("MosaicOfALargeJpeg", 200, "large.jpg"),
+    // The style chosen first, then the width, flips and an adjustment.
+    {"MosaicFlippedAndAdjusted",
+     {"--style", "mosaic", "-w", "150", "--flip", "h", "--flip", "v", "--contrast", "25"},
+     [](TForm1& f, ScriptedDialogs&) {
+       ChooseStyle(f, ArtStyle::kMosaic);
+       Click(f, "ButtonFlipH");
+       Slide(f, "TrackBarSize", 150);
+       Click(f, "ButtonFlipV");
+       Slide(f, "TrackBarContrast", 25);
+     },
+     "w2400.png"},
+    {"MosaicTurned",
+     {"--style", "mosaic", "--rotate", "90", "-w", "30"},
+     [](TForm1& f, ScriptedDialogs& d) {
+       Slide(f, "TrackBarSize", 30);
+       ChooseStyle(f, ArtStyle::kMosaic);
+       d.inputAnswers.push_back(QString("90"));
+       Click(f, "ButtonRotateFree");
+     },
+     "w1000.png"},
+    // Pages and documents are matched over the blocks, as the converter makes them.
+    {"MosaicPage",
+     {"--style", "mosaic", "-w", "90"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Slide(f, "TrackBarSize", 90);
+       ChooseStyle(f, ArtStyle::kMosaic);
+     },
+     "w2400.png",
+     "mosaic.htm",
+     1},
+    {"MosaicRichText",
+     {"--style", "mosaic", "-w", "40"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Slide(f, "TrackBarSize", 40);
+       ChooseStyle(f, ArtStyle::kMosaic);
+     },
+     "w1000.png",
+     "mosaic.rtf",
+     3},
     // Turned art that would pass the slider's widest is fitted within it by both.
     {"FreeRotationFittedWithinTheWidest",
      {"--rotate", "45"},

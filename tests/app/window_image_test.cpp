@@ -551,7 +551,8 @@ TEST_F(WindowImage, BlocksDrawTwoPixelRowsACell) {
 }
 
 // Each entry of the Style drop-down converts in its style (the fill and block styles paint
-// the first cell's corner in the first pixel's colour, the text style leaves it background),
+// the first cell's corner in the first pixel's colour, the text style leaves it background,
+// the mosaic paints it in one of its cell's two colours),
 // and the chosen style is the one the next start shows and converts in.
 TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
   const RgbImage picture = TestPicture(40, 30);
@@ -570,17 +571,49 @@ TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
       EXPECT_EQ(combo->currentIndex(), &entry - StyleEntries().data());
       h.dialogs.openAnswers.push_back(path);
       Find<QPushButton>(f, "ButtonOpenImage")->click();
-      const RgbImage& working = f.Image().WorkingImage().picture();
+      // The mosaic converts its finer samples, the other styles the working image.
+      const RgbImage& source = f.Image().ArtSourcePicture();
+      EXPECT_EQ(source.width() == f.Image().WorkingImage().width(),
+                entry.style != ArtStyle::kMosaic);
       ConvertOptions options;
       options.style = entry.style;
-      EXPECT_EQ(f.Image().ArtLines(), ConvertImage(working, options).artLines);
-      EXPECT_EQ(f.Image().ArtPicture().at(0, 0) == working.at(0, 0),
-                entry.style != ArtStyle::kText);
+      const ConvertResult expected = ConvertImage(source, options);
+      EXPECT_EQ(f.Image().ArtLines(), expected.artLines);
+      const Rgb corner = f.Image().ArtPicture().at(0, 0);
+      if (entry.style == ArtStyle::kMosaic)
+        EXPECT_TRUE(corner == expected.foreground.at(0, 0) ||
+                    corner == expected.background.at(0, 0));
+      else
+        EXPECT_EQ(corner == source.at(0, 0), entry.style != ArtStyle::kText);
       h.Close();
       EXPECT_NE(h.ReadSettingsText().find(std::string("artStyle=") + entry.settingName + "\r\n"),
                 std::string::npos);
     }
   }
+}
+
+// A mosaic that would read more samples than their limit is refused with its reason: the
+// drop-down goes back to the art's style and the art stays; a narrower one is made.
+TEST(WindowStyle, AMosaicPastTheSampleLimitIsRefusedAndTheArtStays) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  // 40 cells of 16000 rows: 320 x 192000 samples.
+  h.dialogs.openAnswers.push_back(h.WritePicture("tall.png", TestPicture(40, 16000)));
+  Find<QPushButton>(f, "ButtonOpenImage")->click();
+  const std::vector<std::string> text = f.Image().ArtLines();
+  ASSERT_EQ(text.size(), 16000u);
+  const size_t errors = TestErrors().size();
+  ChooseStyle(f, ArtStyle::kMosaic);
+  ASSERT_EQ(TestErrors().size(), errors + 1);
+  EXPECT_TRUE(TestErrors().back().contains("samples, more than the limit of 32000000"))
+      << TestErrors().back().toStdString();
+  EXPECT_EQ(Find<QComboBox>(f, "ComboBoxStyle")->currentIndex(), 0);
+  EXPECT_EQ(f.Image().ArtLines(), text);
+  Find<QSlider>(f, "TrackBarSize")->setValue(10);
+  ChooseStyle(f, ArtStyle::kMosaic);
+  EXPECT_EQ(TestErrors().size(), errors + 1);
+  EXPECT_EQ(f.Image().ArtLines().size(), 2000u);  // 4000 pixel rows, two a cell
 }
 
 // A stored style this version does not know shows Text, and stays stored until the user
@@ -611,10 +644,10 @@ TEST(WindowStyle, TheEntriesAndTheLabelFollowTheLanguage) {
     const char* menuItem;
     std::vector<QString> texts;  // the label, then the entries
   } languages[] = {
-      {"MLangRussian", {"Стиль:", "Текст", "Заливка", "Блоки"}},
-      {"MLangFrench", {"Style :", "Texte", "Remplir", "Blocs"}},
-      {"MLangArabic", {"النمط:", "نص", "تعبئة", "كتل"}},
-      {"MLangEnglish", {"Style:", "Text", "Fill", "Blocks"}},
+      {"MLangRussian", {"Стиль:", "Текст", "Заливка", "Блоки", "Мозаика"}},
+      {"MLangFrench", {"Style :", "Texte", "Remplir", "Blocs", "Mosaïque"}},
+      {"MLangArabic", {"النمط:", "نص", "تعبئة", "كتل", "فسيفساء"}},
+      {"MLangEnglish", {"Style:", "Text", "Fill", "Blocks", "Mosaic"}},
   };
   for (const auto& language : languages) {
     SCOPED_TRACE(language.menuItem);
@@ -704,7 +737,10 @@ TEST_F(WindowImage, TransparentPartsOfAPictureStayBackground) {
   for (const StyleEntry& entry : StyleEntries()) {
     ChooseStyle(f(), entry.style);
     options.style = entry.style;
-    EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
+    // The mosaic converts its samples, which keep the transparency too.
+    const RgbImage& source = f().Image().ArtSourcePicture();
+    ASSERT_FALSE(source.opaque());
+    EXPECT_EQ(f().Image().ArtLines(), ConvertImage(source, options).artLines);
     const RgbImage& art = f().Image().ArtPicture();
     // The first row of cells lies on the transparent part; the logo shows in the middle.
     for (int x = 0; x < art.width(); ++x) ASSERT_EQ(art.at(x, 0), kBlack) << x;
