@@ -173,16 +173,38 @@ RgbImage AdjustBrightnessContrastSaturation(const RgbImage& source, int brightne
 
 namespace {
 
-// Gives `out` the coverage of `source` moved as its pixels moved: pixel (x, y) of the source
-// went to index at(x, y) of `out`'s pixels.
+// Where a pixel (x, y) of a w × h picture goes, as an index into the moved picture's pixels:
+// a flip, or a turn by quarters counter-clockwise on screen (rows run from the top).
+auto FlippedHorizontally(int w) {
+  return [w = static_cast<size_t>(w)](int x, int y) { return y * w + (w - 1 - x); };
+}
+auto FlippedVertically(int w, int h) {
+  return [w = static_cast<size_t>(w), h](int x, int y) { return (h - 1 - y) * w + x; };
+}
+auto TurnedOnce(int w, int h) {
+  return [w, h](int x, int y) { return size_t(w - 1 - x) * h + y; };
+}
+auto TurnedTwice(int w, int h) {
+  return [w, h](int x, int y) { return size_t(h - 1 - y) * w + (w - 1 - x); };
+}
+auto TurnedThrice(int h) {
+  return [h](int x, int y) { return size_t(x) * h + (h - 1 - y); };
+}
+
+// One byte a pixel of a w × h picture, byte (x, y) moved to index at(x, y).
+template <typename At>
+std::vector<uint8_t> MovedBytes(const uint8_t* from, int w, int h, At at) {
+  std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) out[at(x, y)] = *from++;
+  return out;
+}
+
+// Gives `out` the coverage of `source` moved as its pixels moved.
 template <typename At>
 void MoveAlpha(const RgbImage& source, RgbImage& out, At at) {
   if (source.opaque()) return;
-  std::vector<uint8_t> alpha(out.pixels().size());
-  const uint8_t* from = source.alpha().data();
-  for (int y = 0; y < source.height(); ++y)
-    for (int x = 0; x < source.width(); ++x) alpha[at(x, y)] = *from++;
-  out.setAlpha(std::move(alpha));
+  out.setAlpha(MovedBytes(source.alpha().data(), source.width(), source.height(), at));
 }
 
 }  // namespace
@@ -191,8 +213,7 @@ RgbImage FlipHorizontal(const RgbImage& source) {
   RgbImage result = source;
   for (int y = 0; y < result.height(); ++y)
     std::reverse(result.row(y), result.row(y) + result.width());
-  const size_t w = static_cast<size_t>(source.width());
-  MoveAlpha(source, result, [w](int x, int y) { return y * w + (w - 1 - x); });
+  MoveAlpha(source, result, FlippedHorizontally(source.width()));
   return result;
 }
 
@@ -200,9 +221,7 @@ RgbImage FlipVertical(const RgbImage& source) {
   RgbImage result(source.width(), source.height());
   for (int y = 0; y < source.height(); ++y)
     std::copy(source.row(y), source.row(y) + source.width(), result.row(source.height() - 1 - y));
-  const size_t w = static_cast<size_t>(source.width());
-  const int h = source.height();
-  MoveAlpha(source, result, [w, h](int x, int y) { return (h - 1 - y) * w + x; });
+  MoveAlpha(source, result, FlippedVertically(source.width(), source.height()));
   return result;
 }
 
@@ -216,21 +235,21 @@ RgbImage RotateQuarters(const RgbImage& src, int quarters) {
       RgbImage out(h, w);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(y, w - 1 - x) = src.at(x, y);
-      MoveAlpha(src, out, [w, h](int x, int y) { return size_t(w - 1 - x) * h + y; });
+      MoveAlpha(src, out, TurnedOnce(w, h));
       return out;
     }
     case 2: {
       RgbImage out(w, h);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(w - 1 - x, h - 1 - y) = src.at(x, y);
-      MoveAlpha(src, out, [w, h](int x, int y) { return size_t(h - 1 - y) * w + (w - 1 - x); });
+      MoveAlpha(src, out, TurnedTwice(w, h));
       return out;
     }
     case 3: {
       RgbImage out(h, w);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) out.at(h - 1 - y, x) = src.at(x, y);
-      MoveAlpha(src, out, [h](int x, int y) { return size_t(x) * h + (h - 1 - y); });
+      MoveAlpha(src, out, TurnedThrice(h));
       return out;
     }
     default:
@@ -349,14 +368,9 @@ GreyImage Resample(const GreyImage& source, int width, int height) {
 
 namespace {
 
-// A mask with byte (x, y) moved to index at(x, y) of a width × height mask.
 template <typename At>
 GreyImage MoveBytes(const GreyImage& source, int width, int height, At at) {
-  GreyImage out{width, height, std::vector<uint8_t>(source.bytes.size())};
-  const uint8_t* from = source.bytes.data();
-  for (int y = 0; y < source.height; ++y)
-    for (int x = 0; x < source.width; ++x) out.bytes[at(x, y)] = *from++;
-  return out;
+  return GreyImage{width, height, MovedBytes(source.bytes.data(), source.width, source.height, at)};
 }
 
 }  // namespace
@@ -367,12 +381,11 @@ GreyImage Rotate(const GreyImage& source, double degrees, uint8_t outside) {
   if (IsQuarterTurn(degrees)) {
     switch (static_cast<int>(std::lround(Turn(degrees) / 90.0)) % 4) {
       case 1:
-        return MoveBytes(source, h, w, [w, h](int x, int y) { return size_t(w - 1 - x) * h + y; });
+        return MoveBytes(source, h, w, TurnedOnce(w, h));
       case 2:
-        return MoveBytes(source, w, h,
-                         [w, h](int x, int y) { return size_t(h - 1 - y) * w + (w - 1 - x); });
+        return MoveBytes(source, w, h, TurnedTwice(w, h));
       case 3:
-        return MoveBytes(source, h, w, [h](int x, int y) { return size_t(x) * h + (h - 1 - y); });
+        return MoveBytes(source, h, w, TurnedThrice(h));
       default:
         return source;
     }
@@ -389,15 +402,12 @@ GreyImage Rotate(const GreyImage& source, double degrees, uint8_t outside) {
 }
 
 GreyImage FlipHorizontal(const GreyImage& source) {
-  const size_t w = static_cast<size_t>(source.width);
-  return MoveBytes(source, source.width, source.height,
-                   [w](int x, int y) { return y * w + (w - 1 - x); });
+  return MoveBytes(source, source.width, source.height, FlippedHorizontally(source.width));
 }
 
 GreyImage FlipVertical(const GreyImage& source) {
-  const size_t w = static_cast<size_t>(source.width);
-  const int h = source.height;
-  return MoveBytes(source, source.width, h, [w, h](int x, int y) { return (h - 1 - y) * w + x; });
+  return MoveBytes(source, source.width, source.height,
+                   FlippedVertically(source.width, source.height));
 }
 
 }  // namespace tessitype
