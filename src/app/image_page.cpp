@@ -60,23 +60,6 @@ const char kPictureFilter[] =
 
 }  // namespace
 
-namespace {
-
-// Samples for mosaic art w × h pixels (two a cell down), refused past their limit before any
-// is made, as the converter refuses them.
-void CheckSamples(int w, int h) {
-  const long long samples =
-      static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
-  if (samples > kMaxMosaicSamples)
-    throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) + " x " +
-                               std::to_string(MosaicSampleHeight(h) / 2) +
-                               " samples, more than the limit of " +
-                               std::to_string(kMaxMosaicSamples) + "; choose a narrower art",
-                           static_cast<unsigned long long>(kMaxMosaicSamples));
-}
-
-}  // namespace
-
 std::vector<FileFilter> PictureOpenFilter() {
   return ParseFilterText(kPictureFilter);
 }
@@ -162,7 +145,8 @@ void ImagePage::LoadSourcePicture(const QString& path) {
   const int width = DefaultArtWidth(fullWidth, fullHeight, kMinArtWidth);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
   if (GatherConvertOptions().style == ArtStyle::kMosaic)
-    CheckSamples(width, ResampledHeight(fullWidth, fullHeight, width));
+    CheckMosaicSamples(width, ResampledHeight(fullWidth, fullHeight, width),
+                       "choose a narrower art");
   imageFileName_ = QFileInfo(path).fileName().toStdString();
   picturePath_ = path.toStdString();
   openedCopy_ = loaded.picture;
@@ -207,7 +191,8 @@ const RgbImage& ImagePage::ArtSource() {
 void ImagePage::CheckMosaicWidth(int width, ArtStyle style) const {
   // A turned picture's samples are checked as they are made (MosaicSamples).
   if (style != ArtStyle::kMosaic || preview_.picture().empty() || turned_) return;
-  CheckSamples(width, ResampledHeight(preview_.fullWidth(), preview_.fullHeight(), width));
+  CheckMosaicSamples(width, ResampledHeight(preview_.fullWidth(), preview_.fullHeight(), width),
+                     "choose a narrower art");
 }
 
 const RgbImage& ImagePage::MosaicSamples() {
@@ -216,7 +201,7 @@ const RgbImage& ImagePage::MosaicSamples() {
     // As the converter does for a turned picture: the turned working image, adjusted, is
     // resampled to the samples.
     const RgbImage& turned = workView_.picture();
-    CheckSamples(turned.width(), turned.height());
+    CheckMosaicSamples(turned.width(), turned.height(), "choose a narrower art");
     mosaicView_.setAdjustment(Adjustment{});
     mosaicView_.setPicture(Resample(turned, MosaicSampleWidth(turned.width()),
                                     MosaicSampleHeight(turned.height()) / 2));
@@ -226,7 +211,7 @@ const RgbImage& ImagePage::MosaicSamples() {
   const int fullWidth = preview_.fullWidth(), fullHeight = preview_.fullHeight();
   const int width = imageSize_;
   const int height = ResampledHeight(fullWidth, fullHeight, width);
-  CheckSamples(width, height);
+  CheckMosaicSamples(width, height, "choose a narrower art");
   if (mosaicViewWidth_ != width || mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {
     // The converter reads the picture for as many columns as the samples have (at least the
     // window's widest art), and a reading is the picture whole below twice kWorkingDetail

@@ -274,10 +274,8 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
                              : DefaultArtWidth(fullWidth, fullHeight, 1);
   // A mosaic not given a width is narrowed until its samples are within their limit.
   if (!asked && cl.convert.style == ArtStyle::kMosaic)
-    while (width > 1 &&
-           static_cast<long long>(MosaicSampleWidth(width)) *
-                   (MosaicSampleHeight(ResampledHeight(fullWidth, fullHeight, width)) / 2) >
-               kMaxMosaicSamples)
+    while (width > 1 && MosaicSampleCount(width, ResampledHeight(fullWidth, fullHeight, width)) >
+                            kMaxMosaicSamples)
       --width;
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxCommandLineArtWidth);
   // The block style pads an odd last row with the background, as the window does.
@@ -300,19 +298,10 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   // turned picture is sampled from its turned working copy.
   const bool mosaic = cl.convert.style == ArtStyle::kMosaic;
   const bool fine = mosaic && !turn;
-  // Samples for art w × h pixels (two a cell down), refused past their limit before any is
-  // made.
-  const auto checkSamples = [](int w, int h) {
-    const long long samples =
-        static_cast<long long>(MosaicSampleWidth(w)) * (MosaicSampleHeight(h) / 2);
-    if (samples > kMaxMosaicSamples)
-      throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(w)) +
-                                 " x " + std::to_string(MosaicSampleHeight(h) / 2) +
-                                 " samples, more than the limit of " +
-                                 std::to_string(kMaxMosaicSamples) + "; ask for a smaller -w",
-                             static_cast<unsigned long long>(kMaxMosaicSamples));
-  };
-  if (mosaic) checkSamples(turn ? turn->width : width, turn ? turn->height : height);
+  // The samples are refused past their limit before any is made.
+  if (mosaic)
+    CheckMosaicSamples(turn ? turn->width : width, turn ? turn->height : height,
+                       "ask for a smaller -w");
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.

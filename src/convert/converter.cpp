@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
+#include "base/error.h"
 #include "convert/image_ops.h"
 
 namespace tessitype {
@@ -191,6 +193,15 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
 }
 
 }  // namespace
+
+void CheckMosaicSamples(int width, int height, const std::string& advice) {
+  if (MosaicSampleCount(width, height) <= kMaxMosaicSamples) return;
+  throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(width)) +
+                             " x " + std::to_string(MosaicSampleHeight(height) / 2) +
+                             " samples, more than the limit of " +
+                             std::to_string(kMaxMosaicSamples) + "; " + advice,
+                         static_cast<unsigned long long>(kMaxMosaicSamples));
+}
 
 Rgb ContrastShade(Rgb box) {
   return Shade(box);

@@ -129,6 +129,13 @@ inline int MosaicSampleHeight(int rows) {
 // The most samples a mosaic is read from: the picture is held at that size two or three times
 // over while it is made (about 300 MB here), so art past it is refused, not left to fail.
 constexpr long long kMaxMosaicSamples = 32'000'000;
+// The samples mosaic art `width` × `height` pixels (two a cell down) is read from.
+inline long long MosaicSampleCount(int width, int height) {
+  return static_cast<long long>(MosaicSampleWidth(width)) * (MosaicSampleHeight(height) / 2);
+}
+// Throws Error with limit kMaxMosaicSamples when that is past it, ending the message with
+// `advice` (what the user can change). Call before any sample is made.
+void CheckMosaicSamples(int width, int height, const std::string& advice);
 
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
                            bool withCells = true);
