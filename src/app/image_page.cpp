@@ -216,7 +216,7 @@ const RgbImage& ImagePage::MosaicSamples() {
     // The converter reads the picture for as many columns as the samples have (at least the
     // window's widest art), and a reading is the picture whole below twice kWorkingDetail
     // pixels a column: a copy read for other columns serves when both are whole.
-    const int columns = std::max(WorkingColumns(width), MosaicSampleWidth(width));
+    const int columns = MosaicWorkingColumns(width);
     const auto copyOf = [fullWidth](int c) { return fullWidth < 2 * kWorkingDetail * c ? 0 : c; };
     const RgbImage* copy = &openedCopy_;
     if (copyOf(columns) != copyOf(WorkingColumns(kMaxWindowArtWidth))) {

@@ -259,9 +259,8 @@ int ArtColumns(const CommandLine& cl, int fitWidth) {
   const int width = cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth;
   // The mosaic reads several samples across a cell: its copy holds as many, and no more, so a
   // big photo is still read at a fraction of its size.
-  return cl.convert.style == ArtStyle::kMosaic
-             ? std::max(WorkingColumns(width), MosaicSampleWidth(width))
-             : WorkingColumns(width);
+  return cl.convert.style == ArtStyle::kMosaic ? MosaicWorkingColumns(width)
+                                               : WorkingColumns(width);
 }
 
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {

@@ -2,11 +2,13 @@
 // The converter core: a picture and the symbol options in, the art rows and the ordered list
 // of cells to draw out. No drawing happens here (see render/art_renderer.h).
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "base/export.h"
+#include "convert/art_plan.h"
 #include "convert/rgb_image.h"
 #include "convert/shape_match.h"
 
@@ -125,6 +127,11 @@ inline int MosaicSampleWidth(int columns) {
 }
 inline int MosaicSampleHeight(int rows) {
   return rows * kMosaicSampleHeight;
+}
+// The columns a picture's working copy is read for when mosaic art `columns` cells wide is
+// asked: as many as its samples across, and never fewer than other art reads.
+inline int MosaicWorkingColumns(int columns) {
+  return std::max(WorkingColumns(columns), MosaicSampleWidth(columns));
 }
 // The most samples a mosaic is read from: the picture is held at that size two or three times
 // over while it is made (about 300 MB here), so art past it is refused, not left to fail.
