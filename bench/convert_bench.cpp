@@ -7,6 +7,7 @@
 #include "bench_pictures.h"
 #include "convert/converter.h"
 #include "render/art_renderer.h"
+#include "render/shape_masks.h"
 #include "support/art_reference.h"
 
 namespace tessitype {
@@ -24,8 +25,26 @@ const RgbImage& Samples() {
   return img;
 }
 
+// The same for the shapes style: 8 × 8 samples a pixel (two characters of 4 × 8).
+const RgbImage& ShapeSamples() {
+  static const RgbImage img = PhotoLike(kShapeCellSamples * 300, kShapeCellSamples * 225);
+  return img;
+}
+
 const RgbImage& Input(ArtStyle style) {
-  return style == ArtStyle::kMosaic ? Samples() : Working();
+  return style == ArtStyle::kMosaic   ? Samples()
+         : style == ArtStyle::kShapes ? ShapeSamples()
+                                      : Working();
+}
+
+// The options of a style, the shapes style with the glyphs of the art font (made once, as the
+// window keeps them between conversions).
+ConvertOptions StyleOptions(int64_t style) {
+  ConvertOptions options;
+  options.style = static_cast<ArtStyle>(style);
+  if (options.style == ArtStyle::kShapes)
+    options.shapeGlyphs = ShapeGlyphsFor(FontSpec{}, ChooseSymbolSet(options));
+  return options;
 }
 
 void BM_ConvertText(benchmark::State& state) {
@@ -35,11 +54,10 @@ void BM_ConvertText(benchmark::State& state) {
 BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond);
 
 // Rows, cells and the whole art picture, painted by as many threads as the renderer takes.
-// The argument is the style (ArtStyle: 0 text, 1 fill, 2 blocks, 3 mosaic), on the same
-// picture.
+// The argument is the style (ArtStyle: 0 text, 1 fill, 2 blocks, 3 mosaic, 4 shapes), on the
+// same picture.
 void BM_ConvertAndRender(benchmark::State& state) {
-  ConvertOptions options;
-  options.style = static_cast<ArtStyle>(state.range(0));
+  const ConvertOptions options = StyleOptions(state.range(0));
   FontSpec font;
   for (auto _ : state) {
     ConvertResult r = ConvertImage(Input(options.style), options);
@@ -48,28 +66,26 @@ void BM_ConvertAndRender(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertAndRender)
     ->ArgName("style")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // The two halves of that apart, each style on one thread: where a style's time goes.
 void BM_ConvertStyle(benchmark::State& state) {
-  ConvertOptions options;
-  options.style = static_cast<ArtStyle>(state.range(0));
+  const ConvertOptions options = StyleOptions(state.range(0));
   for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Input(options.style), options));
 }
-BENCHMARK(BM_ConvertStyle)->ArgName("style")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertStyle)->ArgName("style")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 void BM_RenderStyleOneThread(benchmark::State& state) {
-  ConvertOptions options;
-  options.style = static_cast<ArtStyle>(state.range(0));
+  const ConvertOptions options = StyleOptions(state.range(0));
   const ConvertResult r = ConvertImage(Input(options.style), options);
   FontSpec font;
   for (auto _ : state) benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0, 1));
 }
 BENCHMARK(BM_RenderStyleOneThread)
     ->ArgName("style")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond);
 
 // The same on one thread: what a single core does.

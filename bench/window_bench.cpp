@@ -7,7 +7,8 @@
 // - BM_SizeStepLargePhoto, BM_Rotate90LargePhoto: a Size step and a 90° turn on that photo.
 // - BM_SizeStepLargePhotoMosaic: a Size step (300 / 299) in the Mosaic style on that photo,
 //   which reads the photo again for the samples of the new width, as tessitype-convert does.
-// - BM_WindowReconvertMosaic: BM_WindowReconvert's conversion in the Mosaic style.
+// - BM_WindowReconvertMosaic, BM_WindowReconvertShapes: BM_WindowReconvert's conversion in the
+//   Mosaic and the Shapes styles.
 // - BM_SaveWholeArtPng/40: the whole art at font 40 saved as PNG; peak_rss_MB is the process's
 //   peak resident memory (run it alone with --benchmark_filter for a figure of its own).
 // - BM_RotateFree45Repeated: Free 45° pressed twenty times on a 1000 × 1000 picture, through the
@@ -125,10 +126,14 @@ class BenchWindow {
   std::unique_ptr<TForm1> form_;
 };
 
-void ChooseMosaic(BenchWindow& w) {
+void ChooseStyle(BenchWindow& w, ArtStyle style) {
   for (size_t i = 0; i < StyleEntries().size(); ++i)
-    if (StyleEntries()[i].style == ArtStyle::kMosaic)
+    if (StyleEntries()[i].style == style)
       w.Control<QComboBox>("ComboBoxStyle")->setCurrentIndex(static_cast<int>(i));
+}
+
+void ChooseMosaic(BenchWindow& w) {
+  ChooseStyle(w, ArtStyle::kMosaic);
 }
 
 void Reconvert(benchmark::State& state, int points) {
@@ -170,6 +175,28 @@ void BM_WindowReconvertMosaic(benchmark::State& state) {
   state.counters["cells"] = 300 * 113;
 }
 BENCHMARK(BM_WindowReconvertMosaic)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_WindowReconvertShapes(benchmark::State& state) {
+  BenchWindow w;
+  SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
+  w.Open(w.Path("photo.png"));
+  ChooseStyle(w, ArtStyle::kShapes);
+  ImagePage& page = w.page();
+  if (w.Control<QSlider>("TrackBarSize")->value() != 300 || page.ArtLines().size() != 225) {
+    state.SkipWithError("the picture did not load at size 300 in the Shapes style");
+    return;
+  }
+  for (auto _ : state) {
+    page.ConvertImage();
+    w.Repaint();
+    benchmark::DoNotOptimize(page.ArtLines().data());
+  }
+  state.counters["cells"] = 300 * 225;
+}
+BENCHMARK(BM_WindowReconvertShapes)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -144,9 +144,8 @@ void ImagePage::LoadSourcePicture(const QString& path) {
   // A tall picture gets the widest art that stays within the row limit.
   const int width = DefaultArtWidth(fullWidth, fullHeight, kMinArtWidth);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
-  if (GatherConvertOptions().style == ArtStyle::kMosaic)
-    CheckMosaicSamples(width, ResampledHeight(fullWidth, fullHeight, width),
-                       "choose a narrower art");
+  CheckFineSamples(GatherConvertOptions(), width, ResampledHeight(fullWidth, fullHeight, width),
+                   "choose a narrower art");
   imageFileName_ = QFileInfo(path).fileName().toStdString();
   picturePath_ = path.toStdString();
   openedCopy_ = loaded.picture;
@@ -179,7 +178,7 @@ void ImagePage::ResampleWorkingImage() {
 }
 
 const RgbImage& ImagePage::ArtSource() {
-  if (GatherConvertOptions().style == ArtStyle::kMosaic) return MosaicSamples();
+  if (FineSamples(GatherConvertOptions(), 1, 1).fine()) return MosaicSamples();
   // The copy read for wide mosaics is let go with the style.
   mosaicCopy_ = RgbImage();
   mosaicCopyColumns_ = 0;
@@ -188,31 +187,35 @@ const RgbImage& ImagePage::ArtSource() {
   return workView_.picture();
 }
 
-void ImagePage::CheckMosaicWidth(int width, ArtStyle style) const {
+void ImagePage::CheckMosaicWidth(int width, const ConvertOptions& options) const {
   // A turned picture's samples are checked as they are made (MosaicSamples).
-  if (style != ArtStyle::kMosaic || preview_.picture().empty() || turned_) return;
-  CheckMosaicSamples(width, ResampledHeight(preview_.fullWidth(), preview_.fullHeight(), width),
-                     "choose a narrower art");
+  if (preview_.picture().empty() || turned_) return;
+  CheckFineSamples(options, width,
+                   ResampledHeight(preview_.fullWidth(), preview_.fullHeight(), width),
+                   "choose a narrower art");
 }
 
 const RgbImage& ImagePage::MosaicSamples() {
   if (workView_.picture().empty()) return workView_.picture();
+  const ConvertOptions options = GatherConvertOptions();
   if (turned_) {
     // As the converter does for a turned picture: the turned working image, adjusted, is
     // resampled to the samples.
     const RgbImage& turned = workView_.picture();
-    CheckMosaicSamples(turned.width(), turned.height(), "choose a narrower art");
+    CheckFineSamples(options, turned.width(), turned.height(), "choose a narrower art");
+    const SampleGrid grid = FineSamples(options, turned.width(), turned.height());
     mosaicView_.setAdjustment(Adjustment{});
-    mosaicView_.setPicture(Resample(turned, MosaicSampleWidth(turned.width()),
-                                    MosaicSampleHeight(turned.height()) / 2));
+    mosaicView_.setPicture(Resample(turned, grid.width, grid.height));
     mosaicViewWidth_ = -1;
     return mosaicView_.picture();
   }
   const int fullWidth = preview_.fullWidth(), fullHeight = preview_.fullHeight();
   const int width = imageSize_;
   const int height = ResampledHeight(fullWidth, fullHeight, width);
-  CheckMosaicSamples(width, height, "choose a narrower art");
-  if (mosaicViewWidth_ != width || mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {
+  CheckFineSamples(options, width, height, "choose a narrower art");
+  const SampleGrid grid = FineSamples(options, width, height);
+  if (mosaicViewWidth_ != width || mosaicViewHeight_ != grid.height ||
+      mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {
     // The converter reads the picture for as many columns as the samples have (at least the
     // window's widest art), and a reading is the picture whole below twice kWorkingDetail
     // pixels a column: a copy read for other columns serves when both are whole.
@@ -228,11 +231,12 @@ const RgbImage& ImagePage::MosaicSamples() {
       copy = &mosaicCopy_;
     }
     AdjustedPicture samples;
-    samples.setPicture(Resample(*copy, MosaicSampleWidth(width), MosaicSampleHeight(height) / 2));
+    samples.setPicture(Resample(*copy, grid.width, grid.height));
     if (flippedH_) samples.flipHorizontal();
     if (flippedV_) samples.flipVertical();
     mosaicView_ = std::move(samples);
     mosaicViewWidth_ = width;
+    mosaicViewHeight_ = grid.height;
     mosaicViewFlipH_ = flippedH_;
     mosaicViewFlipV_ = flippedV_;
   }
@@ -245,7 +249,7 @@ void ImagePage::SizeChanged() {
   try {
     CheckWorkingSize(preview_.fullWidth(), preview_.fullHeight(), TrackBarSize->value(),
                      kMaxWindowArtWidth);
-    CheckMosaicWidth(TrackBarSize->value(), GatherConvertOptions().style);
+    CheckMosaicWidth(TrackBarSize->value(), GatherConvertOptions());
   } catch (const Error&) {
     // The slider goes back to the width the art has.
     const QSignalBlocker quiet(TrackBarSize);

@@ -122,9 +122,12 @@ class ImagePage : public QWidget {
   const std::vector<std::string>& ArtLines() const { return artLines_; }
   // The working image the art is made from.
   const AdjustedPicture& WorkingImage() const { return workView_; }
-  // What the art was converted from: the working image, or for the mosaic its samples.
+  // What the art was converted from: the working image, or for the mosaic and the shapes
+  // their samples.
   const RgbImage& ArtSourcePicture() const {
-    return artStyle_ == ArtStyle::kMosaic ? mosaicView_.picture() : workView_.picture();
+    return artStyle_ == ArtStyle::kMosaic || artStyle_ == ArtStyle::kShapes
+               ? mosaicView_.picture()
+               : workView_.picture();
   }
   const std::string& ImageFileName() const { return imageFileName_; }
   const std::string& ArtTitle() const { return artTitle_; }
@@ -194,17 +197,18 @@ class ImagePage : public QWidget {
   // the file when it cannot be read; nothing changes then.
   void LoadSourcePicture(const QString& path);
   void ResampleWorkingImage();
-  // The mosaic's samples (kMosaicSampleWidth × kMosaicSampleHeight a cell), adjusted, made as
-  // tessitype-convert --style mosaic makes them at the slider's width. Throws Error past
-  // kMaxMosaicSamples.
+  // The samples of the mosaic or the shapes (FineSamples), adjusted, made as tessitype-convert
+  // makes them at the slider's width. Throws Error past kMaxMosaicSamples.
   const RgbImage& MosaicSamples();
-  // Throws Error, as MosaicSamples would, when mosaic art `width` cells wide would read more
-  // samples than their limit; nothing for another style.
-  void CheckMosaicWidth(int width, ArtStyle style) const;
-  // The art picture the art is converted from: the working image, or the mosaic's samples.
+  // Throws Error, as MosaicSamples would, when art of `options` `width` cells wide would read
+  // more samples than their limit; nothing for a style that reads no samples.
+  void CheckMosaicWidth(int width, const ConvertOptions& options) const;
+  // The art picture the art is converted from: the working image, or the samples.
   const RgbImage& ArtSource();
   void ShowPreview();
   void ShowImageSize();
+  // Greys the Shapes style where the symbol mode has no choice to make, saying why.
+  void ShowStyleChoices();
   void ApplyAdjustment();
 
   PageContext& context_;
@@ -232,9 +236,9 @@ class ImagePage : public QWidget {
   RgbImage mosaicCopy_;
   int mosaicCopyColumns_ = 0;
   bool flippedH_ = false, flippedV_ = false, turned_ = false;
-  // The samples last made and what they were made for (width; -1 before any).
+  // The samples last made and what they were made for (width, -1 before any; samples down).
   AdjustedPicture mosaicView_;
-  int mosaicViewWidth_ = -1;
+  int mosaicViewWidth_ = -1, mosaicViewHeight_ = -1;
   bool mosaicViewFlipH_ = false, mosaicViewFlipV_ = false;
   std::vector<std::string> artLines_;
   // The fill and block styles' text and box colours per cell; empty otherwise.

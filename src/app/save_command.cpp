@@ -77,6 +77,7 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
         boxes.colors = &box;
         boxes.blocks = artStyle_ == ArtStyle::kBlocks;
         boxes.mosaic = mosaic;
+        boxes.characters = artStyle_ == ArtStyle::kShapes;
         SaveHtml(path, text, lines, texts, &boxes);
       }
       break;
@@ -88,7 +89,7 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       // RichEdit1 holds the art lines in the art font; the file is made from the same lines.
       UpdateRichEdit1();
       const bool blocks = artStyle_ == ArtStyle::kBlocks;
-      const RtfCellColors colors{&text, &box, blocks, mosaic};
+      const RtfCellColors colors{&text, &box, blocks, mosaic, artStyle_ == ArtStyle::kShapes};
       SaveRtf(path, lines, context_.artFont, CodePage::System().number(),
               blocks || mosaic
                   ? CharacterAdvanceMilliEm(context_.artFont, u'\u2580')

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -18,6 +19,7 @@
 #include "base/error.h"
 #include "convert/converter.h"
 #include "render/art_renderer.h"
+#include "render/shape_masks.h"
 #include "settings/settings.h"
 
 namespace tessitype {
@@ -45,6 +47,7 @@ const std::vector<StyleEntry>& StyleEntries() {
       {ArtStyle::kFill, "fill", "ComboBoxStyle->Items->Strings[1]"},
       {ArtStyle::kBlocks, "blocks", "ComboBoxStyle->Items->Strings[2]"},
       {ArtStyle::kMosaic, "mosaic", "ComboBoxStyle->Items->Strings[3]"},
+      {ArtStyle::kShapes, "shapes", "ComboBoxStyle->Items->Strings[4]"},
   };
   return entries;
 }
@@ -79,7 +82,7 @@ void ImagePage::CustomSymbolsChanged() {
 void ImagePage::StyleChanged() {
   const int index = ComboBoxStyle->currentIndex();
   try {
-    CheckMosaicWidth(imageSize_, index >= 0 ? StyleEntries()[index].style : ArtStyle::kText);
+    CheckMosaicWidth(imageSize_, GatherConvertOptions());
   } catch (const Error&) {
     // The drop-down goes back to the style the art has.
     const QSignalBlocker quiet(ComboBoxStyle);
@@ -89,6 +92,30 @@ void ImagePage::StyleChanged() {
   }
   if (index >= 0) styleSetting_ = StyleEntries()[index].settingName;
   ConvertImage();
+}
+
+void ImagePage::ShowStyleChoices() {
+  // Shapes has nothing to choose among with a fixed symbol or a sentence: the art is then the
+  // text style's, and the entry says why it is greyed.
+  auto* model = qobject_cast<QStandardItemModel*>(ComboBoxStyle->model());
+  if (!model) return;
+  ConvertOptions options = GatherConvertOptions();
+  options.style = ArtStyle::kShapes;
+  const bool choice = EffectiveStyle(options) == ArtStyle::kShapes;
+  for (size_t i = 0; i < StyleEntries().size(); ++i) {
+    if (StyleEntries()[i].style != ArtStyle::kShapes) continue;
+    QStandardItem* item = model->item(static_cast<int>(i));
+    if (!item) continue;
+    item->setEnabled(choice);
+    item->setToolTip(choice ? QString() : ProgramMessage("Messages->ShapesNoChoice"));
+  }
+  ComboBoxStyle->setToolTip(artStyle_ == ArtStyle::kText && !choice &&
+                                    ComboBoxStyle->currentIndex() >= 0 &&
+                                    StyleEntries()[static_cast<size_t>(
+                                                       ComboBoxStyle->currentIndex())]
+                                            .style == ArtStyle::kShapes
+                                ? ProgramMessage("Messages->ShapesNoChoice")
+                                : QString());
 }
 
 void ImagePage::StoreSettings(Settings& settings) const {
@@ -122,6 +149,8 @@ ConvertOptions ImagePage::GatherConvertOptions() const {
   options.dither = CheckBoxDither->isChecked();
   const int style = ComboBoxStyle->currentIndex();
   options.style = style >= 0 ? StyleEntries()[style].style : ArtStyle::kText;
+  if (EffectiveStyle(options) == ArtStyle::kShapes)
+    options.shapeGlyphs = ShapeGlyphsFor(context_.artFont, ChooseSymbolSet(options));
   return options;
 }
 
@@ -153,6 +182,7 @@ void ImagePage::ConvertImage() {
   ImageOrg->SetBackground(bgColor_);
   ImageASCII->SetBackground(bgColor_);
   ImageASCII->SetSource(std::make_shared<ArtViewPicture>(layout_));
+  ShowStyleChoices();
   ShowArtNotice();
 }
 
@@ -180,7 +210,7 @@ void ImagePage::UpdateRichEdit1() {
   RichEdit1->clear();
   RichEdit1->setCurrentFont(context_.ArtFont());
   RichEdit1->document()->setDefaultFont(context_.ArtFont());
-  // Block and mosaic lines are UTF-8, the others code page bytes.
+  // Block and mosaic lines are UTF-8, the others (shapes too) code page bytes.
   RichEdit1->setPlainText(artStyle_ == ArtStyle::kBlocks || artStyle_ == ArtStyle::kMosaic
                               ? QString::fromStdString(text)
                               : ShowBytes(text));

@@ -89,15 +89,19 @@ int main(int argc, char** argv) {
   if (cl.help) return PrintOnly(UsageText());
   if (cl.version) return PrintOnly(std::string("tessitype-convert (") + kProgramCaption + ")\n");
 
-  for (const auto& t : targets) {
-    if (!IsPicture(t.format)) continue;
+  // Pictures are drawn, and the shapes style matches glyphs, in the art font.
+  const bool shapes = EffectiveStyle(cl.convert) == ArtStyle::kShapes;
+  if (shapes || std::any_of(targets.begin(), targets.end(),
+                            [](const Target& t) { return IsPicture(t.format); })) {
     try {
       StartPictureRendering(argc, argv);
+      if (shapes)
+        cl.convert.shapeGlyphs = std::make_shared<const ShapeGlyphs>(
+            ShapeGlyphsOf(cl.font, ChooseSymbolSet(cl.convert)));
     } catch (const std::exception& e) {
       Say(e.what());
       return 1;
     }
-    break;
   }
 
   // A batch into one folder syncs the folder once, at the end.

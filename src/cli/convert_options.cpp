@@ -189,7 +189,9 @@ std::string UsageText() {
          "                        for two pixel rows: the upper in its foreground colour,\n"
          "                        the lower in its background (text in UTF-8);\n"
          "                        mosaic: one character a cell, the block symbol and two\n"
-         "                        colours that best match the shapes under it (UTF-8)\n"
+         "                        colours that best match the shapes under it (UTF-8);\n"
+         "                        shapes: as text, each character chosen among the set's\n"
+         "                        by the shape of its glyph, with two colours of its own\n"
          "      --symbols S       the mosaic's symbols: blocks (U+2580-U+259F, in every\n"
          "                        common font; the default for html and rtf), sextants\n"
          "                        (every 2 x 3 pattern, U+1FB00-U+1FB3B and halves; the\n"
@@ -290,7 +292,8 @@ ArtStyle ParseStyle(const std::string& value) {
   if (value == "fill") return ArtStyle::kFill;
   if (value == "blocks") return ArtStyle::kBlocks;
   if (value == "mosaic") return ArtStyle::kMosaic;
-  throw UsageError("--style takes text, fill, blocks or mosaic, not \"" + value + "\"");
+  if (value == "shapes") return ArtStyle::kShapes;
+  throw UsageError("--style takes text, fill, blocks, mosaic or shapes, not \"" + value + "\"");
 }
 
 MosaicSymbols ParseMosaicSymbols(const std::string& value) {
@@ -477,6 +480,10 @@ void CheckInputsAndOutputs(const CommandLine& cl) {
   if (cl.inputs.size() > 1 && cl.outputDir.empty()) throw UsageError("several INPUTs need -d DIR");
   if (cl.symbolsGiven && cl.convert.style != ArtStyle::kMosaic)
     throw UsageError("--symbols chooses the symbols of --style mosaic");
+  if (cl.convert.style == ArtStyle::kShapes && EffectiveStyle(cl.convert) != ArtStyle::kShapes)
+    throw UsageError(
+        "--style shapes chooses among the symbols of a set; --symbol and --sentence have no "
+        "choice to make");
 }
 
 }  // namespace

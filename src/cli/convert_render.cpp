@@ -16,6 +16,7 @@ struct Module {
   TessitypeStartGuiFn start = nullptr;
   TessitypeRenderFn render = nullptr;
   TessitypeSizeFn size = nullptr;
+  TessitypeShapeGlyphsFn shapeGlyphs = nullptr;
   std::string error;  // why it could not be loaded
 };
 
@@ -31,7 +32,9 @@ const Module& TheModule() {
     m.start = reinterpret_cast<TessitypeStartGuiFn>(dlsym(handle, "TessitypeStartGui"));
     m.render = reinterpret_cast<TessitypeRenderFn>(dlsym(handle, "TessitypeRender"));
     m.size = reinterpret_cast<TessitypeSizeFn>(dlsym(handle, "TessitypeArtSize"));
-    if (!m.start || !m.render || !m.size)
+    m.shapeGlyphs =
+        reinterpret_cast<TessitypeShapeGlyphsFn>(dlsym(handle, "TessitypeShapeGlyphs"));
+    if (!m.start || !m.render || !m.size || !m.shapeGlyphs)
       m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";
     return m;
   }();
@@ -62,6 +65,13 @@ ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const Font
   if (!guiStarted) throw Error("The picture renderer was not started");
   ArtPictureExtent out;
   TheModule().size(&cells, &font, &out);
+  return out;
+}
+
+ShapeGlyphs ShapeGlyphsOf(const FontSpec& font, const std::string& set) {
+  if (!guiStarted) throw Error("The picture renderer was not started");
+  ShapeGlyphs out;
+  TheModule().shapeGlyphs(&font, &set, &out);
   return out;
 }
 

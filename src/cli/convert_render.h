@@ -9,6 +9,7 @@
 #include "base/font_spec.h"
 #include "convert/art_picture.h"
 #include "convert/converter.h"
+#include "convert/shape_glyphs.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype::cli {
@@ -26,6 +27,10 @@ RenderedArt RenderArtPicture(const std::vector<ArtCell>& cells, const FontSpec& 
 // painted. Safe from worker threads once rendering has started.
 ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const FontSpec& font);
 
+// MakeShapeGlyphs, run in the module: the shapes style's glyphs of the art font. Needs
+// StartPictureRendering.
+ShapeGlyphs ShapeGlyphsOf(const FontSpec& font, const std::string& set);
+
 }  // namespace tessitype::cli
 
 // The module's entry points, looked up by name.
@@ -36,5 +41,6 @@ using TessitypeRenderFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                    tessitype::RenderedArt* out);
 using TessitypeSizeFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                  const tessitype::FontSpec* font, tessitype::ArtPictureExtent* out);
-// Returns "" and fills `out`, or returns the error message.
+using TessitypeShapeGlyphsFn = void (*)(const tessitype::FontSpec* font, const std::string* set,
+                                        tessitype::ShapeGlyphs* out);
 }

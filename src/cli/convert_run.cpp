@@ -106,9 +106,10 @@ struct AnsiCellColors {
     backgroundEntry = palette->nearest(page);
     if (r.style == ArtStyle::kText) {
       text = ReduceColors(art.working, *palette, dither);
-    } else if (r.style == ArtStyle::kBlocks || r.style == ArtStyle::kMosaic) {
+    } else if (r.style == ArtStyle::kBlocks || r.style == ArtStyle::kMosaic ||
+               r.style == ArtStyle::kShapes) {
       // A cell's two colours are two rows of the picture (a block's halves, a symbol's two
-      // parts): the error goes down through both.
+      // parts, a glyph's ink and the rest): the error goes down through both.
       const int w = r.foreground.width(), rows = r.foreground.height();
       RgbImage halves(w, 2 * rows, RgbImage::Unfilled{});
       for (int y = 0; y < rows; ++y)
@@ -257,10 +258,10 @@ int ArtWidth(int pictureWidth, int requested) {
 
 int ArtColumns(const CommandLine& cl, int fitWidth) {
   const int width = cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth;
-  // The mosaic reads several samples across a cell: its copy holds as many, and no more, so a
-  // big photo is still read at a fraction of its size.
-  return cl.convert.style == ArtStyle::kMosaic ? MosaicWorkingColumns(width)
-                                               : WorkingColumns(width);
+  // The mosaic and the shapes read several samples across a cell: their copy holds as many,
+  // and no more, so a big photo is still read at a fraction of its size.
+  return FineSamples(cl.convert, 1, 1).fine() ? MosaicWorkingColumns(width)
+                                              : WorkingColumns(width);
 }
 
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {
@@ -271,11 +272,15 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   int width = asked          ? cl.width
               : fitWidth > 0 ? std::max(WidestFittingWidth(fullWidth, fullHeight, fitWidth), 1)
                              : DefaultArtWidth(fullWidth, fullHeight, 1);
-  // A mosaic not given a width is narrowed until its samples are within their limit.
-  if (!asked && cl.convert.style == ArtStyle::kMosaic)
-    while (width > 1 && MosaicSampleCount(width, ResampledHeight(fullWidth, fullHeight, width)) >
-                            kMaxMosaicSamples)
-      --width;
+  // The samples of art matched by shape, for a width.
+  const auto samples = [&](int w) {
+    const SampleGrid grid = FineSamples(cl.convert, w, ResampledHeight(fullWidth, fullHeight, w));
+    return static_cast<long long>(grid.width) * grid.height;
+  };
+  // Art matched by shape and not given a width is narrowed until its samples are within
+  // their limit.
+  if (!asked)
+    while (width > 1 && samples(width) > kMaxMosaicSamples) --width;
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxCommandLineArtWidth);
   // The block style pads an odd last row with the background, as the window does.
   const int height = ResampledHeight(fullWidth, fullHeight, width);
@@ -292,21 +297,21 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
                                 : fitWidth > 0 ? fitWidth
                                                : kMaxWindowArtWidth));
   }
-  // The mosaic reads its samples from the picture itself, not from the cells' pixels: two
-  // pixel rows a cell as blocks, an odd last row's lower half left to the background. A
-  // turned picture is sampled from its turned working copy.
-  const bool mosaic = cl.convert.style == ArtStyle::kMosaic;
-  const bool fine = mosaic && !turn;
+  // The mosaic and the shapes read their samples from the picture itself, not from the
+  // cells' pixels (the mosaic two pixel rows a cell as blocks, an odd last row's lower half
+  // left to the background). A turned picture is sampled from its turned working copy.
+  const bool matched = FineSamples(cl.convert, 1, 1).fine();
+  const bool fine = matched && !turn;
   // The samples are refused past their limit before any is made.
-  if (mosaic)
-    CheckMosaicSamples(turn ? turn->width : width, turn ? turn->height : height,
-                       "ask for a smaller -w");
+  CheckFineSamples(cl.convert, turn ? turn->width : width, turn ? turn->height : height,
+                   "ask for a smaller -w");
   AdjustedPicture working;
   // The adjustment comes last so it is worked out once; the result does not depend on when
   // it is set, as in the window.
-  if (fine)
-    working.setPicture(
-        Resample(picture.picture, MosaicSampleWidth(width), MosaicSampleHeight(height) / 2));
+  if (fine) {
+    const SampleGrid grid = FineSamples(cl.convert, width, height);
+    working.setPicture(Resample(picture.picture, grid.width, grid.height));
+  }
   else
     working.setPicture(width == fullWidth && height == picture.picture.height()
                            ? picture.picture
@@ -316,9 +321,10 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   working.setAdjustment(cl.adjustment);
   Art art;
   art.working = working.picture();
-  if (mosaic && !fine)
-    art.working = Resample(art.working, MosaicSampleWidth(art.working.width()),
-                           MosaicSampleHeight(art.working.height()) / 2);
+  if (matched && !fine) {
+    const SampleGrid grid = FineSamples(cl.convert, art.working.width(), art.working.height());
+    art.working = Resample(art.working, grid.width, grid.height);
+  }
   art.result = ConvertImage(art.working, cl.convert, withCells);
   return art;
 }
@@ -332,6 +338,8 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool
   const AnsiCellColors reduced(art, bg, PaletteOf(colors), dither);
   const int pageCode = reduced.palette ? reduced.palette->code(reduced.backgroundEntry) : 0;
   const bool mosaic = art.result.style == ArtStyle::kMosaic;
+  // The shapes style colours each character of its cells on its own.
+  const size_t charactersPerColor = art.result.style == ArtStyle::kShapes ? 1 : 2;
   std::string out;
   out.reserve(static_cast<size_t>(text.width()) * text.height() * (boxes ? 48 : 24));
   for (int y = 0; y < text.height(); ++y) {
@@ -361,8 +369,8 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool
         charAt += length;
         continue;
       }
-      for (size_t k = 2 * static_cast<size_t>(x); k < std::min(line.size(), 2 * size_t(x) + 2);
-           ++k) {
+      const size_t first = charactersPerColor * static_cast<size_t>(x);
+      for (size_t k = first; k < std::min(line.size(), first + charactersPerColor); ++k) {
         unsigned char b = static_cast<unsigned char>(line[k]);
         // Control codes would drive the terminal instead of showing.
         if (b < 0x20 || b == 0x7F) b = ' ';
@@ -402,6 +410,7 @@ std::optional<HtmlCellBoxes> HtmlBoxes(const Art& art) {
   boxes.colors = &art.result.background;
   boxes.blocks = art.result.style == ArtStyle::kBlocks;
   boxes.mosaic = art.result.style == ArtStyle::kMosaic;
+  boxes.characters = art.result.style == ArtStyle::kShapes;
   return boxes;
 }
 
@@ -421,7 +430,8 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
     case OutputFormat::kRtf: {
       const RtfCellColors colors{&art.result.foreground, &art.result.background,
                                  art.result.style == ArtStyle::kBlocks,
-                                 art.result.style == ArtStyle::kMosaic};
+                                 art.result.style == ArtStyle::kMosaic,
+                                 art.result.style == ArtStyle::kShapes};
       return BuildRtf(art.result.artLines, cl.font, CodePage::System().number(),
                       kMonospaceAdvanceMilliEm,
                       art.result.style == ArtStyle::kText ? nullptr : &colors);

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "cli/convert_render.h"
 #include "render/art_renderer.h"
+#include "render/shape_masks.h"
 
 namespace {
 
@@ -38,4 +39,9 @@ extern "C" __attribute__((visibility("default"))) void TessitypeArtSize(
     const std::vector<tessitype::ArtCell>* cells, const tessitype::FontSpec* font,
     tessitype::ArtPictureExtent* out) {
   *out = tessitype::ArtPictureSize(*cells, *font, 1, 1);
+}
+
+extern "C" __attribute__((visibility("default"))) void TessitypeShapeGlyphs(
+    const tessitype::FontSpec* font, const std::string* set, tessitype::ShapeGlyphs* out) {
+  *out = tessitype::MakeShapeGlyphs(*font, *set);
 }

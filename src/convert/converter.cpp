@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "base/error.h"
 #include "convert/image_ops.h"
@@ -93,7 +96,8 @@ inline Rgb Shade(Rgb box) {
 
 // The cells of a style with one character a cell in two colours (result.foreground and
 // result.background): one character of the two a text cell holds, half its step, so that
-// the halves of a block come out square. `shapes`, when given, is each cell's symbol.
+// the halves of a block come out square. `shapes`, when given, is each cell's symbol; for
+// filled cells, each takes its character from the art's lines.
 void AddTwoColourCells(ConvertResult& result, int fontSize, CellKind kind, const uint8_t* shapes) {
   const int columns = result.foreground.width(), rows = result.foreground.height();
   const auto columnAt = [&](int c) { return static_cast<int>((4LL * fontSize * c) / 5); };
@@ -111,6 +115,10 @@ void AddTwoColourCells(ConvertResult& result, int fontSize, CellKind kind, const
       cell.color = result.foreground.at(c, r);
       cell.boxColor = result.background.at(c, r);
       if (shapes) cell.shape = shapes[static_cast<size_t>(r) * columns + c];
+      if (kind == kFilledCell) {
+        cell.text[0] = result.artLines[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        cell.length = 1;
+      }
       result.cells.push_back(cell);
     }
   }
@@ -192,7 +200,159 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
   return result;
 }
 
+// Runs `work(first, last)` over rows [0, rows), the lower part on a second thread when there
+// is enough to share and the system gives one. What either throws comes out here.
+template <typename Work>
+void RunRowsInTwo(int rows, const Work& work) {
+  const int split = rows >= 16 ? rows / 2 : rows;
+  std::exception_ptr failed;
+  std::thread helper;
+  if (split < rows) {
+    try {
+      helper = std::thread([&] {
+        try {
+          work(split, rows);
+        } catch (...) {
+          failed = std::current_exception();
+        }
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  try {
+    work(0, split);
+    if (split < rows && !helper.joinable()) work(split, rows);
+  } catch (...) {
+    if (helper.joinable()) helper.join();
+    throw;
+  }
+  if (helper.joinable()) helper.join();
+  if (failed) std::rethrow_exception(failed);
+}
+
+ConvertResult ConvertShapes(const RgbImage& image, const ConvertOptions& options, bool withCells) {
+  ConvertResult result;
+  result.style = ArtStyle::kShapes;
+  result.symbolSet = ChooseSymbolSet(options);
+  constexpr int sw = kShapeSampleWidth, sh = kShapeSampleHeight;
+  const int columns = (image.width() + sw - 1) / sw, rows = (image.height() + sh - 1) / sh;
+  result.artLines.resize(static_cast<size_t>(rows));
+  const std::string& set = result.symbolSet;
+  if (set.empty() || columns == 0) return result;
+  if (!options.shapeGlyphs) throw Error("The shapes style was given no glyphs of the art font");
+  // The set's characters among the glyphs, and the ramp's choice for each grey level.
+  const std::vector<ShapeGlyph>& glyphs = options.shapeGlyphs->glyphs;
+  std::array<int, 256> glyphOf{};
+  glyphOf.fill(-1);
+  for (size_t k = 0; k < glyphs.size(); ++k)
+    if (glyphOf[static_cast<unsigned char>(glyphs[k].byte)] < 0)
+      glyphOf[static_cast<unsigned char>(glyphs[k].byte)] = static_cast<int>(k);
+  for (char ch : set)
+    if (glyphOf[static_cast<unsigned char>(ch)] < 0)
+      throw Error("The shapes style was given no glyph for a character of its set");
+  std::array<int, 256> rampGlyph{};
+  const int count = static_cast<int>(set.size());
+  for (int g = 0; g < 256; ++g)
+    rampGlyph[static_cast<size_t>(g)] =
+        glyphOf[static_cast<unsigned char>(set[static_cast<size_t>(BandIndex(g, count)) - 1])];
+  // Only the set's own characters take part, however many glyphs were made.
+  ShapeGlyphs used;
+  std::array<int, 256> usedOf{};
+  usedOf.fill(-1);
+  for (char ch : set) {
+    int& at = usedOf[static_cast<unsigned char>(ch)];
+    if (at >= 0) continue;
+    at = static_cast<int>(used.glyphs.size());
+    used.glyphs.push_back(glyphs[static_cast<size_t>(glyphOf[static_cast<unsigned char>(ch)])]);
+  }
+  const ShapeMatcher matcher(used);
+  result.foreground = RgbImage(columns, rows, RgbImage::Unfilled{});
+  result.background = RgbImage(columns, rows, RgbImage::Unfilled{});
+  const Rgb bg = FromTColor(options.bgColor);
+  const uint8_t* coverage = Coverage(image);
+  // The ramp's glyph among those matched, for each grey level.
+  std::array<int, 256> ramp{};
+  for (int g = 0; g < 256; ++g)
+    ramp[static_cast<size_t>(g)] = usedOf[static_cast<unsigned char>(
+        glyphs[static_cast<size_t>(rampGlyph[static_cast<size_t>(g)])].byte)];
+  // One row of characters' samples at a time, transparent or missing ones as the background.
+  const size_t stride = static_cast<size_t>(columns) * sw;
+  const auto matchRows = [&](int first, int last) {
+    std::vector<Rgb> band(stride * sh);
+    std::vector<uint8_t> clear(coverage ? stride * sh : 0);
+    for (int r = first; r < last; ++r) {
+      // An opaque row of whole blocks is read where it lies.
+      const bool whole = !coverage && (r + 1) * sh <= image.height() &&
+                         static_cast<size_t>(image.width()) == stride;
+      const Rgb* samples = whole ? image.row(r * sh) : band.data();
+      for (int y = 0; y < sh && !whole; ++y) {
+        const int iy = r * sh + y;
+        Rgb* out = band.data() + static_cast<size_t>(y) * stride;
+        for (size_t x = 0; x < stride; ++x) {
+          const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
+          const bool blank =
+              !inside || Clear(coverage, static_cast<size_t>(iy) * image.width() + x);
+          out[x] = blank ? bg : image.row(iy)[x];
+          if (coverage) clear[static_cast<size_t>(y) * stride + x] = blank;
+        }
+      }
+      std::string& line = result.artLines[static_cast<size_t>(r)];
+      line.resize(static_cast<size_t>(columns));
+      for (int c = 0; c < columns; ++c) {
+        // A character wholly over background is blank, as a transparent pixel's is in text.
+        bool blank = coverage != nullptr;
+        for (int y = 0; y < sh && blank; ++y)
+          for (int x = 0; x < sw && blank; ++x)
+            blank = clear[static_cast<size_t>(y) * stride + static_cast<size_t>(c) * sw + x];
+        if (blank) {
+          line[static_cast<size_t>(c)] = ' ';
+          result.foreground.at(c, r) = result.background.at(c, r) = bg;
+          continue;
+        }
+        const ShapeMatch m =
+            matcher.match(samples + static_cast<size_t>(c) * sw, stride, ramp.data());
+        line[static_cast<size_t>(c)] = used.glyphs[m.glyph].byte;
+        result.foreground.at(c, r) = m.foreground;
+        result.background.at(c, r) = m.background;
+      }
+    }
+  };
+  // Rows are matched on their own, so two threads share them and give the same art as one.
+  RunRowsInTwo(rows, matchRows);
+  if (withCells) AddTwoColourCells(result, options.fontSize, kFilledCell, nullptr);
+  return result;
+}
+
 }  // namespace
+
+ArtStyle EffectiveStyle(const ConvertOptions& options) {
+  const bool sentence = options.custom && options.customMode == kCustomSentence;
+  const bool choice = !sentence && (options.custom || options.preset);
+  return options.style == ArtStyle::kShapes && !choice ? ArtStyle::kText : options.style;
+}
+
+SampleGrid FineSamples(const ConvertOptions& options, int width, int height) {
+  switch (EffectiveStyle(options)) {
+    case ArtStyle::kMosaic:
+      return {MosaicSampleWidth(width), MosaicSampleHeight(height) / 2};
+    case ArtStyle::kShapes:
+      return {kShapeCellSamples * width, kShapeCellSamples * height};
+    default:
+      return {};
+  }
+}
+
+void CheckFineSamples(const ConvertOptions& options, int width, int height,
+                      const std::string& advice) {
+  const SampleGrid grid = FineSamples(options, width, height);
+  if (static_cast<long long>(grid.width) * grid.height <= kMaxMosaicSamples) return;
+  throw Error::OverLimit(
+      (EffectiveStyle(options) == ArtStyle::kMosaic ? "The mosaic" : "The shapes art") +
+          std::string(" would read ") + std::to_string(grid.width) + " x " +
+          std::to_string(grid.height) + " samples, more than the limit of " +
+          std::to_string(kMaxMosaicSamples) + "; " + advice,
+      static_cast<unsigned long long>(kMaxMosaicSamples));
+}
 
 void CheckMosaicSamples(int width, int height, const std::string& advice) {
   if (MosaicSampleCount(width, height) <= kMaxMosaicSamples) return;
@@ -218,8 +378,9 @@ PickedSymbol PickSymbol(Rgb pixel, const std::string& set) {
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   if (options.style == ArtStyle::kBlocks) return ConvertBlocks(image, options, withCells);
   if (options.style == ArtStyle::kMosaic) return ConvertMosaic(image, options, withCells);
+  if (EffectiveStyle(options) == ArtStyle::kShapes) return ConvertShapes(image, options, withCells);
   ConvertResult result;
-  result.style = options.style;
+  result.style = options.style == ArtStyle::kShapes ? ArtStyle::kText : options.style;
   result.symbolSet = ChooseSymbolSet(options);
   const std::string& set = result.symbolSet;
   const int w = image.width(), h = image.height();
@@ -237,7 +398,7 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
       symbolOf[static_cast<size_t>(g)] = set[static_cast<size_t>(BandIndex(g, count)) - 1];
   const std::vector<uint16_t> dithered =
       options.dither && !sentence ? DitheredSymbols(image, count) : std::vector<uint16_t>();
-  const bool fill = options.style == ArtStyle::kFill;
+  const bool fill = result.style == ArtStyle::kFill;
   const uint8_t* coverage = Coverage(image);
   const Rgb bg = FromTColor(options.bgColor);
   if (fill) {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/export.h"
 #include "convert/art_plan.h"
 #include "convert/rgb_image.h"
+#include "convert/shape_glyphs.h"
 #include "convert/shape_match.h"
 
 TESSITYPE_EXPORT_BEGIN
@@ -28,8 +30,10 @@ enum CustomMode { kCustomSymbols = 0, kCustomSentence = 1 };
 // box in the pixel's colour, glyphs in a contrasting shade of it. kBlocks: no glyphs; a cell is
 // one character wide and holds two pixel rows, an upper and a lower half (a terminal's "▀"
 // with foreground and background colours). kMosaic: one character a cell as blocks, its symbol
-// and two colours matched to the shapes under it (convert/shape_match.h).
-enum class ArtStyle { kText, kFill, kBlocks, kMosaic };
+// and two colours matched to the shapes under it (convert/shape_match.h). kShapes: two
+// characters a cell as text, each chosen among the symbol set's by the shape of its glyph in
+// the art font, with its own two colours (convert/shape_glyphs.h).
+enum class ArtStyle { kText, kFill, kBlocks, kMosaic, kShapes };
 
 struct ConvertOptions {
   bool custom = false;  // custom symbols or sentence on
@@ -48,6 +52,8 @@ struct ConvertOptions {
   bool dither = false;
   ArtStyle style = ArtStyle::kText;
   MosaicSymbols symbols = MosaicSymbols::kSextants;  // the mosaic style's repertoire
+  // The shapes style's glyphs of the art font: at least the set's characters.
+  std::shared_ptr<const ShapeGlyphs> shapeGlyphs;
 };
 
 enum CellKind : uint8_t {
@@ -108,6 +114,10 @@ struct PickedSymbol {
 // The brightness mode: the symbol of `set` for a pixel. Dark pixels take the first symbols.
 PickedSymbol PickSymbol(Rgb pixel, const std::string& set);
 
+// The style the options make: the shapes style has no choice to make with a fixed symbol or a
+// sentence, and makes the text style's art then.
+ArtStyle EffectiveStyle(const ConvertOptions& options);
+
 // Pixels the picture covers less than this (RgbImage::alpha) are background in the art.
 constexpr int kMinimumCoverage = 128;
 
@@ -118,7 +128,10 @@ constexpr int kMinimumCoverage = 128;
 // the background colour in the fill style, its half the background colour in blocks; the
 // sentence skips it as it skips white, and dithering leaves it out.
 // For the mosaic style `image` holds kMosaicSampleWidth × kMosaicSampleHeight samples a cell
-// (MosaicSampleWidth, MosaicSampleHeight); samples beyond it are background.
+// (MosaicSampleWidth, MosaicSampleHeight); samples beyond it are background. For the shapes
+// style it holds kShapeCellSamples × kShapeCellSamples samples a cell (FineSamples), and the
+// result has two characters a cell, each with its own colours: `foreground` and `background`
+// are a colour a character, the cells one a character, filled with its character.
 // Without `withCells` only the rows are made (cells is left empty): for outputs that draw
 // nothing.
 // The samples the mosaic style reads for art `columns` × `rows` cells.
@@ -128,8 +141,17 @@ inline int MosaicSampleWidth(int columns) {
 inline int MosaicSampleHeight(int rows) {
   return rows * kMosaicSampleHeight;
 }
+// The samples a style that matches shapes (mosaic, shapes with a choice) reads for art
+// `width` × `height` pixels of the picture (two a cell down for the mosaic); 0 × 0 for the
+// styles that read the pixels themselves.
+struct SampleGrid {
+  int width = 0, height = 0;
+  bool fine() const { return width > 0; }
+};
+SampleGrid FineSamples(const ConvertOptions& options, int width, int height);
 // The columns a picture's working copy is read for when mosaic art `columns` cells wide is
-// asked: as many as its samples across, and never fewer than other art reads.
+// asked: as many as its samples across, and never fewer than other art reads. The shapes
+// style reads as many across.
 inline int MosaicWorkingColumns(int columns) {
   return std::max(WorkingColumns(columns), MosaicSampleWidth(columns));
 }
@@ -143,6 +165,10 @@ inline long long MosaicSampleCount(int width, int height) {
 // Throws Error with limit kMaxMosaicSamples when that is past it, ending the message with
 // `advice` (what the user can change). Call before any sample is made.
 void CheckMosaicSamples(int width, int height, const std::string& advice);
+// The same check for whichever style the options make (nothing for the styles that read
+// pixels).
+void CheckFineSamples(const ConvertOptions& options, int width, int height,
+                      const std::string& advice);
 
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
                            bool withCells = true);

@@ -96,9 +96,9 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
 // cell + `</span>`, blocks adding `;background-image:linear-gradient(#TEXT 50%,#BOX 50%)`.
 // Readers without gradients still show the glyph on the box colour.
 void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width,
-                    const std::string& line, bool blocks, bool mosaic) {
+                    const std::string& line, bool blocks, bool mosaic, bool characters) {
   // A half block is 3 bytes of UTF-8; a mosaic cell is one character of 1 to 4 bytes.
-  const size_t bytesPerCell = blocks ? 3 : 2;
+  const size_t bytesPerCell = blocks ? 3 : characters ? 1 : 2;
   size_t at = 0;
   char textColour[7];
   char boxColour[7];
@@ -243,7 +243,8 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   for (int y = 0; y < image.height(); ++y) {
     if (boxes)
       AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
-                     artLines[static_cast<size_t>(y)], boxes->blocks, boxes->mosaic);
+                     artLines[static_cast<size_t>(y)], boxes->blocks, boxes->mosaic,
+                     boxes->characters);
     else
       AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;

@@ -43,6 +43,9 @@ struct HtmlCellBoxes {
   // The mosaic style: each cell is one UTF-8 character (the page declares UTF-8), drawn by
   // the reader's font in the text colour on the box colour.
   bool mosaic = false;
+  // The shapes style: each cell's two code page bytes take a colour pair each, so the colours
+  // are two a cell across.
+  bool characters = false;
 };
 
 // The page's bytes. `image` is the working image the art was converted from: row i of it

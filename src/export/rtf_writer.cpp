@@ -146,7 +146,7 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
     out += table + "}\r\n";
   }
   const bool blocks = colors && colors->blocks;
-  const size_t cellBytes = blocks ? 3 : 2;
+  const size_t cellBytes = blocks ? 3 : colors && colors->characters ? 1 : 2;
   const bool mosaic = colors && colors->mosaic;
   size_t longest = 0;
   for (const auto& line : lines) longest = std::max(longest, line.size() / (blocks ? 3 : 1));
@@ -196,7 +196,7 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
       else if (mosaic)
         AppendRtfUnicode(out, lines[i].substr(at, length));
       else
-        AppendText(out, lines[i].substr(at, 2));
+        AppendText(out, lines[i].substr(at, cellBytes));
     }
   }
   out += "}\r\n";

@@ -27,6 +27,8 @@ struct RtfCellColors {
   // The mosaic style: each cell is one UTF-8 character, written as \uN? (two for a character
   // past U+FFFF).
   bool mosaic = false;
+  // The shapes style: a colour pair for each code page byte, two a cell.
+  bool characters = false;
 };
 
 // The RTF document for `lines` (bytes in code page `codePage`, e.g. 1252) in `font`.

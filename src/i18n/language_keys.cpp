@@ -92,6 +92,10 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"ComboBoxStyle->Items->Strings[1]", "Form1", "ComboBoxStyle", TextKind::Item, 1, "Fill"},
       {"ComboBoxStyle->Items->Strings[2]", "Form1", "ComboBoxStyle", TextKind::Item, 2, "Blocks"},
       {"ComboBoxStyle->Items->Strings[3]", "Form1", "ComboBoxStyle", TextKind::Item, 3, "Mosaic"},
+      {"ComboBoxStyle->Items->Strings[4]", "Form1", "ComboBoxStyle", TextKind::Item, 4, "Shapes"},
+      {"Messages->ShapesNoChoice", "Messages", "ShapesNoChoice", TextKind::Message, -1,
+       "Shapes chooses among the symbols of a set; a fixed symbol or a sentence has no choice "
+       "to make."},
   }};
   return keys;
 }

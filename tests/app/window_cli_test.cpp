@@ -252,6 +252,37 @@ const Case kCases[] = {
      "w1000.png",
      "mosaic.rtf",
      3},
+    // The shapes style's glyphs come from the same art font in both.
+    {"Shapes",
+     {"--style", "shapes", "-w", "77"},
+     [](TForm1& f, ScriptedDialogs&) {
+       ChooseStyle(f, ArtStyle::kShapes);
+       Slide(f, "TrackBarSize", 77);
+     },
+     "w2400.png"},
+    {"ShapesOfCustomSymbolsFlippedPage",
+     {"--style", "shapes", "--custom", "/\\|-_ ", "-w", "60", "--flip", "h"},
+     [](TForm1& f, ScriptedDialogs&) {
+       ChooseStyle(f, ArtStyle::kShapes);
+       Click(f, "CheckBoxCustom");
+       TypeInto(Find<QLineEdit>(f, "EditSymbols"), "/\\|-_ ");
+       Slide(f, "TrackBarSize", 60);
+       Click(f, "ButtonFlipH");
+     },
+     "w1000.png",
+     "shapes.htm",
+     1},
+    {"ShapesTurnedRichText",
+     {"--style", "shapes", "--rotate", "90", "-w", "30"},
+     [](TForm1& f, ScriptedDialogs& d) {
+       Slide(f, "TrackBarSize", 30);
+       ChooseStyle(f, ArtStyle::kShapes);
+       d.inputAnswers.push_back(QString("90"));
+       Click(f, "ButtonRotateFree");
+     },
+     "w1000.png",
+     "shapes.rtf",
+     3},
     // Turned art that would pass the slider's widest is fitted within it by both.
     {"FreeRotationFittedWithinTheWidest",
      {"--rotate", "45"},

@@ -31,6 +31,7 @@
 #include "convert/converter.h"
 #include "convert/image_ops.h"
 #include "i18n/language_keys.h"
+#include "render/shape_masks.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -571,16 +572,18 @@ TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
       EXPECT_EQ(combo->currentIndex(), &entry - StyleEntries().data());
       h.dialogs.openAnswers.push_back(path);
       Find<QPushButton>(f, "ButtonOpenImage")->click();
-      // The mosaic converts its finer samples, the other styles the working image.
+      // The mosaic and the shapes convert their finer samples, the other styles the working
+      // image.
       const RgbImage& source = f.Image().ArtSourcePicture();
-      EXPECT_EQ(source.width() == f.Image().WorkingImage().width(),
-                entry.style != ArtStyle::kMosaic);
+      const bool fine = entry.style == ArtStyle::kMosaic || entry.style == ArtStyle::kShapes;
+      EXPECT_EQ(source.width() == f.Image().WorkingImage().width(), !fine);
       ConvertOptions options;
       options.style = entry.style;
+      options.shapeGlyphs = ShapeGlyphsFor(f.ArtFontSpec(), ChooseSymbolSet(options));
       const ConvertResult expected = ConvertImage(source, options);
       EXPECT_EQ(f.Image().ArtLines(), expected.artLines);
       const Rgb corner = f.Image().ArtPicture().at(0, 0);
-      if (entry.style == ArtStyle::kMosaic)
+      if (fine)
         EXPECT_TRUE(corner == expected.foreground.at(0, 0) ||
                     corner == expected.background.at(0, 0));
       else
@@ -644,10 +647,10 @@ TEST(WindowStyle, TheEntriesAndTheLabelFollowTheLanguage) {
     const char* menuItem;
     std::vector<QString> texts;  // the label, then the entries
   } languages[] = {
-      {"MLangRussian", {"Стиль:", "Текст", "Заливка", "Блоки", "Мозаика"}},
-      {"MLangFrench", {"Style :", "Texte", "Remplir", "Blocs", "Mosaïque"}},
-      {"MLangArabic", {"النمط:", "نص", "تعبئة", "كتل", "فسيفساء"}},
-      {"MLangEnglish", {"Style:", "Text", "Fill", "Blocks", "Mosaic"}},
+      {"MLangRussian", {"Стиль:", "Текст", "Заливка", "Блоки", "Мозаика", "Формы"}},
+      {"MLangFrench", {"Style :", "Texte", "Remplir", "Blocs", "Mosaïque", "Formes"}},
+      {"MLangArabic", {"النمط:", "نص", "تعبئة", "كتل", "فسيفساء", "أشكال"}},
+      {"MLangEnglish", {"Style:", "Text", "Fill", "Blocks", "Mosaic", "Shapes"}},
   };
   for (const auto& language : languages) {
     SCOPED_TRACE(language.menuItem);
@@ -737,6 +740,7 @@ TEST_F(WindowImage, TransparentPartsOfAPictureStayBackground) {
   for (const StyleEntry& entry : StyleEntries()) {
     ChooseStyle(f(), entry.style);
     options.style = entry.style;
+    options.shapeGlyphs = ShapeGlyphsFor(f().ArtFontSpec(), ChooseSymbolSet(options));
     // The mosaic converts its samples, which keep the transparency too.
     const RgbImage& source = f().Image().ArtSourcePicture();
     ASSERT_FALSE(source.opaque());

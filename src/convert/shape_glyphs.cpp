@@ -1,0 +1,167 @@
+#include "convert/shape_glyphs.h"
+
+#include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace tessitype {
+namespace {
+
+constexpr int kN = kShapeSamples;
+
+// The comparisons of fractions below need 90 bits.
+__extension__ typedef __int128 Wide;
+
+// A preferred glyph gives way only to one that takes away more than this squared error over
+// the block (all three channels): about 4 levels a channel at every sample, less than a
+// photo's grain, so flat parts keep the ramp's character and edges still get their shape.
+constexpr int64_t kPreferenceMargin = 16LL * 3 * kN;
+
+// num / den rounded to the nearest, den > 0.
+int64_t DivRound(int64_t num, int64_t den) {
+  const int64_t twice = 2 * num + den, d = 2 * den;
+  return twice >= 0 ? twice / d : -((-twice + d - 1) / d);
+}
+
+uint8_t Clamp255(int64_t v) {
+  return static_cast<uint8_t>(std::clamp<int64_t>(v, 0, 255));
+}
+
+}  // namespace
+
+ShapeMatcher::ShapeMatcher(const ShapeGlyphs& glyphs) {
+  glyphs_.reserve(glyphs.glyphs.size());
+  for (const ShapeGlyph& g : glyphs.glyphs) {
+    Glyph m;
+    int64_t squares = 0;
+    for (int i = 0; i < kN; ++i) {
+      m.coverage[static_cast<size_t>(i)] = g.coverage[static_cast<size_t>(i)];
+      m.sum += g.coverage[static_cast<size_t>(i)];
+      squares += int64_t{g.coverage[static_cast<size_t>(i)]} * g.coverage[static_cast<size_t>(i)];
+    }
+    m.variance = kN * squares - m.sum * m.sum;
+    m.inverse = m.variance == 0 ? 0 : 1.0 / static_cast<double>(m.variance);
+    glyphs_.push_back(m);
+  }
+}
+
+namespace {
+
+// Σ coverage × sample over a block's kN samples of one channel.
+inline int32_t Dot(const int16_t* coverage, const int16_t* samples) {
+#if defined(__SSE2__)
+  __m128i sum = _mm_setzero_si128();
+  for (int i = 0; i < kN; i += 8)
+    sum = _mm_add_epi32(
+        sum, _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(coverage + i)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(samples + i))));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
+  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
+  return _mm_cvtsi128_si32(sum);
+#else
+  int32_t sum = 0;
+  for (int i = 0; i < kN; ++i) sum += int32_t{coverage[i]} * samples[i];
+  return sum;
+#endif
+}
+
+}  // namespace
+
+ShapeMatch ShapeMatcher::match(const Rgb* block, size_t stride, const int* ramp) const {
+  // The samples by channel, so that each glyph's weighing is three short dot products.
+  alignas(16) int16_t channel[3][kN];
+  int32_t total[3] = {0, 0, 0};
+  for (int y = 0; y < kShapeSampleHeight; ++y) {
+    const Rgb* row = block + static_cast<size_t>(y) * stride;
+    for (int x = 0; x < kShapeSampleWidth; ++x) {
+      const int i = y * kShapeSampleWidth + x;
+      channel[0][i] = row[x].r, channel[1][i] = row[x].g, channel[2][i] = row[x].b;
+      total[0] += row[x].r, total[1] += row[x].g, total[2] += row[x].b;
+    }
+  }
+  const int preferred = ramp ? ramp[(total[0] + total[1] + total[2]) / (3 * kN)] : -1;
+  // The error a glyph's best two colours take away from the block's flat mean, as the
+  // fraction explained / variance (n times the least-squares fit's gain): larger is better.
+  struct Weighed {
+    int64_t explained = 0;  // Σ over channels of (n Σ coverage × sample − Σ coverage Σ sample)²
+    int64_t variance = 0;
+    int64_t covariance[3] = {0, 0, 0};
+  };
+  const auto weigh = [&](const Glyph& g) {
+    Weighed w;
+    w.variance = g.variance;
+    if (g.variance == 0) return w;
+    for (int c = 0; c < 3; ++c) {
+      w.covariance[c] = kN * int64_t{Dot(g.coverage.data(), channel[c])} - g.sum * total[c];
+      w.explained += w.covariance[c] * w.covariance[c];
+    }
+    return w;
+  };
+  // The gain explained / (n variance) of `a` passes that of `b` by more than `margin`; a
+  // variance of 0 gains nothing.
+  const auto better = [](const Weighed& a, const Weighed& b, int64_t margin) {
+    const Wide va = a.variance == 0 ? 1 : a.variance, vb = b.variance == 0 ? 1 : b.variance;
+    const Wide ea = a.variance == 0 ? 0 : a.explained, eb = b.variance == 0 ? 0 : b.explained;
+    return ea * vb - eb * va > Wide{margin} * kN * va * vb;
+  };
+  // The search weighs only what it compares: the gain, in floating point for speed, decided
+  // exactly where the two are within rounding of each other.
+  const auto explainedBy = [&](const Glyph& g) {
+    int64_t explained = 0;
+    for (int c = 0; c < 3; ++c) {
+      const int64_t covariance =
+          kN * int64_t{Dot(g.coverage.data(), channel[c])} - g.sum * total[c];
+      explained += covariance * covariance;
+    }
+    return explained;
+  };
+  int best = -1;
+  int64_t bestExplained = 0;
+  double bestGain = 0;
+  for (size_t k = 0; k < glyphs_.size(); ++k) {
+    const Glyph& g = glyphs_[k];
+    if (g.variance == 0) {
+      if (best < 0) best = static_cast<int>(k);
+      continue;
+    }
+    const int64_t explained = explainedBy(g);
+    const double gain = static_cast<double>(explained) * g.inverse;
+    bool wins = best < 0 || gain > bestGain * (1 + 1e-9);
+    if (!wins && gain >= bestGain * (1 - 1e-9) && gain > 0) {
+      Weighed a, b;
+      a.explained = explained, a.variance = g.variance;
+      b.explained = bestExplained, b.variance = glyphs_[static_cast<size_t>(best)].variance;
+      wins = better(a, b, 0);
+    }
+    if (wins) best = static_cast<int>(k), bestExplained = explained, bestGain = gain;
+  }
+  ShapeMatch m;
+  if (best < 0) return m;
+  Weighed bestWeight = weigh(glyphs_[static_cast<size_t>(best)]);
+  if (preferred >= 0 && static_cast<size_t>(preferred) < glyphs_.size() && preferred != best) {
+    const Weighed p = weigh(glyphs_[static_cast<size_t>(preferred)]);
+    if (!better(bestWeight, p, kPreferenceMargin)) best = preferred, bestWeight = p;
+  }
+  m.glyph = static_cast<uint8_t>(best);
+  const Glyph& g = glyphs_[static_cast<size_t>(best)];
+  uint8_t fore[3], back[3];
+  for (int c = 0; c < 3; ++c) {
+    if (g.variance == 0) {
+      fore[c] = back[c] = Clamp255(DivRound(total[c], kN));
+      continue;
+    }
+    // The regression of the samples on the coverage: the uninked level, and 255 steps of its
+    // slope above it for the inked one.
+    const int64_t base = int64_t{total[c]} * g.variance - bestWeight.covariance[c] * g.sum;
+    const int64_t den = int64_t{kN} * g.variance;
+    back[c] = Clamp255(DivRound(base, den));
+    fore[c] = Clamp255(DivRound(base + 255LL * kN * bestWeight.covariance[c], den));
+  }
+  m.foreground = Rgb{fore[0], fore[1], fore[2]};
+  m.background = Rgb{back[0], back[1], back[2]};
+  return m;
+}
+
+}  // namespace tessitype
