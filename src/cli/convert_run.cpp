@@ -89,10 +89,6 @@ void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c, in
   }
 }
 
-// How much of its cell a glyph of the ramps inks, about: the share of the glyph's colour in
-// what a filled cell looks like from a distance.
-constexpr float kGlyphCoverage = 0.2f;
-
 // The colours a line of ANSI art gives each cell, reduced to `palette` when there is one:
 // keys that differ exactly when the escapes do.
 struct AnsiCellColors {

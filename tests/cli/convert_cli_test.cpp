@@ -323,10 +323,11 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
       {"text",
        {{{"##", "0;0;0", ""}, {"  ", "255;255;255", ""}},
         {{"##", "255;0;0", ""}, {"##", "100;100;100", ""}}}},
-      // Dark boxes take lighter glyphs, light boxes darker ones.
+      // Glyphs a darker shade on a lighter box, the two mixing to the pixel's colour: black
+      // and full red leave no room for either, a blank cell's box is its pixel.
       {"fill",
-       {{{"##", "140;140;140", "0;0;0"}, {"  ", "115;115;115", "255;255;255"}},
-        {{"##", "255;140;140", "255;0;0"}, {"##", "185;185;185", "100;100;100"}}}},
+       {{{"##", "0;0;0", "0;0;0"}, {"  ", "115;115;115", "255;255;255"}},
+        {{"##", "255;0;0", "255;0;0"}, {"##", "45;45;45", "109;109;109"}}}},
       // Two pixel rows a cell.
       {"blocks", {{{block, "0;0;0", "255;0;0"}, {block, "255;255;255", "100;100;100"}}}},
   };
@@ -374,7 +375,7 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
                          "</STYLE>\r\n</HEAD>") != std::string::npos,
               c.style != "text");
   }
-  // RTF shades each filled cell: the red cell's text and box colours from the table.
+  // RTF shades each filled cell: the red and grey cells' text and box colours from the table.
   auto r = RunConvert({"-f", "rtf", "-w", "2", "--set", "# ", "--style", "fill", dir / "p.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(test::RtfParagraphs(r.out), (std::vector<std::string>{"##  ", "####"}));
@@ -386,10 +387,12 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
   const auto index = [&](const std::string& entry) {
     return std::to_string(std::find(entries.begin(), entries.end(), entry) - entries.begin() + 1);
   };
-  EXPECT_NE(r.out.find("\\par\r\n\\cf" + index("\\red255\\green140\\blue140") + "\\chcbpat" +
-                       index("\\red255\\green0\\blue0") + "\\highlight" +
-                       index("\\red255\\green0\\blue0") + " ##"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\\par\r\n\\cf" + index("\\red255\\green0\\blue0") + "\\chcbpat" +
+                 index("\\red255\\green0\\blue0") + "\\highlight" +
+                 index("\\red255\\green0\\blue0") + " ##\\cf" + index("\\red45\\green45\\blue45") +
+                 "\\chcbpat" + index("\\red109\\green109\\blue109")),
+      std::string::npos)
       << r.out;
   // RTF blocks: one paragraph of U+2580, upper pixel as text colour, lower as shading.
   r = RunConvert({"-f", "rtf", "-w", "2", "--style", "blocks", dir / "p.png"});
