@@ -89,15 +89,20 @@ int main(int argc, char** argv) {
   if (cl.help) return PrintOnly(UsageText());
   if (cl.version) return PrintOnly(std::string("tessitype-convert (") + kProgramCaption + ")\n");
 
-  for (const auto& t : targets) {
-    if (!IsPicture(t.format)) continue;
+  // Qt is loaded only for what needs it: drawing pictures, and looking for the sextants in
+  // the art font for a mosaic page.
+  const bool drawing = std::any_of(targets.begin(), targets.end(),
+                                   [](const Target& t) { return IsPicture(t.format); });
+  const bool fontCheck = std::any_of(targets.begin(), targets.end(),
+                                     [&](const Target& t) { return NeedsArtFontCheck(cl, t); });
+  if (drawing || fontCheck) {
     try {
       StartPictureRendering(argc, argv);
+      if (fontCheck) cl.artFontHasSextants = ArtFontHasSextants(cl.font);
     } catch (const std::exception& e) {
       Say(e.what());
       return 1;
     }
-    break;
   }
 
   // A batch into one folder syncs the folder once, at the end.

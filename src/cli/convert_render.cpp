@@ -16,6 +16,7 @@ struct Module {
   TessitypeStartGuiFn start = nullptr;
   TessitypeRenderFn render = nullptr;
   TessitypeSizeFn size = nullptr;
+  TessitypeSextantsFn sextants = nullptr;
   std::string error;  // why it could not be loaded
 };
 
@@ -31,7 +32,8 @@ const Module& TheModule() {
     m.start = reinterpret_cast<TessitypeStartGuiFn>(dlsym(handle, "TessitypeStartGui"));
     m.render = reinterpret_cast<TessitypeRenderFn>(dlsym(handle, "TessitypeRender"));
     m.size = reinterpret_cast<TessitypeSizeFn>(dlsym(handle, "TessitypeArtSize"));
-    if (!m.start || !m.render || !m.size)
+    m.sextants = reinterpret_cast<TessitypeSextantsFn>(dlsym(handle, "TessitypeFontHasSextants"));
+    if (!m.start || !m.render || !m.size || !m.sextants)
       m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";
     return m;
   }();
@@ -62,6 +64,13 @@ ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const Font
   if (!guiStarted) throw Error("The picture renderer was not started");
   ArtPictureExtent out;
   TheModule().size(&cells, &font, &out);
+  return out;
+}
+
+bool ArtFontHasSextants(const FontSpec& font) {
+  if (!guiStarted) throw Error("The picture renderer was not started");
+  bool out = false;
+  TheModule().sextants(&font, &out);
   return out;
 }
 

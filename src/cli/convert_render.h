@@ -26,6 +26,10 @@ RenderedArt RenderArtPicture(const std::vector<ArtCell>& cells, const FontSpec& 
 // painted. Safe from worker threads once rendering has started.
 ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const FontSpec& font);
 
+// FontHasSextants (render/qt_font.h), run in the module: whether the art font has all the
+// sextants. Call from the main thread once rendering has started.
+bool ArtFontHasSextants(const FontSpec& font);
+
 }  // namespace tessitype::cli
 
 // The module's entry points, looked up by name.
@@ -36,5 +40,6 @@ using TessitypeRenderFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                    tessitype::RenderedArt* out);
 using TessitypeSizeFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                  const tessitype::FontSpec* font, tessitype::ArtPictureExtent* out);
+using TessitypeSextantsFn = void (*)(const tessitype::FontSpec* font, bool* out);
 // Returns "" and fills `out`, or returns the error message.
 }

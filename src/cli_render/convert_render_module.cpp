@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "cli/convert_render.h"
 #include "render/art_renderer.h"
+#include "render/qt_font.h"
 
 namespace {
 
@@ -38,4 +39,9 @@ extern "C" __attribute__((visibility("default"))) void TessitypeArtSize(
     const std::vector<tessitype::ArtCell>* cells, const tessitype::FontSpec* font,
     tessitype::ArtPictureExtent* out) {
   *out = tessitype::ArtPictureSize(*cells, *font, 1, 1);
+}
+
+extern "C" __attribute__((visibility("default"))) void TessitypeFontHasSextants(
+    const tessitype::FontSpec* font, bool* out) {
+  *out = tessitype::FontHasSextants(*font);
 }

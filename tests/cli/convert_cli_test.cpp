@@ -642,6 +642,52 @@ TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
 }
 
 // Several pictures on one or two threads give the same files.
+// A page is read in its font: the art font (Courier New, which is Liberation Mono here and has
+// no sextants) keeps the mosaic to the blocks, and the font list says so; the same picture
+// asked with sextants uses them.
+TEST(ConvertCliMosaic, APageUsesTheBlocksWhereItsFontHasNoSextants) {
+  TempDir dir;
+  RgbImage picture(160, 160);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 160; ++x)
+      picture.at(x, y) = x + 2 * y < 200 ? Rgb{20, 40, 160} : Rgb{250, 230, 60};
+  SavePicture(picture, dir / "p.png");
+  // The characters of the art block, as code points.
+  const auto characters = [](const std::string& page) {
+    const size_t open = page.find('>', page.find("<pre")) + 1;
+    const std::string block = page.substr(open, page.find("</pre>") - open);
+    std::vector<char32_t> out;
+    bool inTag = false;
+    for (size_t i = 0; i < block.size();) {
+      const auto lead = static_cast<unsigned char>(block[i]);
+      const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+      for (int k = 1; k < length; ++k) c = c << 6 | (block[i + k] & 0x3F);
+      i += static_cast<size_t>(length);
+      if (c == '<' || c == '>')
+        inTag = c == '<';
+      else if (!inTag && c >= 0x80)
+        out.push_back(c);
+    }
+    return out;
+  };
+  auto page = RunConvert({"-f", "html", "-w", "20", "--style", "mosaic", dir / "p.png"});
+  ASSERT_EQ(page.exitCode, 0) << page.err;
+  EXPECT_NE(page.out.find("font-family:'Courier New',monospace /* blocks: the font Courier New "
+                          "has no sextants */;"),
+            std::string::npos)
+      << page.out;
+  const std::vector<char32_t> blocks = characters(page.out);
+  ASSERT_FALSE(blocks.empty());
+  for (char32_t c : blocks) EXPECT_TRUE(c >= 0x2580 && c <= 0x259F) << std::hex << c;
+  page = RunConvert(
+      {"-f", "html", "-w", "20", "--style", "mosaic", "--symbols", "sextants", dir / "p.png"});
+  ASSERT_EQ(page.exitCode, 0) << page.err;
+  EXPECT_NE(page.out.find("monospace /* sextants: asked for */;"), std::string::npos);
+  const std::vector<char32_t> asked = characters(page.out);
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](char32_t c) { return c >= 0x1FB00; }));
+}
+
 TEST(ConvertCliMosaic, SameBytesOnOneAndTwoThreads) {
   TempDir dir;
   SavePicture(Fixture(40, 30), dir / "a.png");
