@@ -89,10 +89,11 @@ struct ChannelPair {
 
 ChannelPair FillChannel(uint8_t value, float coverage) {
   // The mean is taken in linear light: that is what the eye adds up from a distance, and
-  // the terminal palettes mix a cell's two colours the same way (ReduceCellPairs).
+  // the terminal palettes mix a cell's two colours the same way (ReduceCellPairs). Mixed in
+  // sRGB values instead, the art's cells came out further from the photo's on average.
   const auto linear = [](uint8_t v) { return ToLinear(Rgb{v, v, v}).r; };
   const auto encode = [](float l) { return FromLinear(LinearRgb{l, l, l}).r; };
-  uint8_t glyph = static_cast<uint8_t>((value * 45 + 50) / 100);
+  uint8_t glyph = static_cast<uint8_t>((value * 45 + 50) / 100);  // 45 % of the sRGB value
   const float want = linear(value);
   float box = (want - coverage * linear(glyph)) / (1 - coverage);
   if (box > 1) {
