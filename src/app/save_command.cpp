@@ -48,13 +48,17 @@ QString ImagePage::SaveTypeChange(int filterIndex, const QString& nameText) cons
 
 void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::string& caption,
                         const std::string& webAddress) {
-  // A page or a document is drawn by its reader's font, which may have no sextants: the
-  // mosaic is matched again over the blocks every common font has, as the converter does.
+  // A page or a document is drawn by its reader's font, which may have no sextants: a page
+  // keeps them where the art font has them, and otherwise, as a document always, the mosaic
+  // is matched again over the blocks every common font has, as the converter does.
   const bool mosaic = artStyle_ == ArtStyle::kMosaic;
+  std::optional<PageMosaicSymbols> page;
+  if (mosaic && typeIndex == kSaveTypeHtml)
+    page = ChoosePageMosaicSymbols(context_.artFont.family, FontHasSextants(context_.artFont));
   std::optional<ConvertResult> blocksMosaic;
-  if (mosaic && (typeIndex == kSaveTypeHtml || typeIndex == kSaveTypeRtf)) {
-    ConvertOptions options = GatherConvertOptions();
-    options.symbols = MosaicSymbols::kBlocks;
+  ConvertOptions options = GatherConvertOptions();
+  if (mosaic && (typeIndex == kSaveTypeRtf || (page && page->symbols != options.symbols))) {
+    options.symbols = page ? page->symbols : MosaicSymbols::kBlocks;
     blocksMosaic = tessitype::ConvertImage(MosaicSamples(), options, false);
   }
   const std::vector<std::string>& lines = blocksMosaic ? blocksMosaic->artLines : artLines_;
@@ -70,6 +74,7 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       texts.codePage = CodePage::System().number();
       texts.caption = caption;
       texts.address = webAddress;
+      if (page) texts.fontNote = page->note;
       if (box.empty()) {
         SaveHtml(path, workView_.picture(), lines, texts);
       } else {

@@ -89,12 +89,17 @@ int main(int argc, char** argv) {
   if (cl.help) return PrintOnly(UsageText());
   if (cl.version) return PrintOnly(std::string("tessitype-convert (") + kProgramCaption + ")\n");
 
-  // Pictures are drawn, and the shapes style matches glyphs, in the art font.
+  // Qt is loaded only for what needs it: drawing pictures, matching the shapes style's glyphs,
+  // and looking for the sextants in the art font for a mosaic page.
   const bool shapes = EffectiveStyle(cl.convert) == ArtStyle::kShapes;
-  if (shapes || std::any_of(targets.begin(), targets.end(),
-                            [](const Target& t) { return IsPicture(t.format); })) {
+  const bool drawing = std::any_of(targets.begin(), targets.end(),
+                                   [](const Target& t) { return IsPicture(t.format); });
+  const bool fontCheck = std::any_of(targets.begin(), targets.end(),
+                                     [&](const Target& t) { return NeedsArtFontCheck(cl, t); });
+  if (drawing || fontCheck || shapes) {
     try {
       StartPictureRendering(argc, argv);
+      if (fontCheck) cl.artFontHasSextants = ArtFontHasSextants(cl.font);
       if (shapes)
         cl.convert.shapeGlyphs = std::make_shared<const ShapeGlyphs>(
             ShapeGlyphsOf(cl.font, ChooseSymbolSet(cl.convert)));

@@ -39,6 +39,9 @@ struct CommandLine {
   ConvertOptions convert;
   // --symbols was given: the mosaic repertoire is the one asked, whatever the format.
   bool symbolsGiven = false;
+  // The art font has the sextants (render/qt_font.h): found before the work only when a mosaic
+  // page needs to know (NeedsArtFontCheck).
+  bool artFontHasSextants = false;
   Adjustment adjustment;
   std::string flips;      // 'h' and 'v' in the order given
   int rotateDegrees = 0;  // positive = clockwise

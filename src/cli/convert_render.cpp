@@ -17,6 +17,7 @@ struct Module {
   TessitypeRenderFn render = nullptr;
   TessitypeSizeFn size = nullptr;
   TessitypeShapeGlyphsFn shapeGlyphs = nullptr;
+  TessitypeSextantsFn sextants = nullptr;
   std::string error;  // why it could not be loaded
 };
 
@@ -34,7 +35,8 @@ const Module& TheModule() {
     m.size = reinterpret_cast<TessitypeSizeFn>(dlsym(handle, "TessitypeArtSize"));
     m.shapeGlyphs =
         reinterpret_cast<TessitypeShapeGlyphsFn>(dlsym(handle, "TessitypeShapeGlyphs"));
-    if (!m.start || !m.render || !m.size || !m.shapeGlyphs)
+    m.sextants = reinterpret_cast<TessitypeSextantsFn>(dlsym(handle, "TessitypeFontHasSextants"));
+    if (!m.start || !m.render || !m.size || !m.shapeGlyphs || !m.sextants)
       m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";
     return m;
   }();
@@ -72,6 +74,13 @@ ShapeGlyphs ShapeGlyphsOf(const FontSpec& font, const std::string& set) {
   if (!guiStarted) throw Error("The picture renderer was not started");
   ShapeGlyphs out;
   TheModule().shapeGlyphs(&font, &set, &out);
+  return out;
+}
+
+bool ArtFontHasSextants(const FontSpec& font) {
+  if (!guiStarted) throw Error("The picture renderer was not started");
+  bool out = false;
+  TheModule().sextants(&font, &out);
   return out;
 }
 

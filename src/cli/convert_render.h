@@ -31,6 +31,10 @@ ArtPictureExtent ArtPictureSizeFor(const std::vector<ArtCell>& cells, const Font
 // StartPictureRendering.
 ShapeGlyphs ShapeGlyphsOf(const FontSpec& font, const std::string& set);
 
+// FontHasSextants (render/qt_font.h), run in the module: whether the art font has all the
+// sextants. Call from the main thread once rendering has started.
+bool ArtFontHasSextants(const FontSpec& font);
+
 }  // namespace tessitype::cli
 
 // The module's entry points, looked up by name.
@@ -43,4 +47,6 @@ using TessitypeSizeFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
                                  const tessitype::FontSpec* font, tessitype::ArtPictureExtent* out);
 using TessitypeShapeGlyphsFn = void (*)(const tessitype::FontSpec* font, const std::string* set,
                                         tessitype::ShapeGlyphs* out);
+using TessitypeSextantsFn = void (*)(const tessitype::FontSpec* font, bool* out);
+// Returns "" and fills `out`, or returns the error message.
 }

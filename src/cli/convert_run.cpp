@@ -89,10 +89,6 @@ void AppendColor(std::string& out, AnsiColors colors, bool background, Rgb c, in
   }
 }
 
-// How much of its cell a glyph of the ramps inks, about: the share of the glyph's colour in
-// what a filled cell looks like from a distance.
-constexpr float kGlyphCoverage = 0.2f;
-
 // The colours a line of ANSI art gives each cell, reduced to `palette` when there is one:
 // keys that differ exactly when the escapes do.
 struct AnsiCellColors {
@@ -385,6 +381,13 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool
   return out;
 }
 
+// A mosaic page's repertoire and the note its font list carries.
+PageMosaicSymbols PageSymbols(const CommandLine& cl) {
+  return ChoosePageMosaicSymbols(
+      cl.font.family, cl.artFontHasSextants,
+      cl.symbolsGiven ? std::optional<MosaicSymbols>(cl.convert.symbols) : std::nullopt);
+}
+
 HtmlPageTexts HtmlTexts(const Target& target, const CommandLine& cl) {
   HtmlPageTexts texts;
   if (cl.title) {
@@ -400,6 +403,7 @@ HtmlPageTexts HtmlTexts(const Target& target, const CommandLine& cl) {
   texts.fontSize = cl.font.pointSize;
   texts.fontFamily = cl.font.family;
   texts.codePage = CodePage::System().number();
+  if (cl.convert.style == ArtStyle::kMosaic) texts.fontNote = PageSymbols(cl).note;
   return texts;
 }
 
@@ -472,6 +476,11 @@ void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl
     WriteFileSafely(target.output, produce);
 }
 
+bool NeedsArtFontCheck(const CommandLine& cl, const Target& target) {
+  return cl.convert.style == ArtStyle::kMosaic && !cl.symbolsGiven &&
+         target.format == OutputFormat::kHtml;
+}
+
 void RunTarget(const Target& target, const CommandLine& cl, std::string* warning) {
   // A read-only output is known before any work is spent on it.
   if (!target.output.empty()) {
@@ -485,13 +494,14 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
                                ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
                                                                   ArtColumns(cl, fitWidth))
                                : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
-  // A page or a document is drawn by its reader's font, which may have no sextants: blocks
-  // unless asked.
+  // A page or a document is drawn by its reader's font, which may have no sextants: a page
+  // keeps them where the art font has them, a document takes the blocks unless asked.
   std::optional<CommandLine> forPage;
   if (cl.convert.style == ArtStyle::kMosaic && !cl.symbolsGiven &&
       (target.format == OutputFormat::kHtml || target.format == OutputFormat::kRtf)) {
     forPage = cl;
-    forPage->convert.symbols = MosaicSymbols::kBlocks;
+    forPage->convert.symbols =
+        target.format == OutputFormat::kHtml ? PageSymbols(cl).symbols : MosaicSymbols::kBlocks;
   }
   const Art art = [&] {
     try {

@@ -67,6 +67,10 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool
 void CheckDither(const CommandLine& cl, const std::vector<Target>& targets,
                  bool standardOutputIsTerminal);
 
+// Whether the target is a mosaic page whose repertoire depends on the art font: then
+// cl.artFontHasSextants must be found (ArtFontHasSextants) before RunTarget.
+bool NeedsArtFontCheck(const CommandLine& cl, const Target& target);
+
 // Load, convert, write. The file is written whole or not at all. Throws Error naming the
 // file that could not be read or written.
 void RunTarget(const Target& target, const CommandLine& cl, std::string* warning);

@@ -9,6 +9,7 @@
 #include "cli/convert_render.h"
 #include "render/art_renderer.h"
 #include "render/shape_masks.h"
+#include "render/qt_font.h"
 
 namespace {
 
@@ -44,4 +45,9 @@ extern "C" __attribute__((visibility("default"))) void TessitypeArtSize(
 extern "C" __attribute__((visibility("default"))) void TessitypeShapeGlyphs(
     const tessitype::FontSpec* font, const std::string* set, tessitype::ShapeGlyphs* out) {
   *out = tessitype::MakeShapeGlyphs(*font, *set);
+}
+
+extern "C" __attribute__((visibility("default"))) void TessitypeFontHasSextants(
+    const tessitype::FontSpec* font, bool* out) {
+  *out = tessitype::FontHasSextants(*font);
 }

@@ -9,6 +9,7 @@
 
 #include "base/error.h"
 #include "convert/image_ops.h"
+#include "convert/palette.h"
 
 namespace tessitype {
 
@@ -84,14 +85,41 @@ std::vector<uint16_t> DitheredSymbols(const RgbImage& image, int count) {
   return out;
 }
 
-// ContrastShade, inside this file so the conversion loop can inline it.
-inline Rgb Shade(Rgb box) {
-  // luma = (299 r + 587 g + 114 b) div 1000 > 128
-  const int target = 299 * box.r + 587 * box.g + 114 * box.b >= 129000 ? 0 : 255 * 55;
-  const auto mix = [target](uint8_t v) {
-    return static_cast<uint8_t>((v * 45 + target + 50) / 100);
-  };
-  return Rgb{mix(box.r), mix(box.g), mix(box.b)};
+// The glyph and box of one channel; FillShade per channel.
+struct ChannelPair {
+  uint8_t box, glyph;
+};
+
+ChannelPair FillChannel(uint8_t value, float coverage) {
+  // The mean is taken in linear light: that is what the eye adds up from a distance, and
+  // the terminal palettes mix a cell's two colours the same way (ReduceCellPairs). Mixed in
+  // sRGB values instead, the art's cells came out further from the photo's on average.
+  const auto linear = [](uint8_t v) { return ToLinear(Rgb{v, v, v}).r; };
+  const auto encode = [](float l) { return FromLinear(LinearRgb{l, l, l}).r; };
+  uint8_t glyph = static_cast<uint8_t>((value * 45 + 50) / 100);  // 45 % of the sRGB value
+  const float want = linear(value);
+  float box = (want - coverage * linear(glyph)) / (1 - coverage);
+  if (box > 1) {
+    // The box is white: the glyph alone makes up the rest, moving toward the box.
+    box = 1;
+    glyph = encode((want - (1 - coverage)) / coverage);
+  }
+  return {encode(box), glyph};
+}
+
+// FillShade per channel value for cells inking none, one or both of their glyphs, made once:
+// the conversion loop looks them up.
+using FillTable = std::array<ChannelPair, 256>;
+const std::array<FillTable, 3>& FillTables() {
+  static const std::array<FillTable, 3> tables = [] {
+    std::array<FillTable, 3> t{};
+    for (int inked = 0; inked < 3; ++inked)
+      for (int v = 0; v < 256; ++v)
+        t[static_cast<size_t>(inked)][static_cast<size_t>(v)] =
+            FillChannel(static_cast<uint8_t>(v), kGlyphCoverage * static_cast<float>(inked) / 2);
+    return t;
+  }();
+  return tables;
 }
 
 // The cells of a style with one character a cell in two colours (result.foreground and
@@ -363,8 +391,12 @@ void CheckMosaicSamples(int width, int height, const std::string& advice) {
                          static_cast<unsigned long long>(kMaxMosaicSamples));
 }
 
-Rgb ContrastShade(Rgb box) {
-  return Shade(box);
+FillColors FillShade(Rgb pixel, float coverage) {
+  coverage = std::clamp(coverage, 0.f, 1.f);
+  if (coverage >= 1) return {pixel, pixel};  // all glyph: no box shows
+  const ChannelPair r = FillChannel(pixel.r, coverage), g = FillChannel(pixel.g, coverage),
+                    b = FillChannel(pixel.b, coverage);
+  return {Rgb{r.box, g.box, b.box}, Rgb{r.glyph, g.glyph, b.glyph}};
 }
 
 PickedSymbol PickSymbol(Rgb pixel, const std::string& set) {
@@ -402,8 +434,7 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
   const uint8_t* coverage = Coverage(image);
   const Rgb bg = FromTColor(options.bgColor);
   if (fill) {
-    result.background = image;
-    result.background.setAlpha({});  // its transparent pixels become the background colour
+    result.background = RgbImage(w, h, RgbImage::Unfilled{});
     result.foreground = RgbImage(w, h, RgbImage::Unfilled{});
   }
 
@@ -418,7 +449,8 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
     const int y = CellPosition(options.fontSize, r);
     const auto step = static_cast<uint16_t>(CellPosition(options.fontSize, r + 1) - y);
     std::string& line = result.artLines[static_cast<size_t>(r)];
-    Rgb* shades = fill ? result.foreground.row(r) : nullptr;
+    Rgb* glyphs = fill ? result.foreground.row(r) : nullptr;
+    Rgb* boxes = fill ? result.background.row(r) : nullptr;
     line.resize(static_cast<size_t>(w) * 2);
     char* out = line.data();
     for (int c = 0; c < w; ++c, out += 2) {
@@ -427,7 +459,6 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
       char symbol, spacer;
       if (clear) {
         symbol = spacer = ' ';
-        if (fill) result.background.row(r)[c] = bg;
       } else if (!dithered.empty()) {
         symbol = spacer = set[dithered[static_cast<size_t>(r) * w + c]];
       } else if (!sentence) {
@@ -443,8 +474,15 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
       }
       out[0] = symbol;
       out[1] = spacer;
-      const Rgb shade = fill ? Shade(p) : p;
-      if (fill) shades[c] = shade;
+      Rgb shade = p, box = p;
+      if (fill) {
+        // A blank glyph inks nothing: the cell's mean is kept with what it draws.
+        const FillTable& table =
+            FillTables()[static_cast<size_t>((symbol != ' ') + (spacer != ' '))];
+        const ChannelPair cr = table[p.r], cg = table[p.g], cb = table[p.b];
+        box = boxes[c] = Rgb{cr.box, cg.box, cb.box};
+        shade = glyphs[c] = Rgb{cr.glyph, cg.glyph, cb.glyph};
+      }
       if (!withCells) continue;
       cell->x = xs[static_cast<size_t>(c)];
       cell->y = y;
@@ -454,7 +492,7 @@ ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
       cell->color = shade;
       if (fill) {
         cell->kind = kFilledCell;
-        cell->boxColor = p;
+        cell->boxColor = box;
         cell->width = static_cast<uint16_t>(xs[static_cast<size_t>(c) + 1] - cell->x);
         cell->height = step;
       }

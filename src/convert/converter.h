@@ -27,12 +27,12 @@ extern const std::string kDefaultSentence;
 enum CustomMode { kCustomSymbols = 0, kCustomSentence = 1 };
 
 // How a cell looks. kText: glyphs in the pixel's colour on the background. kFill: the cell's
-// box in the pixel's colour, glyphs in a contrasting shade of it. kBlocks: no glyphs; a cell is
-// one character wide and holds two pixel rows, an upper and a lower half (a terminal's "▀"
-// with foreground and background colours). kMosaic: one character a cell as blocks, its symbol
-// and two colours matched to the shapes under it (convert/shape_match.h). kShapes: two
-// characters a cell as text, each chosen among the symbol set's by the shape of its glyph in
-// the art font, with its own two colours (convert/shape_glyphs.h).
+// box a lighter and its glyphs a darker shade of the pixel's colour (FillShade). kBlocks: no
+// glyphs; a cell is one character wide and holds two pixel rows, an upper and a lower half (a
+// terminal's "▀" with foreground and background colours). kMosaic: one character a cell as
+// blocks, its symbol and two colours matched to the shapes under it (convert/shape_match.h).
+// kShapes: two characters a cell as text, each chosen among the symbol set's by the shape of
+// its glyph in the art font, with its own two colours (convert/shape_glyphs.h).
 enum class ArtStyle { kText, kFill, kBlocks, kMosaic, kShapes };
 
 struct ConvertOptions {
@@ -88,14 +88,29 @@ struct ConvertResult {
   std::vector<ArtCell> cells;  // in drawing order, empty cell texts left out
   std::string symbolSet;       // the set this run used
   ArtStyle style = ArtStyle::kText;
-  // The fill and block styles' colours per cell (columns × rows of cells): text and box. Empty
-  // for kText, whose text colour is the picture's pixel and whose box is the background.
+  // The fill and block styles' colours per cell (columns × rows of cells): text and box (for
+  // fill, FillShade of the pixel). Empty for kText, whose text colour is the picture's pixel and
+  // whose box is the background.
   RgbImage foreground, background;
 };
 
-// The glyph colour of a filled cell of colour `box`: 55 % toward black for a light pixel
-// (luma above 128), toward white for a dark one.
-Rgb ContrastShade(Rgb box);
+// How much of its cell a glyph of the ramps inks, about: the share of the glyphs' colour in
+// what a filled cell looks like from a distance (two glyphs a cell; a cell with one glyph and
+// a space inks half of it).
+constexpr float kGlyphCoverage = 0.2f;
+
+// A filled cell's two colours.
+struct FillColors {
+  Rgb box, glyph;
+};
+
+// The box and glyph colours of a filled cell of colour `pixel` whose glyphs ink `coverage`
+// (0..1) of it. Seen from a distance the cell is the pixel's colour: per channel, in linear
+// light, (1 − coverage) × box + coverage × glyph = pixel, within rounding. The glyphs are 45 %
+// of the pixel's channels (its hue, darker), the box lighter to make up for them; a channel the
+// box cannot raise further (near white) brings the glyph's back toward it, so near white the
+// glyphs fade into the box. Both vary continuously with the pixel; at black both are black.
+FillColors FillShade(Rgb pixel, float coverage = kGlyphCoverage);
 
 // The symbol set the options choose: custom text, else preset text, else the fixed symbol
 // followed by one space.

@@ -223,6 +223,9 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
           continue;
         }
       }
+      // A glyph asked in its box's own colour (the fill shade at black or white) is meant to
+      // vanish; any other keeps an entry of its own.
+      const bool sameColour = boxes.at(x, y) == glyphs.at(x, y);
       const LinearRgb want = diffusion.wanted(x, ToLinear(boxes.at(x, y)));
       const LinearRgb glyph = ToLinear(glyphs.at(x, y));
       const LinearRgb wantMix = Mix(want, glyph, coverage);
@@ -233,7 +236,7 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
       float bestCost = 0;
       for (int b : boxEntries)
         for (int g : glyphEntries) {
-          if (g == b) continue;
+          if (g == b && !sameColour) continue;
           const float cost = OklabDistance2(mixOf(b, g), mixLab) +
                              kSideWeight * (OklabDistance2(palette.lab(b), wantLab) +
                                             HueHeavyDistance2(palette.lab(g), shade));

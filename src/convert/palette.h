@@ -68,8 +68,8 @@ struct CellPairs {
 // The box and glyph entries of cells whose wanted colours are `boxes` and `glyphs`, chosen
 // together: with a glyph covering `coverage` of its cell, the eye sees their mix, which is kept
 // nearest the wanted colours' mix; each side stays near its own colour, and the glyph is never
-// the box's entry (it would vanish). With `dither` the error of each cell's mix is spread to
-// the cells not yet chosen.
+// the box's entry (it would vanish) unless it is asked in the box's own colour. With `dither`
+// the error of each cell's mix is spread to the cells not yet chosen.
 CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const Palette& palette,
                           bool dither, float coverage);
 

@@ -175,6 +175,23 @@ std::string CssFontFamily(const std::string& family, int codePage) {
   return out + "',monospace";
 }
 
+// The font list's note as a CSS comment: nothing in it may end the comment or the attribute,
+// and a page in a code page keeps to ASCII.
+std::string CssComment(const std::string& note, bool utf8Page) {
+  if (note.empty()) return "";
+  const bool utf8 = IsValidUtf8(note), keepUtf8 = utf8Page && utf8;
+  std::string text;
+  for (const char c : note) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = byte >= 0x20 && byte < 0x7F && c != '*' && c != '\\' && !NeedsEscape(c);
+    if (plain || (byte >= 0x80 && keepUtf8))
+      text += c;
+    else if (byte >= 0x80 && (!utf8 || byte >= 0xC0))
+      text += '?';  // one a character
+  }
+  return " /* " + text + " */";
+}
+
 // One line per cell height, and a cell (two characters of 0.6 em) is 1.2 em wide: 8 × size / 5
 // pixels at 96 pixels to the inch, so the cells come out square.
 std::string CellStepPixels(int pointSize) {
@@ -185,6 +202,19 @@ std::string CellStepPixels(int pointSize) {
 }
 
 }  // namespace
+
+PageMosaicSymbols ChoosePageMosaicSymbols(const std::string& family, bool fontHasSextants,
+                                          std::optional<MosaicSymbols> asked) {
+  const auto name = [](MosaicSymbols symbols) {
+    return symbols == MosaicSymbols::kBlocks     ? "blocks"
+           : symbols == MosaicSymbols::kSextants ? "sextants"
+                                                 : "all";
+  };
+  if (asked) return {*asked, std::string(name(*asked)) + ": asked for"};
+  const std::string font = "the font " + (family.empty() ? std::string("monospace") : family);
+  if (fontHasSextants) return {MosaicSymbols::kSextants, "sextants: " + font + " has them"};
+  return {MosaicSymbols::kBlocks, "blocks: " + font + " has no sextants"};
+}
 
 std::string ColorToHex(int red, int green, int blue) {
   auto clamp = [](int v) { return static_cast<uint8_t>(std::clamp(v, 0, 255)); };
@@ -237,8 +267,10 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   // The block carries the font and the line height, for the line boxes follow the block's
   // own font as well as the text's. A line feed right after <pre> is dropped by readers,
   // one after the font element would be an empty first line.
+  const bool utf8Page = boxes && (boxes->blocks || boxes->mosaic);
   out += "<pre style=\"font-family:" + CssFontFamily(texts.fontFamily, texts.codePage) +
-         ";font-size:" + size + "pt;line-height:" + CellStepPixels(texts.fontSize) + "\">" + eol;
+         CssComment(texts.fontNote, utf8Page) + ";font-size:" + size +
+         "pt;line-height:" + CellStepPixels(texts.fontSize) + "\">" + eol;
   out += "<font style=\"font-size:" + size + "pt\">";
   for (int y = 0; y < image.height(); ++y) {
     if (boxes)

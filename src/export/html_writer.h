@@ -5,12 +5,14 @@
 // go out as they are (the code page, which the page declares as its charset), with "<", ">",
 // "&" and '"' written as entities.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/export.h"
 #include "base/safe_file.h"
 #include "convert/rgb_image.h"
+#include "convert/shape_match.h"
 #include "export/program_texts.h"
 
 TESSITYPE_EXPORT_BEGIN
@@ -28,7 +30,25 @@ struct HtmlPageTexts {
   int codePage = 1252;                     // the art's code page, declared as the charset
   std::string caption = kProgramCaption;
   std::string address = kProgramWebAddress;
+  // Said in a CSS comment after the font list ("" for none): a mosaic page's repertoire and
+  // why. Characters that could end the comment or the attribute are left out, and characters
+  // past ASCII are kept only on a UTF-8 page.
+  std::string fontNote;
 };
+
+// A mosaic page's repertoire and the note its font list carries.
+struct PageMosaicSymbols {
+  MosaicSymbols symbols = MosaicSymbols::kBlocks;
+  std::string note;  // "sextants: the font X has them", "blocks: the font X has no sextants"
+};
+
+// The repertoire of mosaic art on an HTML page set in the art font `family`: a reader's font
+// that lacks a symbol draws another font's, or a box, so the sextants only where the family
+// has all 60 (`fontHasSextants`, as the renderer finds them; render/qt_font.h), else the
+// blocks (U+2580-U+259F) every common monospace font has. A repertoire the user asked for
+// (`asked`) is kept.
+PageMosaicSymbols ChoosePageMosaicSymbols(const std::string& family, bool fontHasSextants,
+                                          std::optional<MosaicSymbols> asked = std::nullopt);
 
 // Cells that colour their box as well as their text (the fill and block styles): each cell
 // becomes a span with both colours, an inline block as tall as the line, so the boxes of one

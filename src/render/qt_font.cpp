@@ -1,6 +1,7 @@
 #include "render/qt_font.h"
 
 #include <QFontMetricsF>
+#include <QRawFont>
 #include <QString>
 
 #include <algorithm>
@@ -64,6 +65,15 @@ int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string
   }
   if (widest <= 0) widest = metrics.horizontalAdvance(QChar(u'M'));
   return static_cast<int>(std::lround(widest));
+}
+
+bool FontHasSextants(const FontSpec& fontSpec) {
+  // The font itself, not the fallbacks a painter would borrow: a page names this family.
+  const QRawFont font = QRawFont::fromFont(ToQFont(fontSpec));
+  if (!font.isValid()) return false;
+  for (uint c = 0x1FB00; c <= 0x1FB3B; ++c)
+    if (!font.supportsCharacter(c)) return false;
+  return true;
 }
 
 }  // namespace tessitype

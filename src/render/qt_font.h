@@ -31,4 +31,8 @@ int WidestAdvanceMilliEm(const FontSpec& fontSpec, const std::vector<std::string
 // measures it.
 int CharacterAdvanceMilliEm(const FontSpec& fontSpec, char16_t character);
 
+// Whether the font `fontSpec` resolves to (fontconfig's match for its family, as ToQFont gives
+// the renderer) has all 60 sextants, U+1FB00..U+1FB3B. Needs a QGuiApplication.
+bool FontHasSextants(const FontSpec& fontSpec);
+
 }  // namespace tessitype

@@ -519,10 +519,11 @@ TEST_F(WindowImage, DitherAndFillConvertWithThoseOptions) {
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
   ChooseStyle(f(), ArtStyle::kFill);
   options.style = ArtStyle::kFill;
-  EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
-  // The first cell's box, above its glyphs, in the pixel's colour.
+  const ConvertResult fill = ConvertImage(working, options);
+  EXPECT_EQ(f().Image().ArtLines(), fill.artLines);
+  // The first cell's box, above its glyphs, in the box colour of its pixel's shade pair.
   const RgbImage filled = f().Image().ArtPicture();
-  EXPECT_EQ(filled.at(0, 0), working.at(0, 0));
+  EXPECT_EQ(filled.at(0, 0), fill.background.at(0, 0));
   EXPECT_NE(filled, plain);
   Find<QCheckBox>(f(), "CheckBoxDither")->click();
   ChooseStyle(f(), ArtStyle::kText);
@@ -551,9 +552,9 @@ TEST_F(WindowImage, BlocksDrawTwoPixelRowsACell) {
   EXPECT_EQ(f().Image().ArtLines(), ConvertImage(working, options).artLines);
 }
 
-// Each entry of the Style drop-down converts in its style (the fill and block styles paint
-// the first cell's corner in the first pixel's colour, the text style leaves it background,
-// the mosaic paints it in one of its cell's two colours),
+// Each entry of the Style drop-down converts in its style (the block style paints the first
+// cell's corner in the first pixel's colour, the fill style in its box colour, the text style
+// leaves it background, the mosaic paints it in one of its cell's two colours),
 // and the chosen style is the one the next start shows and converts in.
 TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
   const RgbImage picture = TestPicture(40, 30);
@@ -586,6 +587,8 @@ TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
       if (fine)
         EXPECT_TRUE(corner == expected.foreground.at(0, 0) ||
                     corner == expected.background.at(0, 0));
+      else if (entry.style == ArtStyle::kFill)
+        EXPECT_EQ(corner, expected.background.at(0, 0));
       else
         EXPECT_EQ(corner == source.at(0, 0), entry.style != ArtStyle::kText);
       h.Close();

@@ -323,10 +323,11 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
       {"text",
        {{{"##", "0;0;0", ""}, {"  ", "255;255;255", ""}},
         {{"##", "255;0;0", ""}, {"##", "100;100;100", ""}}}},
-      // Dark boxes take lighter glyphs, light boxes darker ones.
+      // Glyphs a darker shade on a lighter box, the two mixing to the pixel's colour: black
+      // and full red leave no room for either, a blank cell's box is its pixel.
       {"fill",
-       {{{"##", "140;140;140", "0;0;0"}, {"  ", "115;115;115", "255;255;255"}},
-        {{"##", "255;140;140", "255;0;0"}, {"##", "185;185;185", "100;100;100"}}}},
+       {{{"##", "0;0;0", "0;0;0"}, {"  ", "115;115;115", "255;255;255"}},
+        {{"##", "255;0;0", "255;0;0"}, {"##", "45;45;45", "109;109;109"}}}},
       // Two pixel rows a cell.
       {"blocks", {{{block, "0;0;0", "255;0;0"}, {block, "255;255;255", "100;100;100"}}}},
   };
@@ -374,7 +375,7 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
                          "</STYLE>\r\n</HEAD>") != std::string::npos,
               c.style != "text");
   }
-  // RTF shades each filled cell: the red cell's text and box colours from the table.
+  // RTF shades each filled cell: the red and grey cells' text and box colours from the table.
   auto r = RunConvert({"-f", "rtf", "-w", "2", "--set", "# ", "--style", "fill", dir / "p.png"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(test::RtfParagraphs(r.out), (std::vector<std::string>{"##  ", "####"}));
@@ -386,10 +387,12 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
   const auto index = [&](const std::string& entry) {
     return std::to_string(std::find(entries.begin(), entries.end(), entry) - entries.begin() + 1);
   };
-  EXPECT_NE(r.out.find("\\par\r\n\\cf" + index("\\red255\\green140\\blue140") + "\\chcbpat" +
-                       index("\\red255\\green0\\blue0") + "\\highlight" +
-                       index("\\red255\\green0\\blue0") + " ##"),
-            std::string::npos)
+  EXPECT_NE(
+      r.out.find("\\par\r\n\\cf" + index("\\red255\\green0\\blue0") + "\\chcbpat" +
+                 index("\\red255\\green0\\blue0") + "\\highlight" +
+                 index("\\red255\\green0\\blue0") + " ##\\cf" + index("\\red45\\green45\\blue45") +
+                 "\\chcbpat" + index("\\red109\\green109\\blue109")),
+      std::string::npos)
       << r.out;
   // RTF blocks: one paragraph of U+2580, upper pixel as text colour, lower as shading.
   r = RunConvert({"-f", "rtf", "-w", "2", "--style", "blocks", dir / "p.png"});
@@ -639,6 +642,52 @@ TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
 }
 
 // Several pictures on one or two threads give the same files.
+// A page is read in its font: the art font (Courier New, which is Liberation Mono here and has
+// no sextants) keeps the mosaic to the blocks, and the font list says so; the same picture
+// asked with sextants uses them.
+TEST(ConvertCliMosaic, APageUsesTheBlocksWhereItsFontHasNoSextants) {
+  TempDir dir;
+  RgbImage picture(160, 160);
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 160; ++x)
+      picture.at(x, y) = x + 2 * y < 200 ? Rgb{20, 40, 160} : Rgb{250, 230, 60};
+  SavePicture(picture, dir / "p.png");
+  // The characters of the art block, as code points.
+  const auto characters = [](const std::string& page) {
+    const size_t open = page.find('>', page.find("<pre")) + 1;
+    const std::string block = page.substr(open, page.find("</pre>") - open);
+    std::vector<char32_t> out;
+    bool inTag = false;
+    for (size_t i = 0; i < block.size();) {
+      const auto lead = static_cast<unsigned char>(block[i]);
+      const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+      char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+      for (int k = 1; k < length; ++k) c = c << 6 | (block[i + k] & 0x3F);
+      i += static_cast<size_t>(length);
+      if (c == '<' || c == '>')
+        inTag = c == '<';
+      else if (!inTag && c >= 0x80)
+        out.push_back(c);
+    }
+    return out;
+  };
+  auto page = RunConvert({"-f", "html", "-w", "20", "--style", "mosaic", dir / "p.png"});
+  ASSERT_EQ(page.exitCode, 0) << page.err;
+  EXPECT_NE(page.out.find("font-family:'Courier New',monospace /* blocks: the font Courier New "
+                          "has no sextants */;"),
+            std::string::npos)
+      << page.out;
+  const std::vector<char32_t> blocks = characters(page.out);
+  ASSERT_FALSE(blocks.empty());
+  for (char32_t c : blocks) EXPECT_TRUE(c >= 0x2580 && c <= 0x259F) << std::hex << c;
+  page = RunConvert(
+      {"-f", "html", "-w", "20", "--style", "mosaic", "--symbols", "sextants", dir / "p.png"});
+  ASSERT_EQ(page.exitCode, 0) << page.err;
+  EXPECT_NE(page.out.find("monospace /* sextants: asked for */;"), std::string::npos);
+  const std::vector<char32_t> asked = characters(page.out);
+  EXPECT_TRUE(std::any_of(asked.begin(), asked.end(), [](char32_t c) { return c >= 0x1FB00; }));
+}
+
 TEST(ConvertCliMosaic, SameBytesOnOneAndTwoThreads) {
   TempDir dir;
   SavePicture(Fixture(40, 30), dir / "a.png");

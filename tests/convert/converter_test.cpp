@@ -7,6 +7,7 @@
 
 #include "convert/adjusted_picture.h"
 #include "convert/image_ops.h"
+#include "convert/palette.h"
 
 namespace tessitype {
 namespace {
@@ -290,6 +291,70 @@ RgbImage Transparent(int w, int h, const std::vector<Rgb>& pixels,
 
 // Transparent and mostly transparent pixels are background in every mode, style and direction
 // of the set: a light set read from its end would otherwise give them its darkest symbol.
+// Seen from a distance a filled cell is its pixel's colour: the box and the glyphs mix, in
+// linear light, to it. The glyphs are darker than the box wherever the channels leave room
+// (a channel at 0 or 255 forces both to it), and the pair moves smoothly through mid grey.
+TEST(FillShade, TheCellsMeanIsThePixelsWithAVisibleGlyph) {
+  struct Case {
+    const char* name;
+    Rgb pixel;
+    bool visible;  // the glyph stands out from its box
+  } cases[] = {{"black", kBlack, false},
+               {"white", kWhite, false},
+               {"near white", Grey(250), true},
+               {"grey 127", Grey(127), true},
+               {"grey 128", Grey(128), true},
+               {"grey 129", Grey(129), true},
+               {"saturated red", Rgb{220, 20, 20}, true},
+               {"full red", Rgb{255, 0, 0}, false},
+               {"dark blue", Rgb{20, 30, 120}, true}};
+  const float k = kGlyphCoverage;
+  for (const Case& c : cases) {
+    const FillColors f = FillShade(c.pixel);
+    const LinearRgb box = ToLinear(f.box), glyph = ToLinear(f.glyph);
+    const Rgb mean = FromLinear({(1 - k) * box.r + k * glyph.r, (1 - k) * box.g + k * glyph.g,
+                                 (1 - k) * box.b + k * glyph.b});
+    const int channels[3][3] = {{c.pixel.r, f.box.r, f.glyph.r},
+                                {c.pixel.g, f.box.g, f.glyph.g},
+                                {c.pixel.b, f.box.b, f.glyph.b}};
+    const int means[3] = {mean.r, mean.g, mean.b};
+    int contrast = 0;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_LE(std::abs(means[i] - channels[i][0]), 1) << c.name << " channel " << i;
+      EXPECT_LE(channels[i][2], channels[i][1]) << c.name << ": the glyph is the darker";
+      contrast = std::max(contrast, channels[i][1] - channels[i][2]);
+    }
+    EXPECT_EQ(contrast >= 24, c.visible) << c.name << ": box and glyph " << contrast << " apart";
+  }
+  // No flip on the grey ramp: through mid grey a step moves each colour a level at most, and
+  // nowhere near the jump of 140 a shade flipping at 128 would make; the glyph fades fastest
+  // just below white, where the box has reached white.
+  for (int v = 1; v < 256; ++v) {
+    const FillColors before = FillShade(Grey(v - 1)), here = FillShade(Grey(v));
+    const int most = v >= 127 && v <= 129 ? 1 : 16;
+    EXPECT_LE(std::abs(here.glyph.r - before.glyph.r), most) << v;
+    EXPECT_LE(std::abs(here.box.r - before.box.r), std::min(most, 2)) << v;
+  }
+}
+
+// The art's cells draw the pair; a blank cell inks nothing and keeps its pixel's colour.
+TEST(ConvertImage, FilledCellsDrawTheShadePair) {
+  ConvertOptions o;
+  o.style = ArtStyle::kFill;
+  o.presetText = "#  ";
+  const RgbImage img = Row({Rgb{200, 60, 30}, Grey(230)});
+  const ConvertResult r = ConvertImage(img, o);
+  ASSERT_EQ(r.artLines, (std::vector<std::string>{"##  "}));
+  ASSERT_EQ(r.cells.size(), 2u);
+  const FillColors inked = FillShade(img.at(0, 0));
+  EXPECT_EQ(r.cells[0].boxColor, inked.box);
+  EXPECT_EQ(r.cells[0].color, inked.glyph);
+  EXPECT_EQ(r.background.at(0, 0), inked.box);
+  EXPECT_EQ(r.foreground.at(0, 0), inked.glyph);
+  EXPECT_EQ(r.cells[1].boxColor, Grey(230));
+  EXPECT_EQ(r.background.at(1, 0), Grey(230));
+}
+
 TEST(ConvertImage, TransparencyStaysBackground) {
   // Two rows: black, transparent white, mostly transparent, mostly opaque grey, white.
   const std::vector<Rgb> pixels = {kBlack, kWhite, Grey(230), Grey(140), kWhite,

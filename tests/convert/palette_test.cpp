@@ -104,18 +104,25 @@ TEST(Palette, DitheringMixesEntriesToTheColour) {
   EXPECT_NEAR(sum.b / n, want.b, 0.02);
 }
 
-// A filled cell's glyph is never its box's entry, and a box of a palette colour keeps it.
+// A filled cell's glyph is never its box's entry, and a box of a palette colour keeps it;
+// a glyph asked in its box's own colour (black on black, the last cell) vanishes into it.
 TEST(Palette, CellPairsKeepTheGlyphOnItsBox) {
   RgbImage boxes = Picture(16, 4, [](int x, int y) {
     return Rgb{uint8_t(x * 16), uint8_t(y * 60), uint8_t(255 - x * 16)};
   });
   RgbImage glyphs(16, 4, kWhite);
   boxes.at(0, 0) = Rgb{0, 0, 0};
+  boxes.at(15, 3) = glyphs.at(15, 3) = kBlack;
   for (auto kind : {Palette::k256, Palette::k16, Palette::k8})
     for (bool dither : {false, true}) {
       const CellPairs pairs = ReduceCellPairs(boxes, glyphs, Palette::Of(kind), dither, 0.2f);
-      for (size_t i = 0; i < pairs.box.size(); ++i) EXPECT_NE(pairs.box[i], pairs.glyph[i]) << i;
+      const size_t last = pairs.box.size() - 1;
+      for (size_t i = 0; i < last; ++i) EXPECT_NE(pairs.box[i], pairs.glyph[i]) << i;
       EXPECT_EQ(Palette::Of(kind).color(pairs.box[0]), kBlack);
+      if (!dither) {  // dithering may carry a neighbour's error into it
+        EXPECT_EQ(pairs.glyph[last], pairs.box[last]);
+        EXPECT_EQ(Palette::Of(kind).color(pairs.box[last]), kBlack);
+      }
     }
 }
 

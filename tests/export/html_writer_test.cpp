@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,64 @@ TEST(BuildHtml, TheArtBlockNamesTheArtFontAndSetsSquareCells) {
         << page;
     EXPECT_NE(page.find("<tr><td align=center>\r\n<pre style=\"" + c.style + "\">\r\n"),
               std::string::npos)
+        << page;
+  }
+}
+
+// A mosaic page keeps the sextants only where its font has all of them, or where they were
+// asked for, and its font list says which and why.
+TEST(ChoosePageMosaicSymbols, SextantsOnlyWhereTheFontHasThem) {
+  const std::optional<MosaicSymbols> none;
+  const struct {
+    std::string family;
+    bool fontHasSextants;
+    std::optional<MosaicSymbols> asked;
+    MosaicSymbols symbols;
+    std::string note;
+  } cases[] = {
+      {"Courier New", false, none, MosaicSymbols::kBlocks,
+       "blocks: the font Courier New has no sextants"},
+      {"Cascadia Mono", true, none, MosaicSymbols::kSextants,
+       "sextants: the font Cascadia Mono has them"},
+      {"", false, none, MosaicSymbols::kBlocks, "blocks: the font monospace has no sextants"},
+      {"Courier New", false, MosaicSymbols::kSextants, MosaicSymbols::kSextants,
+       "sextants: asked for"},
+      {"Cascadia Mono", true, MosaicSymbols::kBlocks, MosaicSymbols::kBlocks, "blocks: asked for"},
+      {"Courier New", false, MosaicSymbols::kAll, MosaicSymbols::kAll, "all: asked for"},
+  };
+  for (const auto& c : cases) {
+    const PageMosaicSymbols chosen = ChoosePageMosaicSymbols(c.family, c.fontHasSextants, c.asked);
+    EXPECT_EQ(chosen.symbols, c.symbols) << c.note;
+    EXPECT_EQ(chosen.note, c.note);
+  }
+}
+
+// The note follows the font list as a CSS comment that nothing in it can end, nor the
+// attribute; letters past ASCII stay on a UTF-8 page and become one "?" each on another.
+TEST(BuildHtml, TheFontListCarriesItsNoteInAComment) {
+  const struct {
+    std::string note;
+    bool utf8Page;
+    std::string comment;
+  } cases[] = {
+      {"blocks: the font Courier New has no sextants", true,
+       " /* blocks: the font Courier New has no sextants */"},
+      {"x */ y\"<&>\\ z", true, " /* x / y z */"},
+      {"\xD0\x9C\xD0\xBE: 1", true, " /* \xD0\x9C\xD0\xBE: 1 */"},
+      {"\xD0\x9C\xD0\xBE: 1", false, " /* ??: 1 */"},
+      {"", true, ""},
+  };
+  const RgbImage colors(1, 1);
+  for (const auto& c : cases) {
+    HtmlPageTexts texts;
+    texts.fontNote = c.note;
+    HtmlCellBoxes boxes;
+    boxes.colors = &colors;
+    boxes.mosaic = c.utf8Page;
+    const std::string page = BuildHtml(RgbImage(1, 1), {c.utf8Page ? "x" : "ab"}, texts, &boxes);
+    EXPECT_NE(page.find("font-family:'Courier New',monospace" + c.comment + ";font-size:8pt;"),
+              std::string::npos)
+        << c.note << "\n"
         << page;
   }
 }
