@@ -8,8 +8,8 @@
 #include "base/error.h"
 #include "cli/convert_render.h"
 #include "render/art_renderer.h"
-#include "render/shape_masks.h"
 #include "render/qt_font.h"
+#include "render/shape_masks.h"
 
 namespace {
 

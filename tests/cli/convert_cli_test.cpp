@@ -692,17 +692,78 @@ TEST(ConvertCliMosaic, SameBytesOnOneAndTwoThreads) {
   TempDir dir;
   SavePicture(Fixture(40, 30), dir / "a.png");
   SavePicture(Fixture(33, 51), dir / "b.png");
-  for (const std::string format : {"ansi", "png"}) {
-    for (const std::string jobs : {"1", "2"}) {
-      std::filesystem::create_directories(dir / ("j" + jobs));
-      const auto r = RunConvert({"-d", dir / ("j" + jobs), "-f", format, "--style", "mosaic", "-w",
-                                 "24", "-j", jobs, dir / "a.png", dir / "b.png"});
-      ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const std::string style : {"mosaic", "shapes"})
+    for (const std::string format : {"ansi", "png"}) {
+      SCOPED_TRACE(style);
+      const std::string run = style + format;
+      for (const std::string jobs : {"1", "2"}) {
+        std::filesystem::create_directories(dir / (run + jobs));
+        const auto r = RunConvert({"-d", dir / (run + jobs), "-f", format, "--style", style, "-w",
+                                   "24", "-j", jobs, dir / "a.png", dir / "b.png"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+      }
+      for (const std::string name : {"a", "b"}) {
+        const std::string file = name + (format == "ansi" ? ".ans" : ".png");
+        EXPECT_EQ(ReadWholeFile(dir / (run + "1/" + file)),
+                  ReadWholeFile(dir / (run + "2/" + file)))
+            << file;
+      }
     }
-    for (const std::string name : {"a", "b"}) {
-      const std::string file = name + (format == "ansi" ? ".ans" : ".png");
-      EXPECT_EQ(ReadWholeFile(dir / ("j1/" + file)), ReadWholeFile(dir / ("j2/" + file))) << file;
-    }
+}
+
+// The shapes style: two characters a cell, each with its own two colours in every document,
+// and refused where the symbol mode has no choice to make.
+TEST(ConvertCliShapes, EachCharacterHasItsOwnColours) {
+  TempDir dir;
+  // One cell of 16 pixels: its left character dark over light, its right one light over dark.
+  RgbImage picture(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      picture.at(x, y) = (x < 8) == (y < 8) ? Rgb{20, 30, 40} : Rgb{230, 220, 210};
+  SavePicture(picture, dir / "p.png");
+  const std::vector<std::string> base = {"--style", "shapes", "--custom", "^_ ", "-w", "1"};
+  auto args = base;
+  args.insert(args.end(), {"-f", "ansi", "--colors", "truecolor", dir / "p.png"});
+  auto r = RunConvert(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto cells = AnsiCells(r.out.substr(0, r.out.size() - 5));
+  ASSERT_EQ(cells.size(), 2u) << r.out;
+  // The caret inks the top: dark on light on the left, light on dark on the right.
+  EXPECT_LT(cells[0].color.r + 40, cells[0].box.r) << r.out;
+  EXPECT_GT(cells[1].color.r, cells[1].box.r + 40) << r.out;
+
+  args = base;
+  args.insert(args.end(), {"-f", "txt", dir / "p.png"});
+  r = RunConvert(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(TextRows(r.out).size(), 1u);
+  EXPECT_EQ(TextRows(r.out)[0].size(), 2u);
+
+  args = base;
+  args.insert(args.end(), {"-f", "html", dir / "p.png"});
+  r = RunConvert(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  size_t spans = 0;
+  for (size_t at = 0; (at = r.out.find("<span style=\"color:#", at)) != std::string::npos; ++at)
+    ++spans;
+  EXPECT_EQ(spans, 2u);
+
+  args = base;
+  args.insert(args.end(), {"-f", "rtf", dir / "p.png"});
+  r = RunConvert(args);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  size_t shadings = 0;
+  for (size_t at = 0; (at = r.out.find("\\chcbpat", at)) != std::string::npos; ++at) ++shadings;
+  EXPECT_EQ(shadings, 2u) << r.out;
+
+  for (const std::vector<std::string>& mode :
+       {std::vector<std::string>{"--symbol", "@"}, {"--sentence", "Hi"}}) {
+    args = {"--style", "shapes"};
+    args.insert(args.end(), mode.begin(), mode.end());
+    args.push_back(dir / "p.png");
+    r = RunConvert(args);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("no choice to make"), std::string::npos) << r.err;
   }
 }
 
