@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -596,6 +597,45 @@ TEST(WindowStyle, EachStyleConvertsInItsStyleAndIsRestoredAtTheNextStart) {
                 std::string::npos);
     }
   }
+}
+
+// Shapes has nothing to choose with a fixed symbol or a sentence: its entry is greyed with the
+// reason, the art is the text style's, and choosing a set again brings the shapes back.
+TEST(WindowStyle, ShapesIsGreyedWhereTheSymbolsGiveNoChoice) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\nartStyle=shapes\r\n");
+  TForm1& f = h.Start(true);
+  h.dialogs.openAnswers.push_back(h.WritePicture("pic.png", TestPicture(40, 30)));
+  Find<QPushButton>(f, "ButtonOpenImage")->click();
+  auto* combo = Find<QComboBox>(f, "ComboBoxStyle");
+  auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+  ASSERT_NE(model, nullptr);
+  QStandardItem* shapes = model->item(combo->currentIndex());
+  ASSERT_EQ(StyleEntries()[static_cast<size_t>(combo->currentIndex())].style, ArtStyle::kShapes);
+  EXPECT_TRUE(shapes->isEnabled());
+  const std::vector<std::string> shaped = f.Image().ArtLines();
+  for (const char* mode : {"fixed", "sentence"}) {
+    SCOPED_TRACE(mode);
+    if (std::string(mode) == "fixed") {
+      Find<QCheckBox>(f, "CheckBoxRandom")->click();
+    } else {
+      Find<QCheckBox>(f, "CheckBoxCustom")->click();
+      Find<RadioGroup>(f, "RadioGroupCustom")->Button(1)->click();
+    }
+    EXPECT_FALSE(shapes->isEnabled());
+    EXPECT_FALSE(shapes->toolTip().isEmpty());
+    ConvertOptions options = f.Image().GatherConvertOptions();
+    EXPECT_EQ(EffectiveStyle(options), ArtStyle::kText);
+    EXPECT_EQ(f.Image().ArtLines(),
+              ConvertImage(f.Image().WorkingImage().picture(), options).artLines);
+    if (std::string(mode) == "fixed") {
+      Find<QCheckBox>(f, "CheckBoxRandom")->click();
+    } else {
+      Find<QCheckBox>(f, "CheckBoxCustom")->click();
+    }
+  }
+  EXPECT_TRUE(shapes->isEnabled());
+  EXPECT_EQ(f.Image().ArtLines(), shaped);
 }
 
 // A mosaic that would read more samples than their limit is refused with its reason: the
