@@ -17,6 +17,7 @@
 #include "convert/art_plan.h"
 #include "convert/converter.h"
 #include "convert/image_ops.h"
+#include "convert/palette.h"
 #include "convert/picture_format.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
@@ -541,8 +542,14 @@ std::vector<AnsiCell> AnsiCells(const std::string& row) {
     if (row[at] == '\x1b') {
       const size_t end = row.find('m', at);
       int kind = 0, r = 0, g = 0, b = 0;
-      if (std::sscanf(row.c_str() + at, "\x1b[%d;2;%d;%d;%dm", &kind, &r, &g, &b) == 4)
+      if (std::sscanf(row.c_str() + at, "\x1b[%d;2;%d;%d;%dm", &kind, &r, &g, &b) == 4) {
         (kind == 38 ? color : box) = Rgb{uint8_t(r), uint8_t(g), uint8_t(b)};
+      } else if (std::sscanf(row.c_str() + at, "\x1b[%dm", &kind) == 1 && kind >= 30) {
+        // The sixteen colours: 30-37 and 90-97 for the text, ten more for the box.
+        const bool text = (kind >= 30 && kind <= 37) || (kind >= 90 && kind <= 97);
+        const int base = text ? kind : kind - 10;
+        (text ? color : box) = Palette::Of(Palette::k16).color(base >= 90 ? base - 82 : base - 30);
+      }
       at = end + 1;
       continue;
     }
@@ -639,6 +646,45 @@ TEST(ConvertCliMosaic, CharactersColoursAndPicture) {
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("8000 x 12000 samples, more than the limit of 32000000"), std::string::npos)
       << r.err;
+}
+
+// In 16 colours with the error spread, art of warm, cool and mixed pictures keeps at least half
+// their chroma, in every style that pairs two colours a character.
+TEST(ConvertCliStyles, SixteenColoursKeepTheHue) {
+  TempDir dir;
+  const auto ramp = [](int from, int to, int x, int w) {
+    return static_cast<uint8_t>(from + (to - from) * x / (w - 1));
+  };
+  RgbImage skin(64, 48), sky(64, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      skin.at(x, y) = Rgb{ramp(150, 235, x, 64), ramp(100, 185, x, 64), ramp(75, 150, x, 64)};
+      sky.at(x, y) = Rgb{ramp(70, 190, y, 48), ramp(120, 215, y, 48), ramp(200, 245, y, 48)};
+    }
+  SavePicture(skin, dir / "skin.png");
+  SavePicture(sky, dir / "sky.png");
+  SavePicture(Fixture(64, 48), dir / "photo.png");
+  const auto chroma = [](Rgb c) { return Chroma(ToOklab(c)); };
+  for (const std::string name : {"skin", "sky", "photo"}) {
+    const RgbImage picture = LoadPicture(dir / (name + ".png"));
+    double wanted = 0;
+    for (const Rgb& p : picture.pixels()) wanted += chroma(p);
+    wanted /= static_cast<double>(picture.pixels().size());
+    for (const std::string style : {"blocks", "mosaic", "shapes"}) {
+      const auto r = RunConvert({"-f", "ansi", "--colors", "16", "--dither", "--style", style, "-w",
+                                 "32", dir / (name + ".png")});
+      ASSERT_EQ(r.exitCode, 0) << r.err;
+      double kept = 0;
+      size_t count = 0;
+      for (const AnsiCell& cell : AnsiCells(r.out)) {
+        if (cell.text == "\n") continue;
+        kept += chroma(cell.color) + chroma(cell.box);
+        count += 2;
+      }
+      ASSERT_GT(count, 0u);
+      EXPECT_GE(kept / static_cast<double>(count), wanted / 2) << name << " " << style;
+    }
+  }
 }
 
 // Several pictures on one or two threads give the same files.
