@@ -132,10 +132,6 @@ void ChooseStyle(BenchWindow& w, ArtStyle style) {
       w.Control<QComboBox>("ComboBoxStyle")->setCurrentIndex(static_cast<int>(i));
 }
 
-void ChooseMosaic(BenchWindow& w) {
-  ChooseStyle(w, ArtStyle::kMosaic);
-}
-
 void Reconvert(benchmark::State& state, int points) {
   BenchWindow w;
   const double before = ResidentMB("VmRSS:");
@@ -157,14 +153,15 @@ void Reconvert(benchmark::State& state, int points) {
   state.counters["rss_growth_MB"] = ResidentMB("VmRSS:") - before;
 }
 
-void BM_WindowReconvertMosaic(benchmark::State& state) {
+// BM_WindowReconvert's conversion in `style`, whose art of the photo has `rows` rows.
+void ReconvertInStyle(benchmark::State& state, ArtStyle style, size_t rows) {
   BenchWindow w;
   SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
   w.Open(w.Path("photo.png"));
-  ChooseMosaic(w);
+  ChooseStyle(w, style);
   ImagePage& page = w.page();
-  if (w.Control<QSlider>("TrackBarSize")->value() != 300 || page.ArtLines().size() != 113) {
-    state.SkipWithError("the picture did not load at size 300 in the Mosaic style");
+  if (w.Control<QSlider>("TrackBarSize")->value() != 300 || page.ArtLines().size() != rows) {
+    state.SkipWithError("the picture did not load at size 300 in the style asked for");
     return;
   }
   for (auto _ : state) {
@@ -172,7 +169,11 @@ void BM_WindowReconvertMosaic(benchmark::State& state) {
     w.Repaint();
     benchmark::DoNotOptimize(page.ArtLines().data());
   }
-  state.counters["cells"] = 300 * 113;
+  state.counters["cells"] = static_cast<double>(300 * rows);
+}
+
+void BM_WindowReconvertMosaic(benchmark::State& state) {
+  ReconvertInStyle(state, ArtStyle::kMosaic, 113);
 }
 BENCHMARK(BM_WindowReconvertMosaic)
     ->Unit(benchmark::kMillisecond)
@@ -180,21 +181,7 @@ BENCHMARK(BM_WindowReconvertMosaic)
     ->ReportAggregatesOnly(true);
 
 void BM_WindowReconvertShapes(benchmark::State& state) {
-  BenchWindow w;
-  SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
-  w.Open(w.Path("photo.png"));
-  ChooseStyle(w, ArtStyle::kShapes);
-  ImagePage& page = w.page();
-  if (w.Control<QSlider>("TrackBarSize")->value() != 300 || page.ArtLines().size() != 225) {
-    state.SkipWithError("the picture did not load at size 300 in the Shapes style");
-    return;
-  }
-  for (auto _ : state) {
-    page.ConvertImage();
-    w.Repaint();
-    benchmark::DoNotOptimize(page.ArtLines().data());
-  }
-  state.counters["cells"] = 300 * 225;
+  ReconvertInStyle(state, ArtStyle::kShapes, 225);
 }
 BENCHMARK(BM_WindowReconvertShapes)
     ->Unit(benchmark::kMillisecond)
@@ -268,7 +255,7 @@ BENCHMARK(BM_SizeStepLargePhoto)
 void BM_SizeStepLargePhotoMosaic(benchmark::State& state) {
   BenchWindow w;
   w.Open(LargePhoto());
-  ChooseMosaic(w);
+  ChooseStyle(w, ArtStyle::kMosaic);
   int size = 300;
   for (auto _ : state) {
     size = size == 300 ? 299 : 300;
