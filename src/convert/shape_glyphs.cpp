@@ -1,6 +1,7 @@
 #include "convert/shape_glyphs.h"
 
 #include <algorithm>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,29 +46,45 @@ ShapeMatcher::ShapeMatcher(const ShapeGlyphs& glyphs) {
     m.inverse = m.variance == 0 ? 0 : 1.0 / static_cast<double>(m.variance);
     glyphs_.push_back(m);
   }
+  groups_ = (glyphs_.size() + 3) / 4;
+  fours_.assign(groups_ * kN * 4, 0);
+  for (size_t k = 0; k < glyphs_.size(); ++k)
+    for (int pair = 0; pair < kN / 2; ++pair)
+      for (int half = 0; half < 2; ++half)
+        fours_[((k / 4 * (kN / 2) + static_cast<size_t>(pair)) * 4 + k % 4) * 2 +
+               static_cast<size_t>(half)] =
+            glyphs_[k].coverage[static_cast<size_t>(2 * pair + half)];
 }
 
-namespace {
-
-// Σ coverage × sample over a block's kN samples of one channel.
-inline int32_t Dot(const int16_t* coverage, const int16_t* samples) {
+void ShapeMatcher::dots(const int16_t (*channel)[kShapeSamples], int32_t* dots) const {
+  const size_t count = groups_ * 4;
 #if defined(__SSE2__)
-  __m128i sum = _mm_setzero_si128();
-  for (int i = 0; i < kN; i += 8)
-    sum = _mm_add_epi32(
-        sum, _mm_madd_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(coverage + i)),
-                            _mm_load_si128(reinterpret_cast<const __m128i*>(samples + i))));
-  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(1, 0, 3, 2)));
-  sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, _MM_SHUFFLE(2, 3, 0, 1)));
-  return _mm_cvtsi128_si32(sum);
+  for (int c = 0; c < 3; ++c) {
+    __m128i pairs[kN / 2];
+    for (int p = 0; p < kN / 2; ++p) {
+      int32_t two;
+      std::memcpy(&two, channel[c] + 2 * p, sizeof two);
+      pairs[p] = _mm_set1_epi32(two);
+    }
+    const auto* cover = reinterpret_cast<const __m128i*>(fours_.data());
+    for (size_t g = 0; g < groups_; ++g, cover += kN / 2) {
+      __m128i sum = _mm_setzero_si128();
+      for (int p = 0; p < kN / 2; ++p)
+        sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_loadu_si128(cover + p), pairs[p]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dots + static_cast<size_t>(c) * count + 4 * g),
+                       sum);
+    }
+  }
 #else
-  int32_t sum = 0;
-  for (int i = 0; i < kN; ++i) sum += int32_t{coverage[i]} * samples[i];
-  return sum;
+  for (int c = 0; c < 3; ++c)
+    for (size_t k = 0; k < count; ++k) {
+      int32_t sum = 0;
+      if (k < glyphs_.size())
+        for (int i = 0; i < kN; ++i) sum += int32_t{glyphs_[k].coverage[i]} * channel[c][i];
+      dots[static_cast<size_t>(c) * count + k] = sum;
+    }
 #endif
 }
-
-}  // namespace
 
 ShapeMatch ShapeMatcher::match(const Rgb* block, size_t stride, const int* ramp) const {
   // The samples by channel, so that each glyph's weighing is three short dot products.
@@ -82,6 +99,17 @@ ShapeMatch ShapeMatcher::match(const Rgb* block, size_t stride, const int* ramp)
     }
   }
   const int preferred = ramp ? ramp[(total[0] + total[1] + total[2]) / (3 * kN)] : -1;
+  // Every glyph's dot products at once: the rest is a few sums a glyph.
+  const size_t count = groups_ * 4;
+  int32_t stackDots[3 * 64];
+  std::vector<int32_t> heapDots;
+  int32_t* dot = stackDots;
+  if (3 * count > 3 * 64) {
+    heapDots.resize(3 * count);
+    dot = heapDots.data();
+  }
+  dots(channel, dot);
+  const auto dotOf = [&](size_t k, int c) { return dot[static_cast<size_t>(c) * count + k]; };
   // The error a glyph's best two colours take away from the block's flat mean, as the
   // fraction explained / variance (n times the least-squares fit's gain): larger is better.
   struct Weighed {
@@ -89,12 +117,13 @@ ShapeMatch ShapeMatcher::match(const Rgb* block, size_t stride, const int* ramp)
     int64_t variance = 0;
     int64_t covariance[3] = {0, 0, 0};
   };
-  const auto weigh = [&](const Glyph& g) {
+  const auto weigh = [&](size_t k) {
+    const Glyph& g = glyphs_[k];
     Weighed w;
     w.variance = g.variance;
     if (g.variance == 0) return w;
     for (int c = 0; c < 3; ++c) {
-      w.covariance[c] = kN * int64_t{Dot(g.coverage.data(), channel[c])} - g.sum * total[c];
+      w.covariance[c] = kN * int64_t{dotOf(k, c)} - g.sum * total[c];
       w.explained += w.covariance[c] * w.covariance[c];
     }
     return w;
@@ -108,40 +137,56 @@ ShapeMatch ShapeMatcher::match(const Rgb* block, size_t stride, const int* ramp)
   };
   // The search weighs only what it compares: the gain, in floating point for speed, decided
   // exactly where the two are within rounding of each other.
-  const auto explainedBy = [&](const Glyph& g) {
+  const auto explainedBy = [&](size_t k) {
+    const Glyph& g = glyphs_[k];
     int64_t explained = 0;
     for (int c = 0; c < 3; ++c) {
-      const int64_t covariance =
-          kN * int64_t{Dot(g.coverage.data(), channel[c])} - g.sum * total[c];
+      const int64_t covariance = kN * int64_t{dotOf(k, c)} - g.sum * total[c];
       explained += covariance * covariance;
     }
     return explained;
   };
-  int best = -1;
-  int64_t bestExplained = 0;
-  double bestGain = 0;
-  for (size_t k = 0; k < glyphs_.size(); ++k) {
-    const Glyph& g = glyphs_[k];
-    if (g.variance == 0) {
-      if (best < 0) best = static_cast<int>(k);
-      continue;
+  // Each glyph's gain, then the largest: apart, the loops carry no choice from one glyph to
+  // the next. Floating point only finds the largest; where others are within its rounding,
+  // the exact fractions decide, the earlier glyph winning a tie.
+  const size_t n = glyphs_.size();
+  if (n == 0) return ShapeMatch{};
+  double stackGains[64];
+  int64_t stackExplained[64];
+  std::vector<double> heapGains;
+  std::vector<int64_t> heapExplained;
+  double* gains = stackGains;
+  int64_t* explained = stackExplained;
+  if (n > 64) {
+    heapGains.resize(n);
+    heapExplained.resize(n);
+    gains = heapGains.data();
+    explained = heapExplained.data();
+  }
+  double largest = 0;
+  for (size_t k = 0; k < n; ++k) {
+    explained[k] = glyphs_[k].variance == 0 ? 0 : explainedBy(k);
+    gains[k] = static_cast<double>(explained[k]) * glyphs_[k].inverse;
+    largest = std::max(largest, gains[k]);
+  }
+  int best = 0;
+  if (largest > 0) {
+    best = -1;
+    for (size_t k = 0; k < n; ++k) {
+      if (gains[k] < largest * (1 - 1e-9)) continue;
+      if (best >= 0) {
+        Weighed a, b;
+        a.explained = explained[k], a.variance = glyphs_[k].variance;
+        b.explained = explained[best], b.variance = glyphs_[static_cast<size_t>(best)].variance;
+        if (!better(a, b, 0)) continue;
+      }
+      best = static_cast<int>(k);
     }
-    const int64_t explained = explainedBy(g);
-    const double gain = static_cast<double>(explained) * g.inverse;
-    bool wins = best < 0 || gain > bestGain * (1 + 1e-9);
-    if (!wins && gain >= bestGain * (1 - 1e-9) && gain > 0) {
-      Weighed a, b;
-      a.explained = explained, a.variance = g.variance;
-      b.explained = bestExplained, b.variance = glyphs_[static_cast<size_t>(best)].variance;
-      wins = better(a, b, 0);
-    }
-    if (wins) best = static_cast<int>(k), bestExplained = explained, bestGain = gain;
   }
   ShapeMatch m;
-  if (best < 0) return m;
-  Weighed bestWeight = weigh(glyphs_[static_cast<size_t>(best)]);
+  Weighed bestWeight = weigh(static_cast<size_t>(best));
   if (preferred >= 0 && static_cast<size_t>(preferred) < glyphs_.size() && preferred != best) {
-    const Weighed p = weigh(glyphs_[static_cast<size_t>(preferred)]);
+    const Weighed p = weigh(static_cast<size_t>(preferred));
     if (!better(bestWeight, p, kPreferenceMargin)) best = preferred, bestWeight = p;
   }
   m.glyph = static_cast<uint8_t>(best);

@@ -63,7 +63,13 @@ class ShapeMatcher {
     int64_t variance = 0;  // n Σ coverage² − (Σ coverage)²: 0 for a glyph that inks evenly
     double inverse = 0;    // 1 / variance
   };
+  // Every glyph's Σ coverage × sample for each channel of a block: dots[c][k].
+  void dots(const int16_t (*channel)[kShapeSamples], int32_t* dots) const;
   std::vector<Glyph> glyphs_;
+  // The coverages four glyphs at a time, two samples of each side by side, as one multiply-add
+  // of 16-bit pairs takes them: [group][sample pair][glyph of the group][2].
+  std::vector<int16_t> fours_;
+  size_t groups_ = 0;
 };
 
 }  // namespace tessitype
