@@ -1,6 +1,7 @@
 #include "convert/shape_glyphs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -20,10 +21,12 @@ __extension__ typedef __int128 Wide;
 // photo's grain, so flat parts keep the ramp's character and edges still get their shape.
 constexpr int64_t kPreferenceMargin = 16LL * 3 * kN;
 
-// num / den rounded to the nearest, den > 0.
+// num / den rounded to the nearest, halves up, den > 0. Both are below 2^41 here, so the
+// quotient in floating point is correctly rounded and never nearer a half than 1 / (2 den)
+// unless it is one: the same as the integer rounding, at a fraction of a division's time.
 int64_t DivRound(int64_t num, int64_t den) {
-  const int64_t twice = 2 * num + den, d = 2 * den;
-  return twice >= 0 ? twice / d : -((-twice + d - 1) / d);
+  return static_cast<int64_t>(
+      std::floor(static_cast<double>(num) / static_cast<double>(den) + 0.5));
 }
 
 uint8_t Clamp255(int64_t v) {
