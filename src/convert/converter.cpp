@@ -268,41 +268,33 @@ ConvertResult ConvertShapes(const RgbImage& image, const ConvertOptions& options
   const std::string& set = result.symbolSet;
   if (set.empty() || columns == 0) return result;
   if (!options.shapeGlyphs) throw Error("The shapes style was given no glyphs of the art font");
-  // The set's characters among the glyphs, and the ramp's choice for each grey level.
+  // The set's own characters take part, each once, however many glyphs were made.
   const std::vector<ShapeGlyph>& glyphs = options.shapeGlyphs->glyphs;
-  std::array<int, 256> glyphOf{};
+  std::array<int, 256> glyphOf{}, usedOf{};
   glyphOf.fill(-1);
-  for (size_t k = 0; k < glyphs.size(); ++k)
-    if (glyphOf[static_cast<unsigned char>(glyphs[k].byte)] < 0)
-      glyphOf[static_cast<unsigned char>(glyphs[k].byte)] = static_cast<int>(k);
-  for (char ch : set)
-    if (glyphOf[static_cast<unsigned char>(ch)] < 0)
+  usedOf.fill(-1);
+  for (size_t k = glyphs.size(); k-- > 0;)
+    glyphOf[static_cast<unsigned char>(glyphs[k].byte)] = static_cast<int>(k);
+  ShapeGlyphs used;
+  for (char ch : set) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (usedOf[byte] >= 0) continue;
+    if (glyphOf[byte] < 0)
       throw Error("The shapes style was given no glyph for a character of its set");
-  std::array<int, 256> rampGlyph{};
+    usedOf[byte] = static_cast<int>(used.glyphs.size());
+    used.glyphs.push_back(glyphs[static_cast<size_t>(glyphOf[byte])]);
+  }
+  // The brightness modes' choice for each grey level, the glyph a flat block keeps.
+  std::array<int, 256> ramp{};
   const int count = static_cast<int>(set.size());
   for (int g = 0; g < 256; ++g)
-    rampGlyph[static_cast<size_t>(g)] =
-        glyphOf[static_cast<unsigned char>(set[static_cast<size_t>(BandIndex(g, count)) - 1])];
-  // Only the set's own characters take part, however many glyphs were made.
-  ShapeGlyphs used;
-  std::array<int, 256> usedOf{};
-  usedOf.fill(-1);
-  for (char ch : set) {
-    int& at = usedOf[static_cast<unsigned char>(ch)];
-    if (at >= 0) continue;
-    at = static_cast<int>(used.glyphs.size());
-    used.glyphs.push_back(glyphs[static_cast<size_t>(glyphOf[static_cast<unsigned char>(ch)])]);
-  }
+    ramp[static_cast<size_t>(g)] =
+        usedOf[static_cast<unsigned char>(set[static_cast<size_t>(BandIndex(g, count)) - 1])];
   const ShapeMatcher matcher(used);
   result.foreground = RgbImage(columns, rows, RgbImage::Unfilled{});
   result.background = RgbImage(columns, rows, RgbImage::Unfilled{});
   const Rgb bg = FromTColor(options.bgColor);
   const uint8_t* coverage = Coverage(image);
-  // The ramp's glyph among those matched, for each grey level.
-  std::array<int, 256> ramp{};
-  for (int g = 0; g < 256; ++g)
-    ramp[static_cast<size_t>(g)] = usedOf[static_cast<unsigned char>(
-        glyphs[static_cast<size_t>(rampGlyph[static_cast<size_t>(g)])].byte)];
   // One row of characters' samples at a time, transparent or missing ones as the background.
   const size_t stride = static_cast<size_t>(columns) * sw;
   const auto matchRows = [&](int first, int last) {
