@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench_pictures.h"
@@ -39,7 +40,7 @@ const RgbImage& Input(ArtStyle style) {
 
 // The options of a style, the shapes style with the glyphs of the art font (made once, as the
 // window keeps them between conversions).
-ConvertOptions StyleOptions(int64_t style) {
+ConvertOptions StyleOptions(int style) {
   ConvertOptions options;
   options.style = static_cast<ArtStyle>(style);
   if (options.style == ArtStyle::kShapes)
@@ -54,39 +55,44 @@ void BM_ConvertText(benchmark::State& state) {
 BENCHMARK(BM_ConvertText)->Unit(benchmark::kMillisecond);
 
 // Rows, cells and the whole art picture, painted by as many threads as the renderer takes.
-// The argument is the style (ArtStyle: 0 text, 1 fill, 2 blocks, 3 mosaic, 4 shapes), on the
-// same picture.
-void BM_ConvertAndRender(benchmark::State& state) {
-  const ConvertOptions options = StyleOptions(state.range(0));
+// Each style on the same picture: BM_ConvertAndRender/style:text ... /style:shapes.
+void BM_ConvertAndRender(benchmark::State& state, int style) {
+  const ConvertOptions options = StyleOptions(style);
   FontSpec font;
   for (auto _ : state) {
     ConvertResult r = ConvertImage(Input(options.style), options);
     benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0));
   }
 }
-BENCHMARK(BM_ConvertAndRender)
-    ->ArgName("style")
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
 
 // The two halves of that apart, each style on one thread: where a style's time goes.
-void BM_ConvertStyle(benchmark::State& state) {
-  const ConvertOptions options = StyleOptions(state.range(0));
+void BM_ConvertStyle(benchmark::State& state, int style) {
+  const ConvertOptions options = StyleOptions(style);
   for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Input(options.style), options));
 }
-BENCHMARK(BM_ConvertStyle)->ArgName("style")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-void BM_RenderStyleOneThread(benchmark::State& state) {
-  const ConvertOptions options = StyleOptions(state.range(0));
+void BM_RenderStyleOneThread(benchmark::State& state, int style) {
+  const ConvertOptions options = StyleOptions(style);
   const ConvertResult r = ConvertImage(Input(options.style), options);
   FontSpec font;
   for (auto _ : state) benchmark::DoNotOptimize(RenderArt(r.cells, font, options.bgColor, 0, 0, 1));
 }
-BENCHMARK(BM_RenderStyleOneThread)
-    ->ArgName("style")
-    ->DenseRange(0, 4)
-    ->Unit(benchmark::kMillisecond);
+// The three above for every style, named by the style's word on the command line.
+const bool kStylesRegistered = [] {
+  const char* const names[] = {"text", "fill", "blocks", "mosaic", "shapes"};
+  for (int style = 0; style < 5; ++style) {
+    const std::string name = std::string("/style:") + names[style];
+    benchmark::RegisterBenchmark(("BM_ConvertAndRender" + name).c_str(), BM_ConvertAndRender, style)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark(("BM_ConvertStyle" + name).c_str(), BM_ConvertStyle, style)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_RenderStyleOneThread" + name).c_str(),
+                                 BM_RenderStyleOneThread, style)
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 // The same on one thread: what a single core does.
 void BM_ConvertAndRenderOneThread(benchmark::State& state) {
