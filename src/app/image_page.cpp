@@ -217,7 +217,9 @@ const RgbImage& ImagePage::MosaicSamples() {
     // window's widest art), and a reading is the picture whole below twice kWorkingDetail
     // pixels a column: a copy read for other columns serves when both are whole.
     const int columns = MosaicWorkingColumns(width);
-    const auto copyOf = [fullWidth](int c) { return fullWidth < 2 * kWorkingDetail * c ? 0 : c; };
+    const auto copyOf = [fullWidth](int c) {
+      return ReadsWhole(fullWidth, WorkingCopyDetail(c)) ? 0 : c;
+    };
     const RgbImage* copy = &openedCopy_;
     if (copyOf(columns) != copyOf(WorkingColumns(kMaxWindowArtWidth))) {
       if (mosaicCopyColumns_ == 0 || copyOf(columns) != copyOf(mosaicCopyColumns_)) {

@@ -129,9 +129,13 @@ inline int MosaicSampleHeight(int rows) {
   return rows * kMosaicSampleHeight;
 }
 // The columns a picture's working copy is read for when mosaic art `columns` cells wide is
-// asked: as many as its samples across, and never fewer than other art reads.
+// asked: never fewer than other art reads, and enough for a pixel of the copy a sample along
+// either side (the samples lie kMosaicSampleHeight / 2 a cell's width apart down, closer than
+// across). More would be decoded only to be averaged away.
 inline int MosaicWorkingColumns(int columns) {
-  return std::max(WorkingColumns(columns), MosaicSampleWidth(columns));
+  constexpr int perColumn = std::max(kMosaicSampleWidth, kMosaicSampleHeight / 2);
+  return std::max(WorkingColumns(columns),
+                  (columns * perColumn + kWorkingDetail - 1) / kWorkingDetail);
 }
 // The most samples a mosaic is read from: the picture is held at that size two or three times
 // over while it is made (about 300 MB here), so art past it is refused, not left to fail.

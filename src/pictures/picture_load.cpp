@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/safe_file.h"
+#include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "pictures/jpeg_decode.h"
 #include "pictures/picture_file.h"
@@ -76,7 +77,8 @@ PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
 // The denominator a JPEG is decoded at for art that needs `detail` pixels a row: 2, 4 or 8
 // when the JPEG is far wider and libjpeg-turbo reads it, 0 when it is read as usual.
 int ScaleDenominator(const JpegHeader& jpeg, int detail) {
-  if ((jpeg.components != 1 && jpeg.components != 3) || !jpeg.whole || jpeg.width < 2 * detail)
+  if ((jpeg.components != 1 && jpeg.components != 3) || !jpeg.whole ||
+      ReadsWhole(jpeg.width, detail))
     return 0;
   int denominator = 8;
   while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail) denominator /= 2;
@@ -84,7 +86,7 @@ int ScaleDenominator(const JpegHeader& jpeg, int detail) {
 }
 
 int Detail(int columns) {
-  return kWorkingDetail * std::max(columns, 1);
+  return WorkingCopyDetail(columns);
 }
 
 WorkingPicture ForWork(const std::string& path, PictureBytes picture, int columns) {
@@ -111,7 +113,7 @@ WorkingPicture ForWork(const std::string& path, PictureBytes picture, int column
   }
   RgbImage whole = Decode(path, std::move(picture));
   const int width = whole.width(), height = whole.height();
-  if (width >= 2 * detail) {
+  if (!ReadsWhole(width, detail)) {
     try {
       whole = Resample(whole, detail);
     } catch (const std::bad_alloc&) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "pictures/picture_file_detail.h"
 
@@ -128,7 +129,7 @@ bool Decode(png_structp png, png_infop info, ReadState& state, const std::string
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
   const bool large = static_cast<unsigned long long>(w) * h >= kReduceRowsFromPixels;
-  const int k = large && !interlaced && detail > 0 && w >= 2ULL * static_cast<unsigned>(detail)
+  const int k = large && !interlaced && !ReadsWhole(static_cast<int>(w), detail)
                     ? static_cast<int>(w / static_cast<unsigned>(detail))
                     : 1;
   if (k > 1) {
@@ -204,8 +205,7 @@ WorkingPicture DecodeFrom(const std::string& path, const PngRead& read, int deta
       std::vector<uint8_t>().swap(b.rgba);
       out.setAlpha(std::move(alpha));
     }
-    if (detail > 0 && b.reduction.factor == 1 && out.width() >= 2 * detail)
-      out = Resample(out, detail);
+    if (b.reduction.factor == 1 && !ReadsWhole(out.width(), detail)) out = Resample(out, detail);
   } catch (const std::bad_alloc&) {
     picture_detail::RefuseForMemory(path,
                                     "reduce its " + picture_detail::PixelSize(w, h) + " pixels");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "convert/converter.h"
@@ -140,6 +141,23 @@ TEST(MosaicMatcher, ADiagonalEdgeTakesAShapeOnItsSide) {
     EXPECT_TRUE(nearer(drawn[static_cast<size_t>((H - 1) * W)], kInk, kPaper));
     EXPECT_TRUE(nearer(drawn[static_cast<size_t>(W - 1)], kPaper, kInk));
   }
+}
+
+// A mosaic's copy is read for at least a pixel a sample across and down (two rows of the
+// art's pixels a cell hold kMosaicSampleHeight samples), and no fewer columns than other art.
+TEST(MosaicWorkingColumns, APixelOfTheCopyASample) {
+  for (const int columns : {1, 75, 76, 80, 300, 1000, kMaxCommandLineArtWidth}) {
+    const int detail = WorkingCopyDetail(MosaicWorkingColumns(columns));
+    EXPECT_GE(detail, MosaicSampleWidth(columns)) << columns;
+    EXPECT_GE(detail, columns * H / 2) << columns;
+    EXPECT_LE(detail, std::max(WorkingCopyDetail(WorkingColumns(columns)),
+                               columns * H / 2 + kWorkingDetail - 1))
+        << columns;
+    EXPECT_GE(MosaicWorkingColumns(columns), WorkingColumns(columns)) << columns;
+  }
+  // Art up to 75 columns is sampled from the window's own copy.
+  EXPECT_EQ(MosaicWorkingColumns(75), WorkingColumns(kMaxWindowArtWidth));
+  EXPECT_EQ(MosaicWorkingColumns(80), 320);
 }
 
 // The converter reads one block a cell: rows of symbols in UTF-8, their colours, and cells
