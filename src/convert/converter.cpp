@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/error.h"
 #include "convert/image_ops.h"
@@ -142,6 +147,42 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
   return result;
 }
 
+// Runs work(band) for every band in [0, bands): band 0 on the calling thread, the others on
+// threads of their own (on the calling thread, after band 0, when one cannot be started).
+// Returns once all have ended, rethrowing the first exception any of them threw.
+void RunBands(int bands, const std::function<void(int band)>& work) {
+  std::mutex mutex;
+  std::exception_ptr first;
+  // An exception must not leave a helper's function, which would end the program.
+  const auto run = [&](int band) {
+    try {
+      work(band);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (!first) first = std::current_exception();
+    }
+  };
+  // Room for every band first: once a thread runs, nothing may throw before it is joined.
+  std::vector<std::thread> helpers;
+  std::vector<int> leftHere;
+  helpers.reserve(static_cast<size_t>(std::max(bands - 1, 0)));
+  leftHere.reserve(helpers.capacity());
+  for (int k = 1; k < bands; ++k) {
+    try {
+      helpers.emplace_back(run, k);
+    } catch (...) {
+      leftHere.push_back(k);
+    }
+  }
+  run(0);
+  for (const int k : leftHere) run(k);
+  for (std::thread& t : helpers) t.join();
+  if (first) std::rethrow_exception(first);
+}
+
+// Cells below which a mosaic is matched on one thread: starting another costs more.
+constexpr long long kCellsForAThread = 4096;
+
 ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   ConvertResult result;
   result.style = ArtStyle::kMosaic;
@@ -155,39 +196,52 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
   const uint8_t* coverage = Coverage(image);
   const MosaicMatcher matcher(options.symbols);
   std::vector<uint8_t> shapes(static_cast<size_t>(columns) * static_cast<size_t>(rows));
-  // One row of cells' samples at a time, transparent or missing ones as the background.
-  std::vector<Rgb> band(static_cast<size_t>(columns) * sw * sh);
   const size_t stride = static_cast<size_t>(columns) * sw;
-  for (int r = 0; r < rows; ++r) {
-    // An opaque row of whole blocks is read where it lies.
-    const bool whole =
-        !coverage && (r + 1) * sh <= image.height() && static_cast<size_t>(image.width()) == stride;
-    const Rgb* blocks = whole ? image.row(r * sh) : band.data();
-    for (int y = 0; y < sh && !whole; ++y) {
-      const int iy = r * sh + y;
-      Rgb* out = band.data() + static_cast<size_t>(y) * stride;
-      if (!coverage && iy < image.height()) {
-        const size_t inside = static_cast<size_t>(image.width());
-        std::copy(image.row(iy), image.row(iy) + inside, out);
-        std::fill(out + inside, out + stride, bg);
-        continue;
+  // Each row of cells is matched on its own, so the rows are shared out in bands: the same
+  // bytes on any number of threads.
+  const long long cells = static_cast<long long>(columns) * rows;
+  const int threads =
+      options.threads > 0
+          ? options.threads
+          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  const int bands = static_cast<int>(
+      std::clamp<long long>(std::min<long long>(threads, cells / kCellsForAThread), 1, rows));
+  RunBands(bands, [&](int band) {
+    // One row of cells' samples at a time, transparent or missing ones as the background.
+    std::vector<Rgb> samples(static_cast<size_t>(columns) * sw * sh);
+    const int first = static_cast<int>(static_cast<long long>(rows) * band / bands);
+    const int last = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);
+    for (int r = first; r < last; ++r) {
+      // An opaque row of whole blocks is read where it lies.
+      const bool whole = !coverage && (r + 1) * sh <= image.height() &&
+                         static_cast<size_t>(image.width()) == stride;
+      const Rgb* blocks = whole ? image.row(r * sh) : samples.data();
+      for (int y = 0; y < sh && !whole; ++y) {
+        const int iy = r * sh + y;
+        Rgb* out = samples.data() + static_cast<size_t>(y) * stride;
+        if (!coverage && iy < image.height()) {
+          const size_t inside = static_cast<size_t>(image.width());
+          std::copy(image.row(iy), image.row(iy) + inside, out);
+          std::fill(out + inside, out + stride, bg);
+          continue;
+        }
+        for (size_t x = 0; x < stride; ++x) {
+          const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
+          out[x] = inside && !Clear(coverage, static_cast<size_t>(iy) * image.width() + x)
+                       ? image.row(iy)[x]
+                       : bg;
+        }
       }
-      for (size_t x = 0; x < stride; ++x) {
-        const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
-        out[x] = inside && !Clear(coverage, static_cast<size_t>(iy) * image.width() + x)
-                     ? image.row(iy)[x]
-                     : bg;
+      std::string& line = result.artLines[static_cast<size_t>(r)];
+      for (int c = 0; c < columns; ++c) {
+        const MosaicMatch m = matcher.match(blocks + static_cast<size_t>(c) * sw, stride);
+        result.foreground.at(c, r) = m.foreground;
+        result.background.at(c, r) = m.background;
+        shapes[static_cast<size_t>(r) * columns + c] = m.symbol;
+        AppendMosaicUtf8(line, m.symbol);
       }
     }
-    std::string& line = result.artLines[static_cast<size_t>(r)];
-    for (int c = 0; c < columns; ++c) {
-      const MosaicMatch m = matcher.match(blocks + static_cast<size_t>(c) * sw, stride);
-      result.foreground.at(c, r) = m.foreground;
-      result.background.at(c, r) = m.background;
-      shapes[static_cast<size_t>(r) * columns + c] = m.symbol;
-      AppendMosaicUtf8(line, m.symbol);
-    }
-  }
+  });
   if (withCells) AddTwoColourCells(result, options.fontSize, kMosaicCell, shapes.data());
   return result;
 }

@@ -48,6 +48,8 @@ struct ConvertOptions {
   bool dither = false;
   ArtStyle style = ArtStyle::kText;
   MosaicSymbols symbols = MosaicSymbols::kSextants;  // the mosaic style's repertoire
+  // Threads the mosaic's rows are matched on (0: one a core, up to 4); the result is the same.
+  int threads = 0;
 };
 
 enum CellKind : uint8_t {

@@ -143,6 +143,34 @@ TEST(MosaicMatcher, ADiagonalEdgeTakesAShapeOnItsSide) {
   }
 }
 
+// Rows of cells shared out among threads give the same art as one thread, however many.
+TEST(ConvertImage, MosaicIsTheSameOnAnyNumberOfThreads) {
+  // Enough cells for several bands, in a picture whose every block differs.
+  const int columns = 130, rows = 100;
+  RgbImage samples(columns * W, rows * H, RgbImage::Unfilled{});
+  uint32_t seed = 12345;
+  for (Rgb& p : samples.pixels()) {
+    seed = seed * 1664525u + 1013904223u;
+    p = Rgb{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+            static_cast<uint8_t>(seed >> 8)};
+  }
+  ConvertOptions options;
+  options.style = ArtStyle::kMosaic;
+  options.symbols = MosaicSymbols::kAll;
+  options.threads = 1;
+  const ConvertResult one = ConvertImage(samples, options);
+  for (const int threads : {2, 3, 0}) {
+    options.threads = threads;
+    const ConvertResult r = ConvertImage(samples, options);
+    EXPECT_EQ(r.artLines, one.artLines) << threads;
+    EXPECT_EQ(r.foreground.pixels(), one.foreground.pixels()) << threads;
+    EXPECT_EQ(r.background.pixels(), one.background.pixels()) << threads;
+    ASSERT_EQ(r.cells.size(), one.cells.size()) << threads;
+    for (size_t i = 0; i < r.cells.size(); ++i)
+      ASSERT_EQ(r.cells[i].shape, one.cells[i].shape) << threads << " " << i;
+  }
+}
+
 // A mosaic's copy is read for at least a pixel a sample across and down (two rows of the
 // art's pixels a cell hold kMosaicSampleHeight samples), and no fewer columns than other art.
 TEST(MosaicWorkingColumns, APixelOfTheCopyASample) {
