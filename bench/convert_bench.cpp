@@ -56,6 +56,7 @@ BENCHMARK(BM_ConvertAndRender)
 void BM_ConvertStyle(benchmark::State& state) {
   ConvertOptions options;
   options.style = static_cast<ArtStyle>(state.range(0));
+  options.threads = 1;
   for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Input(options.style), options));
 }
 BENCHMARK(BM_ConvertStyle)->ArgName("style")->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

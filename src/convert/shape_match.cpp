@@ -156,18 +156,25 @@ MosaicMatch MosaicMatcher::match(const Rgb* block, size_t stride) const {
   // The atoms' sums, then their sums from the upper left corner: a rectangle of atoms in
   // four look-ups.
   constexpr int kMaxAtoms = (W + 1) * (H + 1);
-  int32_t atom[kMaxAtoms][3];
-  std::fill_n(&atom[0][0], 3 * columns_ * rows_, 0);
+  // Each atom row's bytes summed down its sample rows, a lane a byte of a row (8 samples × 3
+  // channels): whole rows added as vectors, and at most H × 255 a lane, within 16 bits.
+  constexpr int kLanes = 3 * W;
+  uint16_t lanes[H][kLanes];
+  std::fill_n(&lanes[0][0], kLanes * rows_, uint16_t{0});
   for (int y = 0; y < H; ++y) {
-    const Rgb* row = block + static_cast<size_t>(y) * stride;
-    int32_t(*line)[3] = atom + rowOf_[y] * columns_;
-    // Each atom's samples summed in registers, then added once.
-    for (int c = 0, x = 0; c < columns_; ++c) {
-      int32_t r = 0, g = 0, b = 0;
-      for (const int end = columnEnd_[c]; x < end; ++x) r += row[x].r, g += row[x].g, b += row[x].b;
-      line[c][0] += r, line[c][1] += g, line[c][2] += b;
-    }
+    const auto* bytes = reinterpret_cast<const uint8_t*>(block + static_cast<size_t>(y) * stride);
+    uint16_t* sums = lanes[rowOf_[y]];
+    for (int i = 0; i < kLanes; ++i) sums[i] = static_cast<uint16_t>(sums[i] + bytes[i]);
   }
+  // Then across, a channel at a time, into the atoms.
+  int32_t atom[kMaxAtoms][3];
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0, x = 0; c < columns_; ++c) {
+      int32_t sum[3] = {0, 0, 0};
+      for (const int end = columnEnd_[c]; x < end; ++x)
+        for (int k = 0; k < 3; ++k) sum[k] += lanes[r][3 * x + k];
+      for (int k = 0; k < 3; ++k) atom[r * columns_ + c][k] = sum[k];
+    }
   const int stride1 = columns_ + 1;
   int32_t in[kMaxAtoms][3];
   for (int x = 0; x <= columns_; ++x) in[x][0] = in[x][1] = in[x][2] = 0;
