@@ -209,6 +209,7 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
   RunBands(bands, [&](int band) {
     // One row of cells' samples at a time, transparent or missing ones as the background.
     std::vector<Rgb> samples(static_cast<size_t>(columns) * sw * sh);
+    std::vector<MosaicMatch> matches(static_cast<size_t>(columns));
     const int first = static_cast<int>(static_cast<long long>(rows) * band / bands);
     const int last = static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands);
     for (int r = first; r < last; ++r) {
@@ -233,8 +234,9 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
         }
       }
       std::string& line = result.artLines[static_cast<size_t>(r)];
+      matcher.matchRow(blocks, stride, columns, matches.data());
       for (int c = 0; c < columns; ++c) {
-        const MosaicMatch m = matcher.match(blocks + static_cast<size_t>(c) * sw, stride);
+        const MosaicMatch& m = matches[static_cast<size_t>(c)];
         result.foreground.at(c, r) = m.foreground;
         result.background.at(c, r) = m.background;
         shapes[static_cast<size_t>(r) * columns + c] = m.symbol;
