@@ -67,7 +67,8 @@ void BM_ConvertAndRender(benchmark::State& state, int style) {
 
 // The two halves of that apart, each style on one thread: where a style's time goes.
 void BM_ConvertStyle(benchmark::State& state, int style) {
-  const ConvertOptions options = StyleOptions(style);
+  ConvertOptions options = StyleOptions(style);
+  options.threads = 1;
   for (auto _ : state) benchmark::DoNotOptimize(ConvertImage(Input(options.style), options));
 }
 

@@ -216,14 +216,13 @@ const RgbImage& ImagePage::MosaicSamples() {
   const SampleGrid grid = FineSamples(options, width, height);
   if (mosaicViewWidth_ != width || mosaicViewHeight_ != grid.height ||
       mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {
-    // The converter reads the picture for as many columns as the samples have (at least the
-    // window's widest art), and a reading is the picture whole below twice kWorkingDetail
-    // pixels a column: a copy read for other columns serves when both are whole.
+    // The converter reads the picture for MosaicWorkingColumns: a copy read for other
+    // columns serves when the reader makes the same one for both (SameWorkingCopy).
     const int columns = MosaicWorkingColumns(width);
-    const auto copyOf = [fullWidth](int c) { return fullWidth < 2 * kWorkingDetail * c ? 0 : c; };
+    const auto same = [&](int c) { return SameWorkingCopy(picturePath_, fullWidth, columns, c); };
     const RgbImage* copy = &openedCopy_;
-    if (copyOf(columns) != copyOf(WorkingColumns(kMaxWindowArtWidth))) {
-      if (mosaicCopyColumns_ == 0 || copyOf(columns) != copyOf(mosaicCopyColumns_)) {
+    if (!same(WorkingColumns(kMaxWindowArtWidth))) {
+      if (mosaicCopyColumns_ == 0 || !same(mosaicCopyColumns_)) {
         mosaicCopy_ = RgbImage();
         mosaicCopy_ = LoadPictureForWork(picturePath_, columns).picture;
         mosaicCopyColumns_ = columns;

@@ -72,9 +72,14 @@ void AdjustedPicture::flipVertical() {
 }
 
 void AdjustedPicture::update() {
+  // Without an adjustment the picture is shown as it is, not copied.
+  if (adjustment_ == Adjustment{}) {
+    shown_ = RgbImage();
+    return;
+  }
   shown_ = AdjustBrightnessContrastSaturation(unadjusted_, adjustment_.brightness,
                                               adjustment_.contrast, adjustment_.saturation);
-  if (uncovered_.empty() || adjustment_ == Adjustment{}) return;
+  if (uncovered_.empty()) return;
   // The adjustment is affine per pixel, so an edge pixel that was part picture, part white
   // becomes its adjusted picture part plus the white it held: what the adjustment took from
   // white is given back in proportion.

@@ -54,10 +54,11 @@ class AdjustedPicture {
   void flipVertical();
 
   const RgbImage& unadjusted() const { return unadjusted_; }
-  const RgbImage& picture() const { return shown_; }  // what is shown and converted
+  // What is shown and converted: the unadjusted picture itself when no adjustment is set.
+  const RgbImage& picture() const { return adjustment_ == Adjustment{} ? unadjusted_ : shown_; }
   Adjustment adjustment() const { return adjustment_; }
-  int width() const { return shown_.width(); }
-  int height() const { return shown_.height(); }
+  int width() const { return picture().width(); }
+  int height() const { return picture().height(); }
   // The size at full resolution (the picture's own size unless it is a reduced copy).
   int fullWidth() const { return fullWidth_; }
   int fullHeight() const { return fullHeight_; }
@@ -71,7 +72,7 @@ class AdjustedPicture {
   // A byte a pixel: 0 where the picture covers a pixel, 255 in an uncovered corner, between on
   // the edges. Empty when nothing is uncovered.
   GreyImage uncovered_;
-  RgbImage shown_;
+  RgbImage shown_;  // empty when no adjustment is set
   Adjustment adjustment_;
   int fullWidth_ = 0, fullHeight_ = 0;
 };

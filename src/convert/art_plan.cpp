@@ -40,6 +40,14 @@ int WorkingColumns(int artWidth) {
   return std::max(artWidth, kMaxWindowArtWidth);
 }
 
+int WorkingCopyDetail(int columns) {
+  return kWorkingDetail * std::max(columns, 1);
+}
+
+bool ReadsWhole(int pictureWidth, int detail) {
+  return detail <= 0 || pictureWidth < 2 * detail;
+}
+
 void CheckRotatedPicture(int width, int height, double degrees) {
   int w = 0, h = 0;
   RotatedSize(width, height, degrees, w, h);

@@ -40,6 +40,15 @@ int DefaultArtWidth(int pictureWidth, int pictureHeight, int narrowest);
 // to kMaxWindowArtWidth from the same copy and give the same bytes.
 int WorkingColumns(int artWidth);
 
+// The pixels a row of a picture's working copy read for `columns` keeps: kWorkingDetail a
+// column.
+int WorkingCopyDetail(int columns);
+
+// Whether a picture `pictureWidth` pixels wide is read whole for a copy of `detail` pixels a
+// row (WorkingCopyDetail): below twice that. A wider one comes reduced, still at least
+// `detail` pixels wide. Every reader and the window's check of its copies go by this.
+bool ReadsWhole(int pictureWidth, int detail);
+
 // Throws Error with limit kMaxPicturePixels when a width × height picture turned by `degrees`
 // would be larger than that. Sizes only: nothing is made.
 void CheckRotatedPicture(int width, int height, double degrees);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <functional>
+#include <mutex>
 #include <string>
-#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "base/error.h"
 #include "convert/image_ops.h"
@@ -178,6 +180,58 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
   return result;
 }
 
+// Runs work(band) for every band in [0, bands): band 0 on the calling thread, the others on
+// threads of their own (on the calling thread, after band 0, when one cannot be started).
+// Returns once all have ended, rethrowing the first exception any of them threw.
+void RunBands(int bands, const std::function<void(int band)>& work) {
+  std::mutex mutex;
+  std::exception_ptr first;
+  // An exception must not leave a helper's function, which would end the program.
+  const auto run = [&](int band) {
+    try {
+      work(band);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      if (!first) first = std::current_exception();
+    }
+  };
+  // Room for every band first: once a thread runs, nothing may throw before it is joined.
+  std::vector<std::thread> helpers;
+  std::vector<int> leftHere;
+  helpers.reserve(static_cast<size_t>(std::max(bands - 1, 0)));
+  leftHere.reserve(helpers.capacity());
+  for (int k = 1; k < bands; ++k) {
+    try {
+      helpers.emplace_back(run, k);
+    } catch (...) {
+      leftHere.push_back(k);
+    }
+  }
+  run(0);
+  for (const int k : leftHere) run(k);
+  for (std::thread& t : helpers) t.join();
+  if (first) std::rethrow_exception(first);
+}
+
+// Cells below which art is matched on one thread: starting another costs more.
+constexpr long long kCellsForAThread = 4096;
+
+// The bands of rows art of `cells` cells in `rows` rows is matched in, one a thread.
+int BandsFor(const ConvertOptions& options, long long cells, int rows) {
+  const int threads =
+      options.threads > 0
+          ? options.threads
+          : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  return static_cast<int>(
+      std::clamp<long long>(std::min<long long>(threads, cells / kCellsForAThread), 1, rows));
+}
+
+// Rows [first, last) of band `band` of `bands` over `rows` rows.
+std::pair<int, int> BandRows(int band, int bands, int rows) {
+  return {static_cast<int>(static_cast<long long>(rows) * band / bands),
+          static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands)};
+}
+
 ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   ConvertResult result;
   result.style = ArtStyle::kMosaic;
@@ -191,71 +245,49 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
   const uint8_t* coverage = Coverage(image);
   const MosaicMatcher matcher(options.symbols);
   std::vector<uint8_t> shapes(static_cast<size_t>(columns) * static_cast<size_t>(rows));
-  // One row of cells' samples at a time, transparent or missing ones as the background.
-  std::vector<Rgb> band(static_cast<size_t>(columns) * sw * sh);
   const size_t stride = static_cast<size_t>(columns) * sw;
-  for (int r = 0; r < rows; ++r) {
-    // An opaque row of whole blocks is read where it lies.
-    const bool whole =
-        !coverage && (r + 1) * sh <= image.height() && static_cast<size_t>(image.width()) == stride;
-    const Rgb* blocks = whole ? image.row(r * sh) : band.data();
-    for (int y = 0; y < sh && !whole; ++y) {
-      const int iy = r * sh + y;
-      Rgb* out = band.data() + static_cast<size_t>(y) * stride;
-      if (!coverage && iy < image.height()) {
-        const size_t inside = static_cast<size_t>(image.width());
-        std::copy(image.row(iy), image.row(iy) + inside, out);
-        std::fill(out + inside, out + stride, bg);
-        continue;
+  // Each row of cells is matched on its own, so the rows are shared out in bands: the same
+  // bytes on any number of threads.
+  const int bands = BandsFor(options, static_cast<long long>(columns) * rows, rows);
+  RunBands(bands, [&](int band) {
+    // One row of cells' samples at a time, transparent or missing ones as the background.
+    std::vector<Rgb> samples(static_cast<size_t>(columns) * sw * sh);
+    std::vector<MosaicMatch> matches(static_cast<size_t>(columns));
+    const auto [first, last] = BandRows(band, bands, rows);
+    for (int r = first; r < last; ++r) {
+      // An opaque row of whole blocks is read where it lies.
+      const bool whole = !coverage && (r + 1) * sh <= image.height() &&
+                         static_cast<size_t>(image.width()) == stride;
+      const Rgb* blocks = whole ? image.row(r * sh) : samples.data();
+      for (int y = 0; y < sh && !whole; ++y) {
+        const int iy = r * sh + y;
+        Rgb* out = samples.data() + static_cast<size_t>(y) * stride;
+        if (!coverage && iy < image.height()) {
+          const size_t inside = static_cast<size_t>(image.width());
+          std::copy(image.row(iy), image.row(iy) + inside, out);
+          std::fill(out + inside, out + stride, bg);
+          continue;
+        }
+        for (size_t x = 0; x < stride; ++x) {
+          const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
+          out[x] = inside && !Clear(coverage, static_cast<size_t>(iy) * image.width() + x)
+                       ? image.row(iy)[x]
+                       : bg;
+        }
       }
-      for (size_t x = 0; x < stride; ++x) {
-        const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
-        out[x] = inside && !Clear(coverage, static_cast<size_t>(iy) * image.width() + x)
-                     ? image.row(iy)[x]
-                     : bg;
+      std::string& line = result.artLines[static_cast<size_t>(r)];
+      matcher.matchRow(blocks, stride, columns, matches.data());
+      for (int c = 0; c < columns; ++c) {
+        const MosaicMatch& m = matches[static_cast<size_t>(c)];
+        result.foreground.at(c, r) = m.foreground;
+        result.background.at(c, r) = m.background;
+        shapes[static_cast<size_t>(r) * columns + c] = m.symbol;
+        AppendMosaicUtf8(line, m.symbol);
       }
     }
-    std::string& line = result.artLines[static_cast<size_t>(r)];
-    for (int c = 0; c < columns; ++c) {
-      const MosaicMatch m = matcher.match(blocks + static_cast<size_t>(c) * sw, stride);
-      result.foreground.at(c, r) = m.foreground;
-      result.background.at(c, r) = m.background;
-      shapes[static_cast<size_t>(r) * columns + c] = m.symbol;
-      AppendMosaicUtf8(line, m.symbol);
-    }
-  }
+  });
   if (withCells) AddTwoColourCells(result, options.fontSize, kMosaicCell, shapes.data());
   return result;
-}
-
-// Runs `work(first, last)` over rows [0, rows), the lower part on a second thread when there
-// is enough to share and the system gives one. What either throws comes out here.
-template <typename Work>
-void RunRowsInTwo(int rows, const Work& work) {
-  const int split = rows >= 16 ? rows / 2 : rows;
-  std::exception_ptr failed;
-  std::thread helper;
-  if (split < rows) {
-    try {
-      helper = std::thread([&] {
-        try {
-          work(split, rows);
-        } catch (...) {
-          failed = std::current_exception();
-        }
-      });
-    } catch (const std::system_error&) {
-    }
-  }
-  try {
-    work(0, split);
-    if (split < rows && !helper.joinable()) work(split, rows);
-  } catch (...) {
-    if (helper.joinable()) helper.join();
-    throw;
-  }
-  if (helper.joinable()) helper.join();
-  if (failed) std::rethrow_exception(failed);
 }
 
 ConvertResult ConvertShapes(const RgbImage& image, const ConvertOptions& options, bool withCells) {
@@ -337,8 +369,13 @@ ConvertResult ConvertShapes(const RgbImage& image, const ConvertOptions& options
       }
     }
   };
-  // Rows are matched on their own, so two threads share them and give the same art as one.
-  RunRowsInTwo(rows, matchRows);
+  // Each row is matched on its own, so the rows are shared out in bands: the same bytes on any
+  // number of threads.
+  const int bands = BandsFor(options, static_cast<long long>(columns) * rows, rows);
+  RunBands(bands, [&](int band) {
+    const auto [first, last] = BandRows(band, bands, rows);
+    matchRows(first, last);
+  });
   if (withCells) AddTwoColourCells(result, options.fontSize, kFilledCell, nullptr);
   return result;
 }

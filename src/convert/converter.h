@@ -54,6 +54,9 @@ struct ConvertOptions {
   MosaicSymbols symbols = MosaicSymbols::kSextants;  // the mosaic style's repertoire
   // The shapes style's glyphs of the art font: at least the set's characters.
   std::shared_ptr<const ShapeGlyphs> shapeGlyphs;
+  // Threads the mosaic's and the shapes' rows are matched on (0: one a core, up to 4); the
+  // result is the same.
+  int threads = 0;
 };
 
 enum CellKind : uint8_t {
@@ -165,10 +168,14 @@ struct SampleGrid {
 };
 SampleGrid FineSamples(const ConvertOptions& options, int width, int height);
 // The columns a picture's working copy is read for when mosaic art `columns` cells wide is
-// asked: as many as its samples across, and never fewer than other art reads. The shapes
-// style reads as many across.
+// asked: never fewer than other art reads, and enough for a pixel of the copy a sample along
+// either side (the samples lie kMosaicSampleHeight / 2 a cell's width apart down, closer than
+// across). More would be decoded only to be averaged away. The shapes style reads from the
+// same copy, its samples no closer.
 inline int MosaicWorkingColumns(int columns) {
-  return std::max(WorkingColumns(columns), MosaicSampleWidth(columns));
+  constexpr int perColumn = std::max(kMosaicSampleWidth, kMosaicSampleHeight / 2);
+  return std::max(WorkingColumns(columns),
+                  (columns * perColumn + kWorkingDetail - 1) / kWorkingDetail);
 }
 // The most samples a mosaic is read from: the picture is held at that size two or three times
 // over while it is made (about 300 MB here), so art past it is refused, not left to fail.

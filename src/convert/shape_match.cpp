@@ -153,21 +153,40 @@ MosaicMatcher::MosaicMatcher(MosaicSymbols repertoire) {
 }
 
 MosaicMatch MosaicMatcher::match(const Rgb* block, size_t stride) const {
+  MosaicMatch m;
+  matchRow(block, stride, 1, &m);
+  return m;
+}
+
+void MosaicMatcher::matchRow(const Rgb* row, size_t stride, int count, MosaicMatch* out) const {
+  if (count <= 0) return;
+  // Each block's atom rows, their bytes summed down their sample rows, a lane a byte of a
+  // block's row (8 samples × 3 channels): every row of samples is read once, in order, and
+  // added as vectors; a lane holds at most H × 255, within 16 bits.
+  const size_t perBlock = static_cast<size_t>(rows_) * kLanes;
+  std::vector<uint16_t> lanes(perBlock * static_cast<size_t>(count));
+  for (int y = 0; y < H; ++y) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(row + static_cast<size_t>(y) * stride);
+    uint16_t* sums = lanes.data() + static_cast<size_t>(rowOf_[y]) * kLanes;
+    for (int c = 0; c < count; ++c, bytes += kLanes, sums += perBlock)
+      for (int i = 0; i < kLanes; ++i) sums[i] = static_cast<uint16_t>(sums[i] + bytes[i]);
+  }
+  for (int c = 0; c < count; ++c) out[c] = fromLanes(lanes.data() + perBlock * c);
+}
+
+MosaicMatch MosaicMatcher::fromLanes(const uint16_t* lanes) const {
   // The atoms' sums, then their sums from the upper left corner: a rectangle of atoms in
   // four look-ups.
   constexpr int kMaxAtoms = (W + 1) * (H + 1);
+  // Across, a channel at a time, into the atoms.
   int32_t atom[kMaxAtoms][3];
-  std::fill_n(&atom[0][0], 3 * columns_ * rows_, 0);
-  for (int y = 0; y < H; ++y) {
-    const Rgb* row = block + static_cast<size_t>(y) * stride;
-    int32_t(*line)[3] = atom + rowOf_[y] * columns_;
-    // Each atom's samples summed in registers, then added once.
+  for (int r = 0; r < rows_; ++r)
     for (int c = 0, x = 0; c < columns_; ++c) {
-      int32_t r = 0, g = 0, b = 0;
-      for (const int end = columnEnd_[c]; x < end; ++x) r += row[x].r, g += row[x].g, b += row[x].b;
-      line[c][0] += r, line[c][1] += g, line[c][2] += b;
+      int32_t sum[3] = {0, 0, 0};
+      for (const int end = columnEnd_[c]; x < end; ++x)
+        for (int k = 0; k < 3; ++k) sum[k] += lanes[r * kLanes + 3 * x + k];
+      for (int k = 0; k < 3; ++k) atom[r * columns_ + c][k] = sum[k];
     }
-  }
   const int stride1 = columns_ + 1;
   int32_t in[kMaxAtoms][3];
   for (int x = 0; x <= columns_; ++x) in[x][0] = in[x][1] = in[x][2] = 0;

@@ -60,6 +60,9 @@ class MosaicMatcher {
   explicit MosaicMatcher(MosaicSymbols repertoire);
   // `block`: kMosaicSampleWidth × kMosaicSampleHeight samples, rows `stride` pixels apart.
   MosaicMatch match(const Rgb* block, size_t stride) const;
+  // The same for `count` blocks side by side (each kMosaicSampleWidth samples right of the
+  // last), into out[0..count): a row of cells read in one pass.
+  void matchRow(const Rgb* row, size_t stride, int count, MosaicMatch* out) const;
   const std::vector<uint8_t>& symbols() const { return symbols_; }
 
  private:
@@ -71,6 +74,9 @@ class MosaicMatcher {
     MosaicRect rects[3];
     int32_t covered;
   };
+  static constexpr int kLanes = 3 * kMosaicSampleWidth;  // bytes of a block's row
+  // One block's match from its atom rows' lanes (rows_ × kLanes sums).
+  MosaicMatch fromLanes(const uint16_t* lanes) const;
   std::vector<uint8_t> symbols_;
   // The repertoire less each symbol whose complement comes earlier: both give the same error.
   std::vector<Candidate> candidates_;

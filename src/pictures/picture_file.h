@@ -48,6 +48,12 @@ struct WorkingPicture {
 // other formats are reduced after decoding. Smaller pictures come whole, as LoadPicture gives
 // them.
 WorkingPicture LoadPictureForWork(const std::string& path, int columns);
+// Whether LoadPictureForWork(path, columns) and LoadPictureForWork(path, otherColumns) give
+// the same copy of a picture `fullWidth` pixels wide (its own width): read whole by both, or
+// reduced alike (a JPEG at one DCT scale, a large PNG by one row factor, other pictures to
+// one width). Reads only the file's first bytes; when they cannot be read, only copies made
+// for the same columns or both whole count as the same. Throws nothing.
+bool SameWorkingCopy(const std::string& path, int fullWidth, int columns, int otherColumns);
 // The same for a picture's bytes from elsewhere, as LoadPictureFromBytes takes them.
 WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes, int columns);
 // The same, reading the picture from the open descriptor `fd` (standard input, a pipe): its

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "base/error.h"
 #include "base/safe_file.h"
+#include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "pictures/jpeg_decode.h"
 #include "pictures/picture_file.h"
@@ -76,7 +78,8 @@ PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
 // The denominator a JPEG is decoded at for art that needs `detail` pixels a row: 2, 4 or 8
 // when the JPEG is far wider and libjpeg-turbo reads it, 0 when it is read as usual.
 int ScaleDenominator(const JpegHeader& jpeg, int detail) {
-  if ((jpeg.components != 1 && jpeg.components != 3) || !jpeg.whole || jpeg.width < 2 * detail)
+  if ((jpeg.components != 1 && jpeg.components != 3) || !jpeg.whole ||
+      ReadsWhole(jpeg.width, detail))
     return 0;
   int denominator = 8;
   while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail) denominator /= 2;
@@ -84,7 +87,7 @@ int ScaleDenominator(const JpegHeader& jpeg, int detail) {
 }
 
 int Detail(int columns) {
-  return kWorkingDetail * std::max(columns, 1);
+  return WorkingCopyDetail(columns);
 }
 
 WorkingPicture ForWork(const std::string& path, PictureBytes picture, int columns) {
@@ -111,7 +114,7 @@ WorkingPicture ForWork(const std::string& path, PictureBytes picture, int column
   }
   RgbImage whole = Decode(path, std::move(picture));
   const int width = whole.width(), height = whole.height();
-  if (width >= 2 * detail) {
+  if (!ReadsWhole(width, detail)) {
     try {
       whole = Resample(whole, detail);
     } catch (const std::bad_alloc&) {
@@ -148,6 +151,55 @@ WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
     }
   }
   return ForWork(path, {file.readAll(kMaxPictureFileBytes), format}, columns);
+}
+
+namespace {
+
+// How LoadPictureForWork reads a picture `width` pixels wide for `detail` pixels a row: 0
+// whole, -d at 1/d (a JPEG's DCT scale) or a PNG's row factor d, else resampled to `detail`.
+long long CopyKey(const JpegHeader* jpeg, int pngFactor, int width, int detail) {
+  if (jpeg)
+    if (const int denominator = ScaleDenominator(*jpeg, detail)) return -denominator;
+  if (pngFactor > 1) return -pngFactor;
+  return ReadsWhole(width, detail) ? 0 : detail;
+}
+
+}  // namespace
+
+bool SameWorkingCopy(const std::string& path, int fullWidth, int columns, int otherColumns) {
+  const int detail = Detail(columns), other = Detail(otherColumns);
+  if (detail == other) return true;
+  try {
+    RegularFile file(path, "Cannot open the picture");
+    const std::string format = picture_detail::CheckPictureFile(file);
+    if (format == "JPEG") {
+      // As LoadPictureForWork judges it.
+      JpegHeader jpeg = ReadJpegHeader(file.head(1 << 16));
+      char tail[64];
+      const long long at = std::max(0LL, file.size() - static_cast<long long>(sizeof tail));
+      const long n = file.readSome(at, tail, sizeof tail);
+      jpeg.whole = n > 0 && JpegEndsWhole(std::string_view(tail, static_cast<size_t>(n)));
+      return CopyKey(&jpeg, 1, fullWidth, detail) == CopyKey(&jpeg, 1, fullWidth, other);
+    }
+    if (format == "PNG") {
+      // The IHDR chunk: width, height, and the interlace method at byte 28.
+      const std::string head = file.head(29);
+      if (head.size() < 29) return false;
+      const auto u = [&](size_t at) {
+        return (static_cast<unsigned long long>(static_cast<uint8_t>(head[at])) << 24) |
+               (static_cast<unsigned long long>(static_cast<uint8_t>(head[at + 1])) << 16) |
+               (static_cast<unsigned long long>(static_cast<uint8_t>(head[at + 2])) << 8) |
+               static_cast<uint8_t>(head[at + 3]);
+      };
+      const unsigned long long w = u(16), h = u(20);
+      const bool interlaced = head[28] != 0;
+      return CopyKey(nullptr, PngRowFactor(w, h, interlaced, detail), fullWidth, detail) ==
+             CopyKey(nullptr, PngRowFactor(w, h, interlaced, other), fullWidth, other);
+    }
+    return CopyKey(nullptr, 1, fullWidth, detail) == CopyKey(nullptr, 1, fullWidth, other);
+  } catch (...) {
+    return ReadsWhole(fullWidth, detail) && ReadsWhole(fullWidth, other);
+  }
 }
 
 WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes,

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "pictures/picture_file_detail.h"
 
@@ -127,10 +128,7 @@ bool Decode(png_structp png, png_infop info, ReadState& state, const std::string
   const bool interlaced = png_set_interlace_handling(png) > 1;
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
-  const bool large = static_cast<unsigned long long>(w) * h >= kReduceRowsFromPixels;
-  const int k = large && !interlaced && detail > 0 && w >= 2ULL * static_cast<unsigned>(detail)
-                    ? static_cast<int>(w / static_cast<unsigned>(detail))
-                    : 1;
+  const int k = PngRowFactor(w, h, interlaced, detail);
   if (k > 1) {
     Reduction& r = b.reduction;
     r.factor = k;
@@ -204,8 +202,7 @@ WorkingPicture DecodeFrom(const std::string& path, const PngRead& read, int deta
       std::vector<uint8_t>().swap(b.rgba);
       out.setAlpha(std::move(alpha));
     }
-    if (detail > 0 && b.reduction.factor == 1 && out.width() >= 2 * detail)
-      out = Resample(out, detail);
+    if (b.reduction.factor == 1 && !ReadsWhole(out.width(), detail)) out = Resample(out, detail);
   } catch (const std::bad_alloc&) {
     picture_detail::RefuseForMemory(path,
                                     "reduce its " + picture_detail::PixelSize(w, h) + " pixels");
@@ -228,6 +225,13 @@ RgbImage DecodePng(const std::string& path, const std::string& bytes) {
     return static_cast<long>(n);
   };
   return DecodePng(path, read);
+}
+
+int PngRowFactor(unsigned long long width, unsigned long long height, bool interlaced, int detail) {
+  const bool large = width * height >= kReduceRowsFromPixels;
+  return large && !interlaced && !ReadsWhole(static_cast<int>(width), detail)
+             ? static_cast<int>(width / static_cast<unsigned>(detail))
+             : 1;
 }
 
 WorkingPicture DecodePngForWork(const std::string& path, const PngRead& read, int detail) {

@@ -28,4 +28,8 @@ RgbImage DecodePng(const std::string& path, const PngRead& read);
 // and resampled to `detail` pixels a row, as other formats are.
 WorkingPicture DecodePngForWork(const std::string& path, const PngRead& read, int detail);
 
+// The k DecodePngForWork reduces a width × height PNG by as its rows arrive; 1 when it does
+// not (the picture is read whole, or decoded whole and resampled).
+int PngRowFactor(unsigned long long width, unsigned long long height, bool interlaced, int detail);
+
 }  // namespace tessitype

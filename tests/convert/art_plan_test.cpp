@@ -35,6 +35,18 @@ TEST(ArtPlan, DefaultWidthAndWorkingColumns) {
   EXPECT_EQ(WorkingColumns(4096), 4096);
 }
 
+TEST(ArtPlan, APictureIsReadWholeBelowTwiceItsCopysDetail) {
+  EXPECT_EQ(WorkingCopyDetail(300), 900);
+  EXPECT_EQ(WorkingCopyDetail(0), kWorkingDetail);
+  struct Case {
+    int pictureWidth, detail;
+    bool whole;
+  };
+  const Case cases[] = {{1799, 900, true}, {1800, 900, false}, {4000, 900, false}, {10, 0, true}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadsWhole(c.pictureWidth, c.detail), c.whole) << c.pictureWidth << " " << c.detail;
+}
+
 TEST(ArtPlan, RotationsArePlannedInSizes) {
   struct Case {
     const char* name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "convert/converter.h"
@@ -140,6 +141,51 @@ TEST(MosaicMatcher, ADiagonalEdgeTakesAShapeOnItsSide) {
     EXPECT_TRUE(nearer(drawn[static_cast<size_t>((H - 1) * W)], kInk, kPaper));
     EXPECT_TRUE(nearer(drawn[static_cast<size_t>(W - 1)], kPaper, kInk));
   }
+}
+
+// Rows of cells shared out among threads give the same art as one thread, however many.
+TEST(ConvertImage, MosaicIsTheSameOnAnyNumberOfThreads) {
+  // Enough cells for several bands, in a picture whose every block differs.
+  const int columns = 130, rows = 100;
+  RgbImage samples(columns * W, rows * H, RgbImage::Unfilled{});
+  uint32_t seed = 12345;
+  for (Rgb& p : samples.pixels()) {
+    seed = seed * 1664525u + 1013904223u;
+    p = Rgb{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+            static_cast<uint8_t>(seed >> 8)};
+  }
+  ConvertOptions options;
+  options.style = ArtStyle::kMosaic;
+  options.symbols = MosaicSymbols::kAll;
+  options.threads = 1;
+  const ConvertResult one = ConvertImage(samples, options);
+  for (const int threads : {2, 3, 0}) {
+    options.threads = threads;
+    const ConvertResult r = ConvertImage(samples, options);
+    EXPECT_EQ(r.artLines, one.artLines) << threads;
+    EXPECT_EQ(r.foreground.pixels(), one.foreground.pixels()) << threads;
+    EXPECT_EQ(r.background.pixels(), one.background.pixels()) << threads;
+    ASSERT_EQ(r.cells.size(), one.cells.size()) << threads;
+    for (size_t i = 0; i < r.cells.size(); ++i)
+      ASSERT_EQ(r.cells[i].shape, one.cells[i].shape) << threads << " " << i;
+  }
+}
+
+// A mosaic's copy is read for at least a pixel a sample across and down (two rows of the
+// art's pixels a cell hold kMosaicSampleHeight samples), and no fewer columns than other art.
+TEST(MosaicWorkingColumns, APixelOfTheCopyASample) {
+  for (const int columns : {1, 75, 76, 80, 300, 1000, kMaxCommandLineArtWidth}) {
+    const int detail = WorkingCopyDetail(MosaicWorkingColumns(columns));
+    EXPECT_GE(detail, MosaicSampleWidth(columns)) << columns;
+    EXPECT_GE(detail, columns * H / 2) << columns;
+    EXPECT_LE(detail, std::max(WorkingCopyDetail(WorkingColumns(columns)),
+                               columns * H / 2 + kWorkingDetail - 1))
+        << columns;
+    EXPECT_GE(MosaicWorkingColumns(columns), WorkingColumns(columns)) << columns;
+  }
+  // Art up to 75 columns is sampled from the window's own copy.
+  EXPECT_EQ(MosaicWorkingColumns(75), WorkingColumns(kMaxWindowArtWidth));
+  EXPECT_EQ(MosaicWorkingColumns(80), 320);
 }
 
 // The converter reads one block a cell: rows of symbols in UTF-8, their colours, and cells

@@ -370,6 +370,36 @@ TEST_F(PictureFiles, LargePicturesComeReducedAndResampleAsTheWholeDoes) {
   }
 }
 
+// Two column counts share a copy exactly when the reader makes the same one for both: a JPEG's
+// DCT scale, a large PNG's row factor, another picture's width, or whole.
+TEST_F(PictureFiles, SameWorkingCopyIsWhatTheReaderMakes) {
+  struct Case {
+    const char* name;
+    int w, h;
+  };
+  const Case cases[] = {
+      {"photo.jpg", 1600, 1000}, {"large.png", 2500, 1700}, {"photo.bmp", 1600, 1000}};
+  const int columns[] = {60, 100, 101, 120, 140, 290, 300};
+  for (const Case& c : cases) {
+    SavePicture(Photo(c.w, c.h), path(c.name));
+    std::vector<RgbImage> copies;
+    for (const int k : columns) copies.push_back(LoadPictureForWork(path(c.name), k).picture);
+    int shared = 0;
+    for (size_t a = 0; a < copies.size(); ++a)
+      for (size_t b = 0; b < copies.size(); ++b) {
+        const bool same = copies[a] == copies[b];
+        shared += a != b && same;
+        EXPECT_EQ(SameWorkingCopy(path(c.name), c.w, columns[a], columns[b]), same)
+            << c.name << " " << columns[a] << " " << columns[b];
+      }
+    EXPECT_GT(shared, 0) << c.name;
+  }
+  // A file that cannot be read: only copies both whole, or for the same columns.
+  EXPECT_TRUE(SameWorkingCopy(path("gone.jpg"), 4000, 100, 100));
+  EXPECT_TRUE(SameWorkingCopy(path("gone.jpg"), 500, 100, 120));
+  EXPECT_FALSE(SameWorkingCopy(path("gone.jpg"), 4000, 100, 120));
+}
+
 TEST_F(PictureFiles, TheDirectDecodersGiveThePixelsOfQtAndImageMagick) {
   struct Case {
     const char* name;
