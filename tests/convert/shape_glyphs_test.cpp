@@ -94,8 +94,8 @@ TEST(ShapeMatcher, AFlatBlockKeepsTheRampsGlyphInItsOwnColour) {
 }
 
 // The art has two characters a cell, each matched on its own half with its own colours; a
-// character wholly over transparency is a blank in the background colour; the rows of a
-// picture are matched on their own, so its halves give the same rows as the whole.
+// character wholly over transparency is a blank in the background colour; rows shared out
+// among threads give the same art as one thread.
 TEST(ConvertImage, ShapesMatchEachHalfOfACell) {
   ConvertOptions options;
   options.style = ArtStyle::kShapes;
@@ -133,23 +133,25 @@ TEST(ConvertImage, ShapesMatchEachHalfOfACell) {
   EXPECT_EQ(c.foreground.at(0, 0), (Rgb{0, 255, 0}));
   EXPECT_EQ(c.artLines[0].substr(1), "^[[");
 
-  // 40 rows of cells, enough to be shared between threads.
-  RgbImage tall(3 * S, 40 * S);
-  for (int y = 0; y < tall.height(); ++y)
-    for (int x = 0; x < tall.width(); ++x)
-      tall.at(x, y) = Rgb{static_cast<uint8_t>(x * 7 + y), static_cast<uint8_t>(x * y % 251),
-                          static_cast<uint8_t>((x + 2 * y) % 256)};
-  options.bgColor = 0xFFFFFF;
-  const ConvertResult whole = ConvertImage(tall, options, false);
-  std::vector<std::string> halves;
-  for (int part = 0; part < 2; ++part) {
-    RgbImage half(tall.width(), 20 * S);
-    for (int y = 0; y < half.height(); ++y)
-      for (int x = 0; x < half.width(); ++x) half.at(x, y) = tall.at(x, part * 20 * S + y);
-    const ConvertResult h = ConvertImage(half, options, false);
-    halves.insert(halves.end(), h.artLines.begin(), h.artLines.end());
+  // Enough characters for several bands of rows, every block different: any number of threads
+  // gives the same art.
+  RgbImage noise(100 * W, 100 * H, RgbImage::Unfilled{});
+  uint32_t seed = 12345;
+  for (Rgb& p : noise.pixels()) {
+    seed = seed * 1664525u + 1013904223u;
+    p = Rgb{static_cast<uint8_t>(seed >> 24), static_cast<uint8_t>(seed >> 16),
+            static_cast<uint8_t>(seed >> 8)};
   }
-  EXPECT_EQ(whole.artLines, halves);
+  options.bgColor = 0xFFFFFF;
+  options.threads = 1;
+  const ConvertResult one = ConvertImage(noise, options);
+  for (const int threads : {2, 3, 0}) {
+    options.threads = threads;
+    const ConvertResult r = ConvertImage(noise, options);
+    EXPECT_EQ(r.artLines, one.artLines) << threads;
+    EXPECT_EQ(r.foreground.pixels(), one.foreground.pixels()) << threads;
+    EXPECT_EQ(r.background.pixels(), one.background.pixels()) << threads;
+  }
 }
 
 // A fixed symbol or a sentence has no choice to make: the shapes style makes the text
