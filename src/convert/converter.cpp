@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/bands.h"
 #include "base/error.h"
 #include "convert/image_ops.h"
 #include "convert/palette.h"
@@ -178,39 +176,6 @@ ConvertResult ConvertBlocks(const RgbImage& image, const ConvertOptions& options
     }
   if (withCells) AddTwoColourCells(result, options.fontSize, kBlockCell, nullptr);
   return result;
-}
-
-// Runs work(band) for every band in [0, bands): band 0 on the calling thread, the others on
-// threads of their own (on the calling thread, after band 0, when one cannot be started).
-// Returns once all have ended, rethrowing the first exception any of them threw.
-void RunBands(int bands, const std::function<void(int band)>& work) {
-  std::mutex mutex;
-  std::exception_ptr first;
-  // An exception must not leave a helper's function, which would end the program.
-  const auto run = [&](int band) {
-    try {
-      work(band);
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(mutex);
-      if (!first) first = std::current_exception();
-    }
-  };
-  // Room for every band first: once a thread runs, nothing may throw before it is joined.
-  std::vector<std::thread> helpers;
-  std::vector<int> leftHere;
-  helpers.reserve(static_cast<size_t>(std::max(bands - 1, 0)));
-  leftHere.reserve(helpers.capacity());
-  for (int k = 1; k < bands; ++k) {
-    try {
-      helpers.emplace_back(run, k);
-    } catch (...) {
-      leftHere.push_back(k);
-    }
-  }
-  run(0);
-  for (const int k : leftHere) run(k);
-  for (std::thread& t : helpers) t.join();
-  if (first) std::rethrow_exception(first);
 }
 
 // Cells below which art is matched on one thread: starting another costs more.

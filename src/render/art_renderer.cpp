@@ -10,7 +10,7 @@
 #include <cstring>
 #include <thread>
 
-#include "render/bands.h"
+#include "base/bands.h"
 #include "render/glyph_masks.h"
 
 namespace tessitype {
@@ -707,7 +707,7 @@ RenderedArt ArtLayout::PaintWhole(int threads) const {
   threads = std::clamp(threads, 1, H);
   const std::vector<int> firstRowFrom = FirstRowsFrom(cells_, cellMask_, H);
   auto bandTop = [&](int k) { return static_cast<int>(static_cast<long long>(H) * k / threads); };
-  PaintBands(threads, [&](int k) {
+  RunBands(threads, [&](int k) {
     PaintCells(cells_, cellMask_, firstRowFrom, background_, art.picture, bandTop(k),
                bandTop(k + 1));
   });

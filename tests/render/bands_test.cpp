@@ -1,4 +1,4 @@
-#include "render/bands.h"
+#include "base/bands.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kBands = 5;
 
-TEST(PaintBands, AFailingBandIsRethrownOnceEveryBandHasEnded) {
+TEST(RunBands, AFailingBandIsRethrownOnceEveryBandHasEnded) {
   // Each case: the bands that throw; the first of them to throw is the one rethrown.
   const std::vector<std::vector<int>> cases = {{0}, {1}, {4}, {2, 3}, {0, 1, 2, 3, 4}};
   for (const std::vector<int>& failing : cases) {
@@ -33,7 +33,7 @@ TEST(PaintBands, AFailingBandIsRethrownOnceEveryBandHasEnded) {
         if (k == band) throw std::runtime_error("band " + std::to_string(band));
     };
     try {
-      PaintBands(kBands, paint);
+      RunBands(kBands, paint);
       ADD_FAILURE() << "nothing thrown with " << failing.size() << " failing";
     } catch (const std::runtime_error& e) {
       const std::string what = e.what();
@@ -57,7 +57,7 @@ std::thread RefusingStarter(std::function<void()> work) {
   return StartThread(std::move(work));
 }
 
-TEST(PaintBands, ABandWhoseThreadCannotStartIsPaintedByTheCaller) {
+TEST(RunBands, ABandWhoseThreadCannotStartIsPaintedByTheCaller) {
   const std::thread::id caller = std::this_thread::get_id();
   // Which of the helper threads (1-based, in the order they are started) are refused.
   for (const std::vector<int>& cut : std::vector<std::vector<int>>{{1}, {2, 4}, {1, 2, 3, 4}}) {
@@ -65,7 +65,7 @@ TEST(PaintBands, ABandWhoseThreadCannotStartIsPaintedByTheCaller) {
     started = 0;
     std::vector<std::thread::id> by(kBands);
     std::vector<int> painted(kBands, 0);
-    PaintBands(
+    RunBands(
         kBands,
         [&](int band) {
           ++painted[static_cast<size_t>(band)];
@@ -82,7 +82,7 @@ TEST(PaintBands, ABandWhoseThreadCannotStartIsPaintedByTheCaller) {
   // A band that throws on the calling thread, in place of its refused helper, is rethrown.
   refused = {1, 2, 3, 4};
   started = 0;
-  EXPECT_THROW(PaintBands(
+  EXPECT_THROW(RunBands(
                    kBands,
                    [](int band) {
                      if (band == 3) throw std::runtime_error("band 3");
@@ -91,7 +91,7 @@ TEST(PaintBands, ABandWhoseThreadCannotStartIsPaintedByTheCaller) {
                std::runtime_error);
 }
 
-TEST(PaintBands, TheWholeArtIsPaintedWhenTheSystemGivesNoThreads) {
+TEST(RunBands, TheWholeArtIsPaintedWhenTheSystemGivesNoThreads) {
   RgbImage img(60, 40);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 60; ++x) img.at(x, y) = Rgb{uint8_t(x * 4), uint8_t(y * 6), 90};

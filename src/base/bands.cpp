@@ -1,4 +1,4 @@
-#include "render/bands.h"
+#include "base/bands.h"
 
 #include <algorithm>
 #include <exception>
@@ -11,14 +11,14 @@ std::thread StartThread(std::function<void()> work) {
   return std::thread(std::move(work));
 }
 
-void PaintBands(int bands, const std::function<void(int band)>& paint, ThreadStarter start) {
+void RunBands(int bands, const std::function<void(int band)>& work, ThreadStarter start) {
   if (bands < 1) return;
   std::mutex mutex;
   std::exception_ptr first;
   // An exception must not leave a helper's function, which would end the program.
   const auto run = [&](int band) {
     try {
-      paint(band);
+      work(band);
     } catch (...) {
       const std::lock_guard<std::mutex> lock(mutex);
       if (!first) first = std::current_exception();
