@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 
+#include "pictures/exif_orientation.h"
 #include "pictures/picture_file_detail.h"
 
 namespace tessitype {
@@ -34,6 +35,9 @@ struct DecodeState {
   long long fileBytes = 0;
   int scan = 0;                 // the last scan the progress monitor saw
   unsigned long long work = 0;  // blocks decoded, summed over the scans so far
+  bool exifSeen = false;        // the first APP1 segment holding EXIF was read
+  int orientation = 1;
+  JOCTET segment[0xFFFF];  // an APP1 segment's payload
 };
 
 DecodeState& StateOf(j_common_ptr cinfo) {
@@ -81,6 +85,37 @@ void Monitor(j_common_ptr cinfo) {
     state.bounded = true;
     std::longjmp(state.jump, 1);
   }
+}
+
+// The next byte of the source. Neither source suspends: at the end they give an end marker
+// and a warning, which refuses the picture.
+unsigned NextByte(j_decompress_ptr cinfo) {
+  jpeg_source_mgr* source = cinfo->src;
+  if (source->bytes_in_buffer == 0) (*source->fill_input_buffer)(cinfo);
+  --source->bytes_in_buffer;
+  return *source->next_input_byte++;
+}
+
+// APP1 segments are read here rather than saved by libjpeg, which would keep every one of
+// them (a file can hold millions): the first that holds EXIF gives the orientation, the rest
+// are passed over.
+boolean ReadApp1(j_decompress_ptr cinfo) {
+  DecodeState& state = StateOf(reinterpret_cast<j_common_ptr>(cinfo));
+  const unsigned high = NextByte(cinfo);
+  const unsigned length = high << 8 | NextByte(cinfo);
+  const long payload = length < 2 ? 0 : static_cast<long>(length) - 2;
+  if (state.exifSeen) {
+    if (payload > 0) (*cinfo->src->skip_input_data)(cinfo, payload);
+    return TRUE;
+  }
+  for (long i = 0; i < payload; ++i) state.segment[i] = static_cast<JOCTET>(NextByte(cinfo));
+  const std::string_view bytes(reinterpret_cast<const char*>(state.segment),
+                               static_cast<size_t>(payload));
+  if (bytes.substr(0, 6) == std::string_view("Exif\0\0", 6)) {
+    state.exifSeen = true;
+    state.orientation = ExifOrientation(bytes);
+  }
+  return TRUE;
 }
 
 // Where the compressed bytes come from: memory, or a file a block at a time.
@@ -154,13 +189,17 @@ bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes->data()),
                  static_cast<unsigned long>(bytes->size()));
   }
+  jpeg_set_marker_processor(&cinfo, JPEG_APP0 + 1, ReadApp1);
   jpeg_read_header(&cinfo, TRUE);
   if (cinfo.num_components != 1 && cinfo.num_components != 3) {
     std::snprintf(state.message, sizeof state.message, "a JPEG of %d components",
                   cinfo.num_components);
     return false;
   }
-  picture_detail::CheckDimensions(path, cinfo.image_width, cinfo.image_height);
+  if (OrientationSwapsSides(state.orientation))
+    picture_detail::CheckDimensions(path, cinfo.image_height, cinfo.image_width);
+  else
+    picture_detail::CheckDimensions(path, cinfo.image_width, cinfo.image_height);
   cinfo.out_color_space = JCS_RGB;
   cinfo.scale_num = 1;
   cinfo.scale_denom = static_cast<unsigned>(denominator);
@@ -178,10 +217,21 @@ bool Decode(jpeg_decompress_struct& cinfo, DecodeState& state, const std::string
 
 }  // namespace
 
+int JpegHeader::uprightWidth() const {
+  return OrientationSwapsSides(orientation) ? height : width;
+}
+
+int JpegHeader::uprightHeight() const {
+  return OrientationSwapsSides(orientation) ? width : height;
+}
+
 JpegHeader ReadJpegHeader(std::string_view data) {
   JpegHeader header;
   const auto* b = reinterpret_cast<const uint8_t*>(data.data());
   const size_t n = data.size();
+  bool frameSeen = false, exifSeen = false;
+  // The markers up to the first scan, as the decoder reads them: the frame, and the EXIF of
+  // the first APP1 segment that holds it, which may come before or after the frame.
   for (size_t i = 2; i + 9 < n;) {
     if (b[i] != 0xFF) break;
     const uint8_t marker = b[i + 1];
@@ -189,15 +239,24 @@ JpegHeader ReadJpegHeader(std::string_view data) {
       ++i;
       continue;
     }
+    if (marker == 0xDA) break;
+    const size_t length = (b[i + 2] << 8) | b[i + 3];
     const bool frame =
         marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-    if (frame) {
+    if (frame && !frameSeen) {
       header.height = (b[i + 5] << 8) | b[i + 6];
       header.width = (b[i + 7] << 8) | b[i + 8];
       header.components = b[i + 9];
-      break;
+      frameSeen = true;
     }
-    i += 2 + ((b[i + 2] << 8) | b[i + 3]);
+    if (marker == 0xE1 && !exifSeen && length >= 2 && length <= n - i - 2) {
+      const std::string_view payload = data.substr(i + 4, length - 2);
+      if (payload.substr(0, 6) == std::string_view("Exif\0\0", 6)) {
+        exifSeen = true;
+        header.orientation = ExifOrientation(payload);
+      }
+    }
+    i += 2 + length;
   }
   header.whole = JpegEndsWhole(data);
   return header;
@@ -246,9 +305,10 @@ struct DecompressGuard {
 };
 
 RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSource* file,
-                      int denominator) {
+                      int denominator, int* orientation) {
   if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) denominator = 1;
-  DecodeState state{};
+  auto held = std::make_unique<DecodeState>();
+  DecodeState& state = *held;
   state.fileBytes = file ? file->file->size() : static_cast<long long>(bytes->size());
   jpeg_decompress_struct cinfo{};
   cinfo.err = jpeg_std_error(&state.errors);
@@ -274,19 +334,29 @@ RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSou
   if (!ok)
     picture_detail::Refuse(
         path, std::string("the file is damaged or incomplete (") + state.message + ")");
-  return out;
+  if (orientation) *orientation = state.orientation;
+  if (state.orientation == 1) return out;
+  try {
+    return OrientUpright(std::move(out), state.orientation);
+  } catch (const std::bad_alloc&) {
+    picture_detail::RefuseForMemory(
+        path, "turn its " + picture_detail::PixelSize(cinfo.image_width, cinfo.image_height) +
+                  " pixels upright");
+  }
 }
 
 }  // namespace
 
-RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator) {
-  return DecodeScaled(path, &bytes, nullptr, denominator);
+RgbImage DecodeJpegScaled(const std::string& path, const std::string& bytes, int denominator,
+                          int* orientation) {
+  return DecodeScaled(path, &bytes, nullptr, denominator, orientation);
 }
 
-RgbImage DecodeJpegScaled(const std::string& path, RegularFile& file, int denominator) {
+RgbImage DecodeJpegScaled(const std::string& path, RegularFile& file, int denominator,
+                          int* orientation) {
   auto source = std::make_unique<FileSource>();
   source->file = &file;
-  return DecodeScaled(path, nullptr, source.get(), denominator);
+  return DecodeScaled(path, nullptr, source.get(), denominator, orientation);
 }
 
 }  // namespace tessitype

@@ -11,8 +11,9 @@
 namespace tessitype::picture_detail {
 
 struct MagickFunctions {
-  // DecodeWithMagick (picture_file_detail.h).
-  RgbImage (*decode)(const std::string& path, PictureBytes picture);
+  // DecodeWithMagick (picture_file_detail.h), the picture as stored; `orientation` gets its
+  // EXIF or TIFF orientation (1 to 8), which the caller applies.
+  RgbImage (*decode)(const std::string& path, PictureBytes picture, int& orientation);
   // Writes a GIF into `sink`; throws Error through RefuseWrite naming `name`.
   void (*encodeGif)(const RgbImage& image, const std::string& name, ByteSink& sink);
   // PictureSizeLimit for GIF (picture_encode.h).

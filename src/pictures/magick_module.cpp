@@ -60,7 +60,8 @@ std::string MagickReason(const std::exception& e) {
   return what;
 }
 
-RgbImage Decode(const std::string& path, PictureBytes picture) {
+RgbImage Decode(const std::string& path, PictureBytes picture, int& orientation) {
+  orientation = 1;
   InitMagick();
   if (!DelegatesOff())
     Refuse(path, "the picture library could not be kept from starting outside programs");
@@ -106,7 +107,12 @@ RgbImage Decode(const std::string& path, PictureBytes picture) {
     if (img.columns() == 0 || img.rows() == 0)
       Refuse(path, "the picture library decoded no pixels from it (its limit is " +
                        std::to_string(side) + " pixels a side)");
-    CheckDimensions(path, img.columns(), img.rows());
+    const int stored = static_cast<int>(img.orientation());
+    if (stored >= 1 && stored <= 8) orientation = stored;
+    if (orientation >= 5)
+      CheckDimensions(path, img.rows(), img.columns());
+    else
+      CheckDimensions(path, img.columns(), img.rows());
     if (img.colorSpace() != MagickCore::sRGBColorspace &&
         img.colorSpace() != MagickCore::GRAYColorspace &&
         img.colorSpace() != MagickCore::RGBColorspace)

@@ -4,11 +4,13 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "convert/image_ops.h"
+#include "pictures/exif_orientation.h"
 #include "pictures/jpeg_decode.h"
 #include "pictures/magick.h"
 #include "pictures/picture_file.h"
@@ -157,7 +159,15 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
     const std::string refusal = JpegScanRefusal(picture.bytes);
     if (!refusal.empty()) Refuse(path, refusal);
   }
-  return Magick().decode(path, std::move(picture));
+  int orientation = 1;
+  RgbImage stored = Magick().decode(path, std::move(picture), orientation);
+  if (orientation == 1) return stored;
+  const int w = stored.width(), h = stored.height();
+  try {
+    return OrientUpright(std::move(stored), orientation);
+  } catch (const std::bad_alloc&) {
+    RefuseForMemory(path, "turn its " + PixelSize(w, h) + " pixels upright");
+  }
 }
 
 }  // namespace picture_detail

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "pictures/exif_orientation.h"
 #include "pictures/picture_file_detail.h"
 
 namespace tessitype::picture_detail {
@@ -64,6 +65,15 @@ struct Checker {
   }
 
   void Jpeg() const {
+    // The frame's size is judged upright, by the EXIF orientation, which may come after it.
+    unsigned long long w = 0, h = 0;
+    int orientation = 1;
+    bool frameSeen = false, exifSeen = false;
+    const auto judge = [&] {
+      if (!frameSeen) return;
+      if (OrientationSwapsSides(orientation)) std::swap(w, h);
+      Size(w, h, "JPEG");
+    };
     for (size_t at = 2; head.has(at, 4);) {
       if (head.u8(at) != 0xFF) Broken("a JPEG marker is missing where one must be");
       const unsigned marker = head.u8(at + 1);
@@ -73,7 +83,7 @@ struct Checker {
       }
       if (marker < 0xC0 || marker == 0xD8 || marker == 0xD9 || (marker >= 0xD0 && marker <= 0xD7))
         Broken("its JPEG markers are out of order");
-      if (marker == 0xDA) return;
+      if (marker == 0xDA) return judge();
       const unsigned length = head.u16be(at + 2);
       if (length < 2) Broken("a JPEG marker segment is too short");
       const bool frame =
@@ -82,10 +92,22 @@ struct Checker {
         const unsigned components = head.u8(at + 9);
         if (length < 8 + 3 * components || components == 0)
           Broken("its JPEG frame header is not one JPEG allows");
-        Size(head.u16be(at + 7), head.u16be(at + 5), "JPEG");
+        if (!frameSeen) {
+          w = head.u16be(at + 7);
+          h = head.u16be(at + 5);
+          frameSeen = true;
+        }
+      }
+      if (marker == 0xE1 && !exifSeen && head.has(at + 4, length - 2)) {
+        const std::string_view payload = head.bytes().substr(at + 4, length - 2);
+        if (payload.substr(0, 6) == std::string_view("Exif\0\0", 6)) {
+          exifSeen = true;
+          orientation = ExifOrientation(payload);
+        }
       }
       at += 2 + length;
     }
+    judge();
   }
 
   void Gif() const {

@@ -76,13 +76,13 @@ PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
 }
 
 // The denominator a JPEG is decoded at for art that needs `detail` pixels a row: 2, 4 or 8
-// when the JPEG is far wider and libjpeg-turbo reads it, 0 when it is read as usual.
+// when the JPEG, upright, is far wider and libjpeg-turbo reads it, 0 when it is read as usual.
 int ScaleDenominator(const JpegHeader& jpeg, int detail) {
-  if ((jpeg.components != 1 && jpeg.components != 3) || !jpeg.whole ||
-      ReadsWhole(jpeg.width, detail))
+  const int width = jpeg.uprightWidth();
+  if ((jpeg.components != 1 && jpeg.components != 3) || !jpeg.whole || ReadsWhole(width, detail))
     return 0;
   int denominator = 8;
-  while (denominator > 2 && (jpeg.width + denominator - 1) / denominator < detail) denominator /= 2;
+  while (denominator > 2 && (width + denominator - 1) / denominator < detail) denominator /= 2;
   return denominator;
 }
 
@@ -106,10 +106,11 @@ WorkingPicture ForWork(const std::string& path, PictureBytes picture, int column
         detail);
   }
   if (picture.format == "JPEG") {
-    const JpegHeader jpeg = ReadJpegHeader(picture.bytes);
+    JpegHeader jpeg = ReadJpegHeader(picture.bytes);
     if (const int denominator = ScaleDenominator(jpeg, detail)) {
-      picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
-      return {DecodeJpegScaled(path, picture.bytes, denominator), jpeg.width, jpeg.height};
+      picture_detail::CheckDimensions(path, jpeg.uprightWidth(), jpeg.uprightHeight());
+      RgbImage copy = DecodeJpegScaled(path, picture.bytes, denominator, &jpeg.orientation);
+      return {std::move(copy), jpeg.uprightWidth(), jpeg.uprightHeight()};
     }
   }
   RgbImage whole = Decode(path, std::move(picture));
@@ -146,8 +147,10 @@ WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
     const long n = file.readSome(at, tail, sizeof tail);
     jpeg.whole = n > 0 && JpegEndsWhole(std::string_view(tail, static_cast<size_t>(n)));
     if (const int denominator = ScaleDenominator(jpeg, Detail(columns))) {
-      picture_detail::CheckDimensions(path, jpeg.width, jpeg.height);
-      return {DecodeJpegScaled(path, file, denominator), jpeg.width, jpeg.height};
+      picture_detail::CheckDimensions(path, jpeg.uprightWidth(), jpeg.uprightHeight());
+      // The own size turns as the decoder found the picture turned.
+      RgbImage copy = DecodeJpegScaled(path, file, denominator, &jpeg.orientation);
+      return {std::move(copy), jpeg.uprightWidth(), jpeg.uprightHeight()};
     }
   }
   return ForWork(path, {file.readAll(kMaxPictureFileBytes), format}, columns);
