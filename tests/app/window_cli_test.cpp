@@ -32,6 +32,17 @@ RgbImage Fixture(int width, int height) {
   return picture;
 }
 
+// A JPEG file given an EXIF block (little-endian, IFD0 with the orientation alone) that says
+// its picture is stored turned a quarter to the left (orientation 6).
+void MarkTurned(const std::string& path) {
+  const std::string exif("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0",
+                         6 + 8 + 2 + 12 + 4);
+  const std::string jpeg = ReadWholeFile(path);
+  const size_t length = exif.size() + 2;
+  WriteFileSafely(path, jpeg.substr(0, 2) + "\xFF\xE1" + static_cast<char>(length >> 8) +
+                            static_cast<char>(length & 0xFF) + exif + jpeg.substr(2));
+}
+
 void TypeInto(QLineEdit* box, const QString& text) {
   box->setFocus();
   box->selectAll();
@@ -73,6 +84,9 @@ TEST_P(WindowAndConverter, MakeTheSameFile) {
     for (int y = 0; y < wide.height(); ++y)
       for (int x = 0; x < wide.width(); ++x) wide.setPixel(x, y, qRgb(x % 256, y * 90, 40));
     ASSERT_TRUE(wide.save(QString::fromStdString(input), "PNG"));
+  } else if (c.input == "turned.jpg") {
+    h.WritePicture(c.input, Fixture(4000, 2667));
+    MarkTurned(input);
   } else {
     h.WritePicture(c.input, c.input == "photo.jpg"   ? Fixture(330, 200)
                             : c.input == "large.jpg" ? Fixture(4000, 2667)
@@ -192,6 +206,11 @@ const Case kCases[] = {
      {"--saturation", "30"},
      [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSaturation", 30); },
      "large.jpg"},
+    // A phone photo stored sideways: upright 2667 pixels wide, read at half its size, turned.
+    {"TurnedPhoto",
+     {"-w", "90"},
+     [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 90); },
+     "turned.jpg"},
     {"RichTextOfWideArt",
      {"-w", "120"},
      [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 120); },
