@@ -11,7 +11,10 @@ int ExifOrientation(std::string_view payload) {
   // Hostile bytes: every offset is checked against what is there before it is read.
   constexpr std::string_view kLead("Exif\0\0", 6);
   if (payload.substr(0, kLead.size()) != kLead) return 1;
-  const std::string_view tiff = payload.substr(kLead.size());
+  return TiffOrientation(payload.substr(kLead.size()));
+}
+
+int TiffOrientation(std::string_view tiff) {
   if (tiff.size() < 8) return 1;
   bool little;
   if (tiff[0] == 'I' && tiff[1] == 'I')
@@ -39,6 +42,25 @@ int ExifOrientation(std::string_view payload) {
     if (u16(at + 2) != 3 || u32(at + 4) != 1) return 1;
     const uint32_t value = u16(at + 8);
     return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+  }
+  return 1;
+}
+
+int PngOrientation(std::string_view head) {
+  const auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(head[at + i]);
+    return v;
+  };
+  // Chunks: length, type, data, check sum.
+  for (size_t at = 8; head.size() >= 8 && at <= head.size() - 8;) {
+    const size_t length = u32(at);
+    const std::string_view type = head.substr(at + 4, 4);
+    if (type == "IDAT") return 1;
+    if (length > head.size() - at - 8) return 1;
+    if (type == "eXIf") return TiffOrientation(head.substr(at + 8, length));
+    if (head.size() - at - 8 - length < 4) return 1;
+    at += 12 + length;
   }
   return 1;
 }

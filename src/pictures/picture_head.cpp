@@ -61,7 +61,10 @@ struct Checker {
         ((type == 2 || type == 4 || type == 6) && (depth == 8 || depth == 16));
     if (!depthFits || head.u8(26) != 0 || head.u8(27) != 0 || head.u8(28) > 1)
       Broken("its PNG header is not one PNG allows");
-    Size(head.u32be(16), head.u32be(20), "PNG");
+    if (OrientationSwapsSides(PngOrientation(head.bytes())))
+      Size(head.u32be(20), head.u32be(16), "PNG");
+    else
+      Size(head.u32be(16), head.u32be(20), "PNG");
   }
 
   void Jpeg() const {

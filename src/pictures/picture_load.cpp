@@ -6,11 +6,13 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "convert/art_plan.h"
 #include "convert/image_ops.h"
+#include "pictures/exif_orientation.h"
 #include "pictures/jpeg_decode.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_file_detail.h"
@@ -185,8 +187,9 @@ bool SameWorkingCopy(const std::string& path, int fullWidth, int columns, int ot
       return CopyKey(&jpeg, 1, fullWidth, detail) == CopyKey(&jpeg, 1, fullWidth, other);
     }
     if (format == "PNG") {
-      // The IHDR chunk: width, height, and the interlace method at byte 28.
-      const std::string head = file.head(29);
+      // The IHDR chunk: width, height, and the interlace method at byte 28; the eXIf chunk
+      // turns them.
+      const std::string head = file.head(1 << 16);
       if (head.size() < 29) return false;
       const auto u = [&](size_t at) {
         return (static_cast<unsigned long long>(static_cast<uint8_t>(head[at])) << 24) |
@@ -194,7 +197,8 @@ bool SameWorkingCopy(const std::string& path, int fullWidth, int columns, int ot
                (static_cast<unsigned long long>(static_cast<uint8_t>(head[at + 2])) << 8) |
                static_cast<uint8_t>(head[at + 3]);
       };
-      const unsigned long long w = u(16), h = u(20);
+      unsigned long long w = u(16), h = u(20);
+      if (OrientationSwapsSides(PngOrientation(head))) std::swap(w, h);
       const bool interlaced = head[28] != 0;
       return CopyKey(nullptr, PngRowFactor(w, h, interlaced, detail), fullWidth, detail) ==
              CopyKey(nullptr, PngRowFactor(w, h, interlaced, other), fullWidth, other);

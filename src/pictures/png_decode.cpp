@@ -11,6 +11,7 @@
 
 #include "convert/art_plan.h"
 #include "convert/image_ops.h"
+#include "pictures/exif_orientation.h"
 #include "pictures/picture_file_detail.h"
 
 namespace tessitype {
@@ -25,6 +26,7 @@ struct ReadState {
   const PngRead* read;
   char message[200] = "";
   std::exception_ptr refusal;
+  int orientation = 1;  // the eXIf chunk's, before the image data
 };
 
 void Fail(png_structp png, png_const_charp message) {
@@ -115,8 +117,18 @@ bool Decode(png_structp png, png_infop info, ReadState& state, const std::string
   png_read_info(png, info);
   w = png_get_image_width(png, info);
   h = png_get_image_height(png, info);
+#ifdef PNG_eXIf_SUPPORTED
+  png_uint_32 exifBytes = 0;
+  png_bytep exif = nullptr;
+  if (png_get_eXIf_1(png, info, &exifBytes, &exif) && exif)
+    state.orientation =
+        TiffOrientation(std::string_view(reinterpret_cast<const char*>(exif), exifBytes));
+#endif
+  // Every size rule goes by the picture upright.
+  const bool swaps = OrientationSwapsSides(state.orientation);
+  const png_uint_32 uprightW = swaps ? h : w, uprightH = swaps ? w : h;
   try {
-    picture_detail::CheckDimensions(path, w, h);
+    picture_detail::CheckDimensions(path, uprightW, uprightH);
   } catch (...) {
     state.refusal = std::current_exception();
     return false;
@@ -128,7 +140,7 @@ bool Decode(png_structp png, png_infop info, ReadState& state, const std::string
   const bool interlaced = png_set_interlace_handling(png) > 1;
   png_read_update_info(png, info);
   const bool alpha = png_get_channels(png, info) == 4;
-  const int k = PngRowFactor(w, h, interlaced, detail);
+  const int k = PngRowFactor(uprightW, uprightH, interlaced, detail);
   if (k > 1) {
     Reduction& r = b.reduction;
     r.factor = k;
@@ -187,8 +199,9 @@ WorkingPicture DecodeFrom(const std::string& path, const PngRead& read, int deta
     picture_detail::Refuse(path, std::string("the file is damaged or incomplete (") +
                                      (state.message[0] ? state.message : "not enough memory") +
                                      ")");
-  result.width = static_cast<int>(w);
-  result.height = static_cast<int>(h);
+  const bool swaps = OrientationSwapsSides(state.orientation);
+  result.width = static_cast<int>(swaps ? h : w);
+  result.height = static_cast<int>(swaps ? w : h);
   RgbImage& out = result.picture;
   try {
     if (!b.reduction.alpha.empty()) {
@@ -202,10 +215,11 @@ WorkingPicture DecodeFrom(const std::string& path, const PngRead& read, int deta
       std::vector<uint8_t>().swap(b.rgba);
       out.setAlpha(std::move(alpha));
     }
+    if (state.orientation != 1) out = OrientUpright(std::move(out), state.orientation);
     if (b.reduction.factor == 1 && !ReadsWhole(out.width(), detail)) out = Resample(out, detail);
   } catch (const std::bad_alloc&) {
-    picture_detail::RefuseForMemory(path,
-                                    "reduce its " + picture_detail::PixelSize(w, h) + " pixels");
+    picture_detail::RefuseForMemory(
+        path, "turn or reduce its " + picture_detail::PixelSize(w, h) + " pixels");
   }
   return result;
 }

@@ -1,10 +1,12 @@
-// A photo's EXIF orientation: every reader gives the picture upright, at its upright size,
+// A photo's EXIF orientation (a JPEG's APP1 segment, a PNG's eXIf chunk): every reader gives
+// the picture upright, at its upright size,
 // whichever of the eight orientations its camera wrote; a malformed EXIF block changes nothing.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -102,6 +104,35 @@ std::string JpegWithExif(const RgbImage& picture, const std::string& exif,
   return jpeg;
 }
 
+uint32_t Crc32(const std::string& bytes) {
+  uint32_t crc = 0xFFFFFFFF;
+  for (const char c : bytes) {
+    crc ^= static_cast<uint8_t>(c);
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xEDB88320 ^ (crc >> 1) : crc >> 1;
+  }
+  return ~crc;
+}
+
+// A PNG of `picture` with `tiff` (an EXIF block without its "Exif\0\0") as an eXIf chunk
+// right after its header.
+std::string PngWithExif(const RgbImage& picture, const std::string& tiff, const std::string& path) {
+  SavePictureAs(picture, path, PictureFormat::kPng);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  const std::string plain = bytes.str();
+  const auto u32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16 & 0xFF),
+                       static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v & 0xFF)};
+  };
+  const std::string body = "eXIf" + tiff;
+  const size_t afterHeader = 8 + 8 + 13 + 4;
+  const std::string png = plain.substr(0, afterHeader) + u32(tiff.size()) + body +
+                          u32(Crc32(body)) + plain.substr(afterHeader);
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << png;
+  return png;
+}
+
 // The picture is the upright one, possibly reduced: its size and its four corners.
 void ExpectUpright(const RgbImage& picture, int width, int height, const std::string& how) {
   SCOPED_TRACE(how);
@@ -123,32 +154,42 @@ TEST_P(Orientation, EveryReaderGivesThePictureUpright) {
   const int orientation = GetParam();
   test::TempDir dir;
   // Both byte orders, in turn.
-  const std::string path = dir / "photo.jpg";
-  const std::string jpeg =
-      JpegWithExif(Stored(orientation), Exif(orientation, orientation % 2), path);
-
-  ExpectUpright(LoadPicture(path), kWidth, kHeight, "LoadPicture");
-  ExpectUpright(LoadPictureFromBytes("photo", jpeg), kWidth, kHeight, "LoadPictureFromBytes");
+  const std::string exif = Exif(orientation, orientation % 2);
+  const std::string jpegPath = dir / "photo.jpg", pngPath = dir / "photo.png";
+  const std::string jpeg = JpegWithExif(Stored(orientation), exif, jpegPath);
+  const std::string png = PngWithExif(Stored(orientation), exif.substr(6), pngPath);
   // ImageMagick's reader turns it as well (a CMYK or cut-off JPEG, a TIFF go that way).
-  ExpectUpright(LoadPictureWithMagick(path), kWidth, kHeight, "LoadPictureWithMagick");
+  ExpectUpright(LoadPictureWithMagick(jpegPath), kWidth, kHeight, "LoadPictureWithMagick");
 
-  // Whole for wide art; for 10 columns (30 pixels a row), decoded at a quarter in the DCT
-  // domain by the upright width, then turned.
-  for (const int columns : {300, 10}) {
-    const int scale = columns == 10 ? 4 : 1;
-    const auto check = [&](const WorkingPicture& work, const char* how) {
-      EXPECT_EQ(work.width, kWidth) << how;
-      EXPECT_EQ(work.height, kHeight) << how;
-      ExpectUpright(work.picture, kWidth / scale, kHeight / scale,
-                    std::string(how) + " for " + std::to_string(columns) + " columns");
-    };
-    check(LoadPictureForWork(path, columns), "LoadPictureForWork");
-    check(LoadPictureForWorkFromBytes("photo", jpeg, columns), "LoadPictureForWorkFromBytes");
-    const int fd = open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    check(LoadPictureForWorkFromDescriptor("standard input", fd, columns),
-          "LoadPictureForWorkFromDescriptor");
-    close(fd);
+  struct File {
+    std::string path, bytes;
+    int reducedWidth, reducedHeight;  // the copy for 10 columns (30 pixels a row)
+  };
+  // A JPEG is decoded at a quarter in the DCT domain by its upright width, then turned; a
+  // small PNG is decoded whole, turned, then resampled.
+  const File files[] = {{jpegPath, jpeg, kWidth / 4, kHeight / 4}, {pngPath, png, 30, 15}};
+  for (const File& file : files) {
+    SCOPED_TRACE(file.path);
+    ExpectUpright(LoadPicture(file.path), kWidth, kHeight, "LoadPicture");
+    ExpectUpright(LoadPictureFromBytes("photo", file.bytes), kWidth, kHeight,
+                  "LoadPictureFromBytes");
+    for (const int columns : {300, 10}) {
+      const auto check = [&](const WorkingPicture& work, const char* how) {
+        EXPECT_EQ(work.width, kWidth) << how;
+        EXPECT_EQ(work.height, kHeight) << how;
+        ExpectUpright(work.picture, columns == 10 ? file.reducedWidth : kWidth,
+                      columns == 10 ? file.reducedHeight : kHeight,
+                      std::string(how) + " for " + std::to_string(columns) + " columns");
+      };
+      check(LoadPictureForWork(file.path, columns), "LoadPictureForWork");
+      check(LoadPictureForWorkFromBytes("photo", file.bytes, columns),
+            "LoadPictureForWorkFromBytes");
+      const int fd = open(file.path.c_str(), O_RDONLY);
+      ASSERT_GE(fd, 0);
+      check(LoadPictureForWorkFromDescriptor("standard input", fd, columns),
+            "LoadPictureForWorkFromDescriptor");
+      close(fd);
+    }
   }
 }
 
