@@ -107,8 +107,11 @@ RgbImage Decode(const std::string& path, PictureBytes picture, int& orientation)
     if (img.columns() == 0 || img.rows() == 0)
       Refuse(path, "the picture library decoded no pixels from it (its limit is " +
                        std::to_string(side) + " pixels a side)");
+    // Only JPEG's EXIF and TIFF's own tag ask for a turn; other readers report the order their
+    // format stores rows in (a TGA from the bottom) after already putting the rows upright.
     const int stored = static_cast<int>(img.orientation());
-    if (stored >= 1 && stored <= 8) orientation = stored;
+    if ((picture.format == "JPEG" || picture.format == "TIFF") && stored >= 1 && stored <= 8)
+      orientation = stored;
     if (orientation >= 5)
       CheckDimensions(path, img.rows(), img.columns());
     else

@@ -2,6 +2,7 @@
 // the picture upright, at its upright size,
 // whichever of the eight orientations its camera wrote; a malformed EXIF block changes nothing.
 
+#include <Magick++.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -158,8 +159,16 @@ TEST_P(Orientation, EveryReaderGivesThePictureUpright) {
   const std::string jpegPath = dir / "photo.jpg", pngPath = dir / "photo.png";
   const std::string jpeg = JpegWithExif(Stored(orientation), exif, jpegPath);
   const std::string png = PngWithExif(Stored(orientation), exif.substr(6), pngPath);
-  // ImageMagick's reader turns it as well (a CMYK or cut-off JPEG, a TIFF go that way).
+  // ImageMagick's reader turns it as well (a CMYK or cut-off JPEG goes that way), and a TIFF
+  // by its own orientation tag.
   ExpectUpright(LoadPictureWithMagick(jpegPath), kWidth, kHeight, "LoadPictureWithMagick");
+  const RgbImage stored = Stored(orientation);
+  Magick::Image tiff(static_cast<size_t>(stored.width()), static_cast<size_t>(stored.height()),
+                     "RGB", Magick::CharPixel, stored.pixels().data());
+  tiff.orientation(static_cast<Magick::OrientationType>(orientation));
+  tiff.magick("TIFF");
+  tiff.write(dir / "photo.tif");
+  ExpectUpright(LoadPicture(dir / "photo.tif"), kWidth, kHeight, "a TIFF");
 
   struct File {
     std::string path, bytes;
