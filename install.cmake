@@ -56,6 +56,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/data/tessitype.svg
 
 # The Debian package: dependencies of the programs and libraries from dpkg-shlibdeps, plus
 # what they load at run time without linking it (Qt's plugins, the fonts, the browser opener).
+# Liberation gives "Courier New" its Windows cell widths; DejaVu brings the Arabic and Cyrillic
+# letters the interface and the art draw, which Liberation lacks.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessitype)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -76,5 +78,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TESSITYPE_WEB_ADDRESS})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation2, fontconfig, qt6-qpa-plugins, libqt6svg6, qt6-image-formats-plugins, qt6-translations-l10n, xdg-utils")
+    "fonts-liberation2, fonts-dejavu-core, fontconfig, qt6-qpa-plugins, libqt6svg6, qt6-image-formats-plugins, qt6-translations-l10n, xdg-utils")
 include(CPack)

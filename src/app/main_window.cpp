@@ -124,11 +124,13 @@ void TForm1::BuildMenu() {
   MSetFont = item(MSettings, "MSetFont", "Set Font", "Ctrl+F");
   MWallpaper = item(MSettings, "MWallpaper", "Set On Desktop", "Ctrl+D");
   MLanguage = menu(MSettings, "MLanguage", "Language");
-  MLangEnglish = item(MLanguage, "MLangEnglish", "English", nullptr);
-  MLangRussian = item(MLanguage, "MLangRussian", "Russian", nullptr);
-  MLangArabic = item(MLanguage, "MLangArabic", "Arabic", nullptr);
-  MLangFrench = item(MLanguage, "MLangFrench", "French", nullptr);
-  for (QAction* a : {MLangEnglish, MLangRussian, MLangArabic, MLangFrench}) a->setCheckable(true);
+  QAction** languageItems[] = {&MLangEnglish, &MLangRussian, &MLangArabic, &MLangFrench};
+  for (size_t i = 0; i < LanguageMenuItems().size(); ++i) {
+    const std::string name = LanguageMenuItems()[i].menuItem;
+    const std::string text = LanguageMenuText(i, FindLanguageKey(name + "->Caption")->englishText);
+    *languageItems[i] = item(MLanguage, name.c_str(), text.c_str(), nullptr);
+    (*languageItems[i])->setCheckable(true);
+  }
   MLangEnglish->setChecked(true);
   MHelp = menu(nullptr, "MHelp", "Help");
   MContents = item(MHelp, "MContents", "Contents", nullptr);

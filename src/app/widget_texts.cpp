@@ -50,6 +50,15 @@ QString ToolTipShownText(const QString& toolTip) {
   return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
 }
 
+// The Language menu item a caption key names, or LanguageMenuItems().size() for another key.
+size_t LanguageItemIndex(const LanguageKey& key) {
+  const auto& items = LanguageMenuItems();
+  size_t i = 0;
+  if (key.kind != TextKind::Caption || std::strcmp(key.form, "Form1") != 0) return items.size();
+  while (i < items.size() && std::strcmp(key.control, items[i].menuItem) != 0) ++i;
+  return i;
+}
+
 }  // namespace
 
 void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8) {
@@ -59,7 +68,10 @@ void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8)
   }
   QObject* target = Find(key);
   if (!target) return;
-  const QString text = QString::fromStdString(utf8);
+  QString text = QString::fromStdString(utf8);
+  const size_t item = LanguageItemIndex(key);
+  if (item < LanguageMenuItems().size())
+    text = QString::fromStdString(LanguageMenuText(item, utf8));
   switch (key.kind) {
     case TextKind::Hint:
       if (auto* w = qobject_cast<QWidget*>(target)) w->setToolTip(PlainToolTip(text));

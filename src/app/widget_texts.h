@@ -1,7 +1,8 @@
 #pragma once
 // The language texts' targets on real widgets: each key's form and control name lead to the
 // widget by its object name; captions, hints and list entries are replaced in place. Every
-// text shows literally: markup in a language file is never obeyed.
+// text shows literally: markup in a language file is never obeyed. A Language menu item shows
+// its caption with the language's own name (LanguageMenuText).
 
 #include <QPointer>
 #include <QWidget>

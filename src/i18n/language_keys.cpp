@@ -110,12 +110,20 @@ const LanguageKey* FindLanguageKey(std::string_view key) {
 
 const std::array<LanguageMenuItem, 4>& LanguageMenuItems() {
   static const std::array<LanguageMenuItem, 4> items = {{
-      {"MLangEnglish", "English"},
-      {"MLangRussian", "Russian"},
-      {"MLangArabic", "Arabic"},
-      {"MLangFrench", "French"},
+      {"MLangEnglish", "English", "English"},
+      {"MLangRussian", "Russian", "Русский"},
+      {"MLangArabic", "Arabic", "العربية"},
+      {"MLangFrench", "French", "Français"},
   }};
   return items;
+}
+
+std::string LanguageMenuText(size_t item, const std::string& caption) {
+  if (item >= LanguageMenuItems().size()) return caption;
+  const std::string own = LanguageMenuItems()[item].ownName;
+  if (caption.empty() || caption == own) return own;
+  // FIRST STRONG ISOLATE ... POP DIRECTIONAL ISOLATE
+  return caption + " (\u2068" + own + "\u2069)";
 }
 
 }  // namespace tessitype

@@ -10,6 +10,8 @@
 // group button or combo box entry).
 
 #include <array>
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "base/export.h"
@@ -49,14 +51,23 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys();
 // The entry for a key (exact spelling) of either table, or nullptr.
 const LanguageKey* FindLanguageKey(std::string_view key);
 
-// A Language menu item and the language name it stands for.
+// A Language menu item, the language name it stands for, and that language's name for itself.
 struct LanguageMenuItem {
   const char* menuItem;      // object name, e.g. "MLangRussian"
   const char* languageName;  // the name it sets, e.g. "Russian"
+  const char* ownName;       // UTF-8, never translated, e.g. "Русский"
 };
 
 // MLangEnglish, MLangRussian, MLangArabic, MLangFrench, in menu order.
 const std::array<LanguageMenuItem, 4>& LanguageMenuItems();
+
+// What a Language menu item shows (UTF-8): the caption the language file gives, then the
+// language's own name in parentheses, so that someone who cannot read the current language
+// still finds theirs. The own name stands alone when the caption is it (the current language)
+// or is empty. The own name is isolated (U+2068 ... U+2069), so that an Arabic name keeps its
+// place in a left-to-right caption and a Latin or Cyrillic one in a right-to-left caption.
+// `item` indexes LanguageMenuItems(); any other index gives the caption unchanged.
+std::string LanguageMenuText(size_t item, const std::string& caption);
 
 // The About box's texts that are ours to choose (the designer's credit and web address);
 // the address is also what the saved documents' footers name.

@@ -7,22 +7,34 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTextLayout>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/about_box.h"
+#include "base/profile_file.h"
+#include "i18n/language_keys.h"
 #include "render/qt_font.h"
 #include "support/modal_guard.h"
 #include "window_test_support.h"
@@ -33,6 +45,126 @@ namespace {
 void ChooseLanguage(TForm1& f, const char* menuItem) {
   Find<QAction>(f, menuItem)->trigger();
   QCoreApplication::processEvents();
+}
+
+// The four shipped languages: the file's name and its menu item, in menu order.
+const auto& kLanguages = LanguageMenuItems();
+
+// A character as a failure names it: "U+0627 'ا'".
+std::string CharacterName(char32_t c) {
+  return QStringLiteral("U+%1 '%2'")
+      .arg(QString::number(static_cast<uint>(c), 16).toUpper(), 4, QChar('0'))
+      .arg(QString::fromUcs4(&c, 1))
+      .toStdString();
+}
+
+// The characters of `text` that `font` draws as the missing-glyph box: the text is laid out as
+// a widget lays it out (shaping, and fontconfig's fallback fonts where the font itself lacks a
+// character), and a glyph index 0 is the box.
+std::vector<std::string> Boxes(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  std::vector<std::string> boxes;
+  for (int at = 0; at < text.size();) {
+    const int length = text.at(at).isHighSurrogate() ? 2 : 1;
+    for (const QGlyphRun& run : layout.glyphRuns(at, length))
+      for (quint32 glyph : run.glyphIndexes())
+        if (glyph == 0) boxes.push_back(CharacterName(text.mid(at, length).toUcs4().at(0)));
+    at += length;
+  }
+  return boxes;
+}
+
+// Every text of every shipped language, and every language's own name, can be drawn by the
+// window. The window draws its widgets in its own font and a menu's popup in the application's;
+// neither names a family with Arabic letters: fontconfig resolves the platform's "Sans Serif"
+// to a face, and for what that face lacks Qt asks fontconfig's fallbacks for the font.
+// QFontMetrics::inFontUcs4 asks that whole chain, so it says what the window can draw here;
+// the laid-out text must show no missing-glyph box either. Beside it, each character must be in
+// a face of the package's font dependency (fonts-dejavu-core), installed, so that a clean
+// install draws it too, not only a machine with more fonts. Invisible format characters (the
+// isolates around an own name) are drawn as nothing and are left to the layout's check.
+TEST(WindowLanguage, EveryLanguagesTextsCanBeDrawnByTheInterfaceFont) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  const QFont fonts[] = {f.font(), Find<QMenu>(f, "MLanguage")->font()};
+
+  std::vector<QRawFont> dependency;
+  for (const char* family : {"DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif"}) {
+    ASSERT_TRUE(QFontDatabase::families().contains(family)) << family << " is not installed";
+    dependency.push_back(QRawFont::fromFont(QFont(family)));
+    ASSERT_EQ(dependency.back().familyName(), family);
+  }
+
+  std::vector<std::pair<std::string, std::string>> texts;  // where, UTF-8 text
+  for (const LanguageMenuItem& language : kLanguages) {
+    ProfileFile file(h.Dir() + "language/" + language.languageName + ".ini");
+    std::vector<const LanguageKey*> keys;
+    for (const LanguageKey& key : LanguageKeys()) keys.push_back(&key);
+    for (const LanguageKey& key : ProgramTextKeys()) keys.push_back(&key);
+    for (const LanguageKey* key : keys) {
+      const std::string value = file.readString("Interface", key->key, "");
+      ASSERT_FALSE(value.empty()) << language.languageName << " " << key->key;
+      texts.emplace_back(std::string(language.languageName) + " " + key->key, value);
+    }
+    texts.emplace_back(std::string("own name ") + language.ownName, language.ownName);
+  }
+
+  for (const auto& [where, utf8] : texts) {
+    const QString text = QString::fromStdString(utf8);
+    for (const QFont& font : fonts) {
+      const std::vector<std::string> boxes = Boxes(font, text);
+      EXPECT_TRUE(boxes.empty()) << where << ": " << boxes.front() << " shows as a box";
+      const QFontMetrics metrics(font);
+      for (char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Format) continue;
+        EXPECT_TRUE(metrics.inFontUcs4(c))
+            << where << ": " << CharacterName(c) << " is in no font the window draws with ("
+            << QFontInfo(font).family().toStdString() << " and its fallbacks)";
+      }
+    }
+    for (char32_t c : text.toUcs4()) {
+      if (QChar::category(c) == QChar::Other_Format) continue;
+      const bool covered = std::any_of(dependency.begin(), dependency.end(),
+                                       [&](const QRawFont& r) { return r.supportsCharacter(c); });
+      EXPECT_TRUE(covered) << where << ": " << CharacterName(c) << " is in no DejaVu face";
+    }
+  }
+}
+
+// Each item of the Language menu shows the caption the current language's file gives, then the
+// item's language's own name, once where the two are one; every item shows without a box.
+TEST(WindowLanguage, TheLanguageMenuShowsEachLanguagesOwnNameBesideItsCaption) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  const QString isolate = QString(QChar(0x2068)), pop = QString(QChar(0x2069));
+  for (const char* current : {"MLangRussian", "MLangArabic", "MLangFrench", "MLangEnglish"}) {
+    SCOPED_TRACE(current);
+    ChooseLanguage(f, current);
+    const auto in = std::find_if(kLanguages.begin(), kLanguages.end(),
+                                 [&](const auto& l) { return std::string(l.menuItem) == current; });
+    ProfileFile file(h.Dir() + "language/" + in->languageName + ".ini");
+    for (const LanguageMenuItem& item : kLanguages) {
+      SCOPED_TRACE(item.menuItem);
+      auto* action = Find<QAction>(f, item.menuItem);
+      const QString caption = QString::fromStdString(
+          file.readString("Interface", std::string(item.menuItem) + "->Caption", ""));
+      const QString own = QString::fromUtf8(item.ownName);
+      ASSERT_FALSE(caption.isEmpty());
+      if (action == Find<QAction>(f, current)) {
+        EXPECT_EQ(action->text(), own);
+        EXPECT_EQ(caption, own);
+      } else {
+        EXPECT_EQ(action->text(), caption + " (" + isolate + own + pop + ")");
+      }
+      EXPECT_EQ(action->isChecked(), action == Find<QAction>(f, current));
+      EXPECT_TRUE(Boxes(Find<QMenu>(f, "MLanguage")->font(), action->text()).empty());
+    }
+  }
 }
 
 TEST(WindowLanguage, QtDialogsAndStandardButtonsFollowTheLanguage) {

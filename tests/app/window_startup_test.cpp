@@ -244,6 +244,14 @@ TEST(WindowClose, ASettingsFileLargerThan1MiBIsNotWrittenOverAndTheMessageSaysWh
   EXPECT_TRUE(h.ReadSettingsText() == bytes);
 }
 
+// A key's caption as its target shows it: a Language menu item adds its language's own name.
+std::string WithOwnName(const LanguageKey& key, const std::string& caption) {
+  for (size_t i = 0; i < LanguageMenuItems().size(); ++i)
+    if (key.key == std::string(LanguageMenuItems()[i].menuItem) + "->Caption")
+      return LanguageMenuText(i, caption);
+  return caption;
+}
+
 TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) {
   WindowHarness h;
   h.dialogs.modalScript = [](QDialog* dialog) {
@@ -258,13 +266,14 @@ TEST(WindowLanguage, TheDialogAppliesItsChoiceAndTheMenuSwitchesTheRealWidgets) 
   EXPECT_TRUE(Find<QAction>(f, "MLangRussian")->isChecked());
   EXPECT_EQ(f.windowTitle(), "Tessitype 1.71");
 
-  // Every key's target shows the Russian file's text.
+  // Every key's target shows the Russian file's text (a Language menu item with its
+  // language's own name).
   ProfileFile russian(h.Dir() + "language/Russian.ini");
   WidgetTextTargets targets(&f, f.AboutBox());
   for (const LanguageKey& key : LanguageKeys()) {
     const std::string expected = russian.readString("Interface", key.key, "(missing)");
     ASSERT_NE(expected, "(missing)") << key.key;
-    EXPECT_EQ(targets.text(key).toStdString(), expected) << key.key;
+    EXPECT_EQ(targets.text(key).toStdString(), WithOwnName(key, expected)) << key.key;
   }
 
   // The fill-mode list keeps showing the mode in use.
@@ -344,7 +353,7 @@ TEST(WindowLayout, EveryControlHasItsNameAndDesignText) {
   // The design texts are those of the English key table.
   WidgetTextTargets targets(&f, f.AboutBox());
   for (const LanguageKey& key : LanguageKeys())
-    EXPECT_EQ(targets.text(key).toStdString(), key.englishText) << key.key;
+    EXPECT_EQ(targets.text(key).toStdString(), WithOwnName(key, key.englishText)) << key.key;
 
   const char* names[] = {"MainMenu1",
                          "MFile",

@@ -131,5 +131,31 @@ TEST(ShippedLanguageFiles, HoldEveryKeyOnceAndNothingElse) {
   }
 }
 
+TEST(LanguageMenuText, TheCaptionThenTheLanguagesOwnNameIsolatedOnceUnlessTheyAreOne) {
+  const std::string open = "\u2068", close = "\u2069";
+  const struct {
+    size_t item;
+    std::string caption, shown;
+  } cases[] = {
+      {1, "Russian", "Russian (" + open + "Русский" + close + ")"},
+      {1, "الروسية", "الروسية (" + open + "Русский" + close + ")"},
+      {2, "Arabic", "Arabic (" + open + "العربية" + close + ")"},
+      {3, "Anglais", "Anglais (" + open + "Français" + close + ")"},
+      {0, "English", "English"},
+      {2, "العربية", "العربية"},
+      {1, "", "Русский"},
+      {4, "Deutsch", "Deutsch"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LanguageMenuText(c.item, c.caption), c.shown) << c.caption;
+
+  // Each shipped file names its own language by the own name, so its item shows it once.
+  for (size_t i = 0; i < LanguageMenuItems().size(); ++i) {
+    const LanguageMenuItem& item = LanguageMenuItems()[i];
+    ProfileFile file(std::string(TESSITYPE_LANGUAGE_SOURCE) + "/" + item.languageName + ".ini");
+    EXPECT_EQ(file.readString("Interface", std::string(item.menuItem) + "->Caption", ""),
+              item.ownName);
+  }
+}
+
 }  // namespace
 }  // namespace tessitype

@@ -66,7 +66,7 @@ for file in "${expected[@]}"; do
 done
 depends=$(dpkg-deb -f "${deb[0]}" Depends)
 for package in libqt6widgets6 libmagick++-6.q16-8 libjpeg62-turbo libpng16-16 fonts-liberation2 \
-  qt6-qpa-plugins libqt6svg6 qt6-translations-l10n; do
+  fonts-dejavu-core qt6-qpa-plugins libqt6svg6 qt6-translations-l10n; do
   grep -q "$package" <<<"$depends" || problem "the package does not depend on $package"
 done
 
