@@ -77,7 +77,7 @@ class BenchDialogs : public Dialogs {
 
 class NoDesktop : public Desktop {
  public:
-  void OpenDocument(const QString&) override {}
+  void OpenDocument(const QString&, std::function<void()>) override {}
   void SetWallpaper(const QString&) override {}
   void PrintPreview(QWidget*, const QImage&, const QString&) override {}
 };

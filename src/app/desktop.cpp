@@ -11,10 +11,32 @@
 
 namespace tessitype {
 
-void QtDesktop::OpenDocument(const QString& pathOrAddress) {
+void QtDesktop::OpenDocument(const QString& pathOrAddress, std::function<void()> failed) {
   const QUrl url = QDir::isAbsolutePath(pathOrAddress) ? QUrl::fromLocalFile(pathOrAddress)
                                                        : QUrl(pathOrAddress);
-  QDesktopServices::openUrl(url);
+  if (!failed) {
+    QDesktopServices::openUrl(url);
+    return;
+  }
+  // xdg-open ends with a failing status when the desktop has no program for the document;
+  // the window goes on meanwhile, and hears of it when it ends.
+  auto* opener = new QProcess();
+  const auto fail = [opener, failed] {
+    opener->deleteLater();
+    failed();
+  };
+  QObject::connect(opener, &QProcess::errorOccurred, opener,
+                   [opener, fail](QProcess::ProcessError e) {
+                     if (e == QProcess::FailedToStart) fail();
+                   });
+  QObject::connect(opener, &QProcess::finished, opener,
+                   [opener, fail](int code, QProcess::ExitStatus status) {
+                     if (status != QProcess::NormalExit || code != 0)
+                       fail();
+                     else
+                       opener->deleteLater();
+                   });
+  opener->start("xdg-open", {url.toString()});
 }
 
 namespace {

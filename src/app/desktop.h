@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tessitype {
@@ -13,8 +15,9 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
   // Opens a local file (an absolute path) or a web address with the desktop's associated
-  // program; returns at once, the result is not reported.
-  virtual void OpenDocument(const QString& pathOrAddress) = 0;
+  // program; returns at once. `failed`, when given, is called on this thread, perhaps later,
+  // when no program could show it.
+  virtual void OpenDocument(const QString& pathOrAddress, std::function<void()> failed = {}) = 0;
   // Makes the picture file at `path` the user's desktop wallpaper, stored for later log-ons.
   // A refusal by the desktop is not reported.
   virtual void SetWallpaper(const QString& path) = 0;
@@ -24,7 +27,8 @@ class Desktop {
 
 class QtDesktop : public Desktop {
  public:
-  void OpenDocument(const QString& pathOrAddress) override;
+  // Through xdg-open, whose exit status says whether a program took the document.
+  void OpenDocument(const QString& pathOrAddress, std::function<void()> failed = {}) override;
   // GNOME, Cinnamon, MATE and Unity through gsettings, KDE Plasma through
   // plasma-apply-wallpaperimage, XFCE through xfconf-query; each started with an argument list,
   // never through a shell.

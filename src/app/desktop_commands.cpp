@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/application.h"
@@ -12,6 +13,7 @@
 #include "app/image_view.h"
 #include "app/page_context.h"
 #include "app/text_page.h"
+#include "app/translators.h"
 #include "pictures/picture_save.h"
 #include "render/qt_font.h"
 
@@ -85,14 +87,24 @@ void DesktopCommands::Print() {
 }
 
 void DesktopCommands::OpenContents(const std::string& languageName) {
-  // The manual of the language, else the English one; a missing one opens nothing.
+  // The manual of the language, else the English one; either way the user learns where it is
+  // when it cannot be shown.
   std::string file = helpFileEn_;
   if (languageName == "Russian") file = helpFileRu_;
   if (languageName == "French") file = context_.folders.dataDir + "Help - FR.html";
   if (languageName == "Arabic") file = context_.folders.dataDir + "Help - AR.html";
   if (!QFileInfo(QString::fromStdString(file)).isFile()) file = helpFileEn_;
-  if (QFileInfo(QString::fromStdString(file)).isFile())
-    context_.desktop.OpenDocument(QString::fromStdString(file));
+  const QString path = QString::fromStdString(file);
+  if (!QFileInfo(path).isFile()) {
+    context_.dialogs.ShowError(context_.window,
+                               ProgramMessage("Messages->ManualMissing").arg(path));
+    return;
+  }
+  QPointer<QWidget> window = context_.window;
+  Dialogs& dialogs = context_.dialogs;
+  context_.desktop.OpenDocument(path, [window, &dialogs, path] {
+    if (window) dialogs.ShowError(window, ProgramMessage("Messages->ManualNotShown").arg(path));
+  });
 }
 
 }  // namespace tessitype

@@ -24,8 +24,8 @@ class DesktopCommands : public QObject {
   void SetFont();
   void SetWallpaper();
   void Print();
-  // The manual of the language `languageName` (the English one for a language without one),
-  // when it is there.
+  // The manual of the language `languageName` (the English one for a language without one).
+  // Where it is missing, or no program can show it, a message names its file.
   void OpenContents(const std::string& languageName);
 
  private:

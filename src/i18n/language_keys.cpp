@@ -96,6 +96,11 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"Messages->ShapesNoChoice", "Messages", "ShapesNoChoice", TextKind::Message, -1,
        "Shapes chooses among the symbols of a set; a fixed symbol or a sentence has no choice "
        "to make."},
+      {"Messages->ManualMissing", "Messages", "ManualMissing", TextKind::Message, -1,
+       "The manual is not installed: \"%1\" is missing."},
+      {"Messages->ManualNotShown", "Messages", "ManualNotShown", TextKind::Message, -1,
+       "No program to show the manual was found. The manual is the file \"%1\"; open it in a "
+       "web browser."},
   }};
   return keys;
 }

@@ -14,12 +14,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 #include <fstream>
 
 #include "app/canvas_model.h"
+#include "app/desktop.h"
 #include "app/image_view.h"
 #include "banner/text_banner.h"
 #include "pictures/picture_file.h"
@@ -160,8 +162,13 @@ TEST_F(WindowDesktop, PrintPreviewsTheArtPicture) {
 }
 
 TEST_F(WindowDesktop, ContentsOpensTheManualOfTheLanguageElseTheEnglishOne) {
-  Find<QAction>(f(), "MContents")->trigger();  // no manual beside the program: nothing
+  // No manual beside the program: a message names the one looked for.
+  Find<QAction>(f(), "MContents")->trigger();
   EXPECT_TRUE(h.desktop.opened.empty());
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  EXPECT_NE(h.dialogs.errors[0].toStdString().find(h.Dir() + "Help - EN.html"), std::string::npos)
+      << h.dialogs.errors[0].toStdString();
+  h.dialogs.errors.clear();
   WriteHelpFile("Help - EN.html");
   WriteHelpFile("Help - RU.html");
   // language, manuals written before, the one opened
@@ -181,6 +188,45 @@ TEST_F(WindowDesktop, ContentsOpensTheManualOfTheLanguageElseTheEnglishOne) {
     ASSERT_EQ(h.desktop.opened.size(), 1u) << language;
     EXPECT_EQ(h.desktop.opened[0].toStdString(), h.Dir() + file) << language;
   }
+  EXPECT_TRUE(h.dialogs.errors.empty());
+  // A desktop without a program for it: the message, in the language, names the manual's file.
+  h.desktop.noProgram = true;
+  f().SetLanguage("Russian");
+  Find<QAction>(f(), "MContents")->trigger();
+  ASSERT_EQ(h.dialogs.errors.size(), 1u);
+  const std::string message = h.dialogs.errors[0].toStdString();
+  EXPECT_NE(message.find(h.Dir() + "Help - RU.html"), std::string::npos) << message;
+  EXPECT_NE(message.find("веб-браузере"), std::string::npos) << message;
+}
+
+// The desktop's opener is asked through xdg-open, whose exit status says whether a program took
+// the document: stand-ins on a PATH of the test's own (none there at all, one that fails, one
+// that succeeds) are heard, the window never waiting for them.
+TEST(WindowQtDesktop, ADocumentNoProgramTakesIsReported) {
+  TestApp();  // the event loop that hears the opener end
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray path = qgetenv("PATH");
+  const auto opener = [&](int status) {
+    QFile script(dir.filePath("xdg-open"));
+    script.remove();
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QByteArray("#!/bin/sh\nexit ") + QByteArray::number(status) + "\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  qputenv("PATH", dir.path().toLocal8Bit());
+  QtDesktop desktop;
+  for (const int status : {-1, 3, 0}) {
+    SCOPED_TRACE(status);
+    if (status >= 0) opener(status);
+    bool failed = false, done = false;
+    desktop.OpenDocument(dir.filePath("manual.html"), [&] { failed = done = true; });
+    // The stand-in ends at once; a success is seen as no call within a moment.
+    (void)QTest::qWaitFor([&] { return done; }, status == 0 ? 1000 : 5000);
+    EXPECT_EQ(failed, status != 0);
+  }
+  qputenv("PATH", path);
 }
 
 // ---- The About box ----

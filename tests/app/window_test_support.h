@@ -83,7 +83,12 @@ class RecordingDesktop : public Desktop {
   std::vector<QImage> printedPictures;
   // Whether the busy cursor showed at each wallpaper and print call.
   std::vector<bool> busyAtWallpaper, busyAtPrint;
-  void OpenDocument(const QString& p) override { opened.push_back(p); }
+  // With `noProgram`, a document is refused as a desktop without a browser refuses it.
+  bool noProgram = false;
+  void OpenDocument(const QString& p, std::function<void()> failed) override {
+    opened.push_back(p);
+    if (noProgram && failed) failed();
+  }
   void SetWallpaper(const QString& p) override {
     wallpapers.push_back(p);
     busyAtWallpaper.push_back(Busy());
