@@ -30,22 +30,26 @@ constexpr int kMaxPointSize = 1000;
 
 const char kUsage[] =
     "Usage: tessitype-banner [OPTION]... TEXT...\n"
-    "Writes TEXT (its words joined by single blanks) in large letters made of characters.\n"
+    "Writes TEXT (its words joined by single blanks) in large letters made of\n"
+    "characters.\n"
     "\n"
     "  --char C       fill character (default \"@\")\n"
     "  --bg C         background character (default \" \")\n"
-    "  --mode MODE    one-char, row-step, col-step or random, or 0 to 3 (default one-char)\n"
+    "  --mode MODE    one-char, row-step, col-step or random, or 0 to 3\n"
+    "                 (default one-char)\n"
     "  --font FAMILY  font of the letters (default \"Courier New\")\n"
     "  --size PT      font size in points, 1 to 1000 (default 8)\n"
-    "  -o FILE        write to FILE: rich text when its name ends in \".rtf\", otherwise\n"
-    "                 plain text with CR LF after every line; both in the system code page\n"
+    "  -o FILE        write to FILE: rich text when its name ends in \".rtf\",\n"
+    "                 otherwise plain text with CR LF after every line; both in\n"
+    "                 the system code page\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
-    "Without -o the lines go to standard output as UTF-8, one per line. Characters the\n"
-    "system code page cannot hold become \"?\", and so do control codes that the row and\n"
-    "column steps reach on large banners.\n"
-    "Exit status: 0 on success, 2 for a usage error, 1 when the output cannot be written.\n";
+    "Without -o the lines go to standard output as UTF-8, one per line.\n"
+    "Characters the system code page cannot hold become \"?\", and so do control\n"
+    "codes that the row and column steps reach on large banners.\n"
+    "Exit status: 0 on success, 2 for a usage error, 1 when the output cannot be\n"
+    "written.\n";
 
 struct UsageError {
   std::string message;

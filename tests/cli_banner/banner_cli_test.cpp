@@ -9,9 +9,11 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +163,13 @@ TEST_F(BannerTool, UsageErrorsExitWithTwo) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, StartsWith("Usage: tessitype-banner"));
   EXPECT_THAT(help.out, HasSubstr("Exit status: 0 on success, 2 for a usage error"));
+  // A help fits a terminal of 80 columns: every line within 80 characters.
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(std::count_if(line.begin(), line.end(),
+                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+              80)
+        << line;
   RunResult version = Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "tessitype-banner (Tessitype 1.71)\n");
