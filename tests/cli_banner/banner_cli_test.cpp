@@ -190,6 +190,44 @@ TEST_F(BannerTool, UsageErrorsNameTheOptionAsItWasWritten) {
                                  "\nTry 'tessitype-banner --help' for more information.\n");
 }
 
+TEST_F(BannerTool, CharactersOutsideTheCodePageAreRefused) {
+  CodePage::System();  // this process keeps the code page it started with
+  const char* const before = std::getenv("LC_ALL");
+  const std::string saved = before ? before : "";
+  const struct {
+    const char* locale;
+    std::vector<std::string> args;
+    std::string message;  // "" when it is taken
+  } cases[] = {
+      {"C.UTF-8",
+       {"\u041f\u0440\u0438\u0432\u0435\u0442"},
+       "TEXT: \"\u041f\" (U+041F) is not in code page 1252, which the locale chooses for the "
+       "banner's texts"},
+      {"C.UTF-8",
+       {"--char", "\u2588", "x"},
+       "--char: \"\u2588\" (U+2588) is not in code page 1252"},
+      {"C.UTF-8", {"--bg", "\u00b7", "caf\u00e9"}, ""},  // both in 1252
+      {"ru_RU.UTF-8", {"\u041f\u0440\u0438\u0432\u0435\u0442"}, ""},
+      {"ru_RU.UTF-8",
+       {"--bg", "\u00e9", "x"},
+       "--bg: \"\u00e9\" (U+00E9) is not in code page 1251"},
+  };
+  for (const auto& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    const RunResult r = Run(c.args);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_THAT(r.out, Not(HasSubstr("?")));
+    } else {
+      EXPECT_EQ(r.exitCode, 2) << c.message;
+      EXPECT_THAT(r.err, StartsWith("tessitype-banner: " + c.message));
+      EXPECT_THAT(r.err, HasSubstr("\nTry 'tessitype-banner --help' for more information.\n"));
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  before ? setenv("LC_ALL", saved.c_str(), 1) : unsetenv("LC_ALL");
+}
+
 TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {
   for (const std::string& path : {Path("no/such/folder.txt"), Path("")}) {
     RunResult r = Run({"-o", path, "x"});
