@@ -75,6 +75,8 @@ enum : int {
   kDither,
   kStyle,
   kMosaicSymbols,
+  kHeight,
+  kFooter,
 };
 
 const option kLongOptions[] = {
@@ -84,6 +86,8 @@ const option kLongOptions[] = {
     {"output-dir", required_argument, nullptr, 'd'},
     {"format", required_argument, nullptr, 'f'},
     {"width", required_argument, nullptr, 'w'},
+    {"height", required_argument, nullptr, kHeight},
+    {"footer", no_argument, nullptr, kFooter},
     {"set", required_argument, nullptr, kSet},
     {"symbol", required_argument, nullptr, kSymbol},
     {"custom", required_argument, nullptr, kCustom},
@@ -245,6 +249,14 @@ int TerminalColumns(int fd) {
   return 80;
 }
 
+int TerminalRows(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+  if (const char* lines = std::getenv("LINES"))
+    if (const std::optional<int> n = ReadWholeNumber(lines); n && *n > 0) return *n;
+  return 24;
+}
+
 OutputFormat FormatForOutputName(const std::string& name) {
   if (const std::optional<PictureFormat> picture = PictureFormatForName(name))
     return OutputFormatOf(*picture);
@@ -357,6 +369,12 @@ class OptionReader {
       case 'w':
         cl_.width = ParseInt(name, value, 1, kMaxCommandLineArtWidth);
         return true;
+      case kHeight:
+        cl_.height = ParseInt(name, value, 1, kMaxArtRows);
+        return true;
+      case kFooter:
+        cl_.footer = true;
+        return true;
       case kTitle:
         cl_.title = ToCodePage(name, value);
         return true;
@@ -412,6 +430,7 @@ class OptionReader {
     switch (code) {
       case kBg:
         cl_.convert.bgColor = ParseColor(value);
+        cl_.bgGiven = true;
         break;
       case kBrightness:
         cl_.adjustment.brightness = ParseInt(name, value, -100, 512);
