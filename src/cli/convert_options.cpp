@@ -160,21 +160,31 @@ std::string UsageText() {
          "  -d, --output-dir DIR  for several INPUTs: DIR/<input name without its\n"
          "                        extension>.<ext>\n"
          "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png; default:\n"
-         "                        from the output's extension, else txt (ansi: each\n"
-         "                        cell in 24-bit terminal colour)\n"
+         "                        from the output's extension; to a terminal ansi\n"
+         "                        (each cell in the terminal's colours), else txt\n"
          "  -w, --width N         art width in cells, 1.." +
          std::to_string(kMaxCommandLineArtWidth) +
-         "; default: half the\n"
-         "                        terminal's columns when the art goes to a terminal,\n"
-         "                        else the picture's width limited to " +
+         "; default: to a terminal,\n"
+         "                        the widest art that fits its columns and its rows\n"
+         "                        less one, else the picture's width limited to " +
          std::to_string(kMinArtWidth) + ".." + std::to_string(kMaxWindowArtWidth) +
          "\n"
+         "      --height N        at most N rows of art, 1.." +
+         std::to_string(kMaxArtRows) +
+         ": the width\n"
+         "                        is narrowed to fit (with -w too); in place of the\n"
+         "                        terminal's rows\n"
+         "      --footer          on a terminal, end with the footer (\"Created with\n"
+         "                        ...\") that files carry; text to a terminal ends its\n"
+         "                        lines with LF, files with CR LF\n"
          "      --set TEXT        symbol set for brightness mode\n"
          "                        (default \"#MHOKLwaso*,. \")\n"
          "      --symbol C        fixed symbol mode (the symbol and a space)\n"
          "      --custom TEXT     custom symbols\n"
          "      --sentence TEXT   custom sentence\n"
-         "      --bg RRGGBB       background colour (default FFFFFF)\n"
+         "      --bg RRGGBB       background colour (default FFFFFF; on a terminal\n"
+         "                        the text style shows the terminal's own unless\n"
+         "                        given)\n"
          "      --brightness N    -100..512      --contrast N   -100..100\n"
          "      --saturation N    -100..100\n"
          "      --flip h|v        mirror left-right (h) or top-bottom (v); may be\n"
