@@ -69,16 +69,19 @@ int main(int argc, char** argv) {
   try {
     cl = ParseCommandLine(argc, argv);
     if (!cl.help && !cl.version) {
-      targets = PlanTargets(cl);
       const bool terminal = isatty(STDOUT_FILENO) != 0;
+      cl.standardOutputIsTerminal = terminal;
+      targets = PlanTargets(cl);
       CheckTargets(targets, terminal);
       CheckDither(cl, targets, terminal);
-      cl.standardOutputIsTerminal = terminal;
-      // Art for a terminal fits it: two characters a cell, one for blocks and mosaic.
+      // Art for a terminal fits it: two characters a cell, one for blocks and mosaic; its rows
+      // leave one for the prompt.
       const bool oneWide =
           cl.convert.style == ArtStyle::kBlocks || cl.convert.style == ArtStyle::kMosaic;
-      if (terminal && cl.width <= 0)
+      if (terminal && cl.width <= 0) {
         cl.terminalWidth = std::max(1, TerminalColumns(STDOUT_FILENO) / (oneWide ? 1 : 2));
+        if (cl.height <= 0) cl.terminalRows = std::max(1, TerminalRows(STDOUT_FILENO) - 1);
+      }
     }
   } catch (const UsageError& e) {
     std::fprintf(stderr,

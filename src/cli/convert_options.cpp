@@ -75,6 +75,8 @@ enum : int {
   kDither,
   kStyle,
   kMosaicSymbols,
+  kHeight,
+  kFooter,
 };
 
 const option kLongOptions[] = {
@@ -84,6 +86,8 @@ const option kLongOptions[] = {
     {"output-dir", required_argument, nullptr, 'd'},
     {"format", required_argument, nullptr, 'f'},
     {"width", required_argument, nullptr, 'w'},
+    {"height", required_argument, nullptr, kHeight},
+    {"footer", no_argument, nullptr, kFooter},
     {"set", required_argument, nullptr, kSet},
     {"symbol", required_argument, nullptr, kSymbol},
     {"custom", required_argument, nullptr, kCustom},
@@ -148,68 +152,90 @@ TColor ParseColor(const std::string& text) {
 
 std::string UsageText() {
   return "Usage: tessitype-convert [options] INPUT...\n"
-         "Turns pictures into coloured character art. An INPUT of \"-\" is the picture on\n"
-         "standard input (its format from its bytes; with -d it is written as stdin.<ext>).\n"
+         "Turns pictures into coloured character art. An INPUT of \"-\" is the picture\n"
+         "on standard input (its format from its bytes; -d writes it as stdin.<ext>).\n"
          "\n"
-         "  -o, --output FILE     output file; \"-\" or absent: standard output (one INPUT only)\n"
-         "  -d, --output-dir DIR  for several INPUTs: DIR/<input name without extension>.<ext>\n"
-         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png; default: from the\n"
-         "                        output's extension, else txt (ansi: each cell in 24-bit\n"
-         "                        terminal colour)\n"
+         "  -o, --output FILE     output file; \"-\" or absent: standard output (one\n"
+         "                        INPUT only)\n"
+         "  -d, --output-dir DIR  for several INPUTs: DIR/<input name without its\n"
+         "                        extension>.<ext>\n"
+         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png; default:\n"
+         "                        from the output's extension; to a terminal ansi\n"
+         "                        (each cell in the terminal's colours), else txt\n"
          "  -w, --width N         art width in cells, 1.." +
          std::to_string(kMaxCommandLineArtWidth) +
-         "; default: half the terminal's\n"
-         "                        columns when the art goes to a terminal, else the picture's\n"
-         "                        width limited to " +
+         "; default: to a terminal,\n"
+         "                        the widest art that fits its columns and its rows\n"
+         "                        less one, else the picture's width limited to " +
          std::to_string(kMinArtWidth) + ".." + std::to_string(kMaxWindowArtWidth) +
          "\n"
-         "      --set TEXT        symbol set for brightness mode (default \"#MHOKLwaso*,. \")\n"
+         "      --height N        at most N rows of art, 1.." +
+         std::to_string(kMaxArtRows) +
+         ": the width\n"
+         "                        is narrowed to fit (with -w too); in place of the\n"
+         "                        terminal's rows\n"
+         "      --footer          on a terminal, end with the footer (\"Created with\n"
+         "                        ...\") that files carry; text to a terminal ends its\n"
+         "                        lines with LF, files with CR LF\n"
+         "      --set TEXT        symbol set for brightness mode\n"
+         "                        (default \"#MHOKLwaso*,. \")\n"
          "      --symbol C        fixed symbol mode (the symbol and a space)\n"
          "      --custom TEXT     custom symbols\n"
          "      --sentence TEXT   custom sentence\n"
-         "      --bg RRGGBB       background colour (default FFFFFF)\n"
+         "      --bg RRGGBB       background colour (default FFFFFF; on a terminal\n"
+         "                        the text style shows the terminal's own unless\n"
+         "                        given)\n"
          "      --brightness N    -100..512      --contrast N   -100..100\n"
          "      --saturation N    -100..100\n"
-         "      --flip h|v        mirror left-right (h) or top-bottom (v); may be repeated\n"
+         "      --flip h|v        mirror left-right (h) or top-bottom (v); may be\n"
+         "                        repeated\n"
          "      --rotate DEG      whole degrees, positive = clockwise\n"
          "      --font FAMILY     art font (default \"Courier New\")\n"
          "      --font-size N     art font size in points, 1..200 (default 8)\n"
          "      --title TEXT      HTML title (default: from the output name)\n"
-         "      --colors C        ansi colours: auto, truecolor, 256, 16, 8 or none; auto\n"
-         "                        follows COLORTERM and TERM on a terminal, else truecolor;\n"
-         "                        256, 16 and 8 take the nearest colours as the eye sees them\n"
-         "      --invert          the symbol set from its end: its first symbols for bright\n"
-         "                        pixels (for light art on a dark page)\n"
-         "      --dither          spread each symbol's brightness error to its neighbours\n"
-         "                        (Floyd-Steinberg), for the symbol set modes; and the\n"
-         "                        colour error of ansi output in 256, 16 or 8 colours\n"
-         "      --style S         text (default): symbols in the pixel's colour; fill: each\n"
-         "                        cell a lighter box and darker symbols that mix to the\n"
-         "                        pixel's colour;\n"
-         "                        blocks: an upper half block a cell, one character wide,\n"
-         "                        for two pixel rows: the upper in its foreground colour,\n"
-         "                        the lower in its background (text in UTF-8);\n"
-         "                        mosaic: one character a cell, the block symbol and two\n"
-         "                        colours that best match the shapes under it (UTF-8);\n"
-         "                        shapes: as text, each character chosen among the set's\n"
-         "                        by the shape of its glyph, with two colours of its own\n"
-         "      --symbols S       the mosaic's symbols: blocks (U+2580-U+259F, in every\n"
-         "                        common font; the default for rtf, and for html where\n"
-         "                        the art font has no sextants), sextants\n"
-         "                        (every 2 x 3 pattern, U+1FB00-U+1FB3B and halves; the\n"
-         "                        default) or all\n"
-         "  -j, --jobs N          convert several INPUTs in parallel (default: number of cores)\n"
+         "      --colors C        ansi colours: auto, truecolor, 256, 16, 8 or none;\n"
+         "                        auto follows COLORTERM and TERM on a terminal, else\n"
+         "                        truecolor; 256, 16 and 8 take the nearest colours\n"
+         "                        as the eye sees them\n"
+         "      --invert          the symbol set from its end: its first symbols for\n"
+         "                        bright pixels (for light art on a dark page)\n"
+         "      --dither          spread each symbol's brightness error to its\n"
+         "                        neighbours (Floyd-Steinberg), for the symbol set\n"
+         "                        modes; and the colour error of ansi output in 256,\n"
+         "                        16 or 8 colours\n"
+         "      --style S         text (default): symbols in the pixel's colour;\n"
+         "                        fill: each cell a lighter box and darker symbols\n"
+         "                        that mix to the pixel's colour;\n"
+         "                        blocks: an upper half block a cell, one character\n"
+         "                        wide, for two pixel rows: the upper in its\n"
+         "                        foreground colour, the lower in its background\n"
+         "                        (text in UTF-8);\n"
+         "                        mosaic: one character a cell, the block symbol and\n"
+         "                        two colours that best match the shapes under it\n"
+         "                        (UTF-8);\n"
+         "                        shapes: as text, each character chosen among the\n"
+         "                        set's by the shape of its glyph, with two colours\n"
+         "                        of its own\n"
+         "      --symbols S       the mosaic's symbols: blocks (U+2580-U+259F, in\n"
+         "                        every common font; the default for rtf, and for\n"
+         "                        html where the art font has no sextants), sextants\n"
+         "                        (every 2 x 3 pattern, U+1FB00-U+1FB3B and halves;\n"
+         "                        the default) or all\n"
+         "  -j, --jobs N          convert several INPUTs in parallel (default: number\n"
+         "                        of cores)\n"
          "  -h, --help            show this help\n"
          "      --version         show the version\n"
          "\n"
-         "Exit status: 0 when every INPUT was converted, 1 when an INPUT or an output failed\n"
-         "(the others are still converted), 2 for a command line that cannot be used.\n"
+         "Exit status: 0 when every INPUT was converted, 1 when an INPUT or an output\n"
+         "failed (the others are still converted), 2 for a command line that cannot be\n"
+         "used.\n"
          "\n"
-         "Symbols, sentences and titles are written in code page " +
+         "Symbols, sentences and titles are written in\n"
+         "code page " +
          std::to_string(CodePage::System().number()) +
-         " (chosen by the locale); characters\n"
-         "it cannot hold are refused. Plain text to a UTF-8 terminal, and ansi output, are\n"
-         "UTF-8; files keep the code page's bytes.\n";
+         " (chosen by the locale); characters it cannot hold are refused.\n"
+         "Plain text to a UTF-8 terminal, and ansi output, are UTF-8; files keep the\n"
+         "code page's bytes.\n";
 }
 
 AnsiColors ResolveColors(AnsiColors asked, bool terminal) {
@@ -231,6 +257,14 @@ int TerminalColumns(int fd) {
   if (const char* columns = std::getenv("COLUMNS"))
     if (const std::optional<int> n = ReadWholeNumber(columns); n && *n > 0) return *n;
   return 80;
+}
+
+int TerminalRows(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0) return size.ws_row;
+  if (const char* lines = std::getenv("LINES"))
+    if (const std::optional<int> n = ReadWholeNumber(lines); n && *n > 0) return *n;
+  return 24;
 }
 
 OutputFormat FormatForOutputName(const std::string& name) {
@@ -345,6 +379,12 @@ class OptionReader {
       case 'w':
         cl_.width = ParseInt(name, value, 1, kMaxCommandLineArtWidth);
         return true;
+      case kHeight:
+        cl_.height = ParseInt(name, value, 1, kMaxArtRows);
+        return true;
+      case kFooter:
+        cl_.footer = true;
+        return true;
       case kTitle:
         cl_.title = ToCodePage(name, value);
         return true;
@@ -400,6 +440,7 @@ class OptionReader {
     switch (code) {
       case kBg:
         cl_.convert.bgColor = ParseColor(value);
+        cl_.bgGiven = true;
         break;
       case kBrightness:
         cl_.adjustment.brightness = ParseInt(name, value, -100, 512);

@@ -31,11 +31,19 @@ struct CommandLine {
   std::string output;     // "" or "-": standard output
   std::string outputDir;  // "" unless -d
   std::optional<OutputFormat> format;
-  int width = 0;  // cells; 0: the picture's width limited to 10..300
+  int width = 0;   // cells; 0: the picture's width limited to 10..300
+  int height = 0;  // --height: the most rows of cells the art may have; 0: no such limit
   // Cells that fit the terminal, for art that goes to standard output when it is one and no
   // width was asked for; 0 otherwise.
   int terminalWidth = 0;
+  // Rows of cells that fit the terminal below the art (one kept for the prompt), for the same
+  // art when neither a width nor a height was asked for; 0 otherwise.
+  int terminalRows = 0;
   bool standardOutputIsTerminal = false;
+  // --footer: text for a terminal ends with the footer the files carry.
+  bool footer = false;
+  // --bg was given: the text style paints its background on a terminal too.
+  bool bgGiven = false;
   ConvertOptions convert;
   // --symbols was given: the mosaic repertoire is the one asked, whatever the format.
   bool symbolsGiven = false;
@@ -63,6 +71,8 @@ AnsiColors ResolveColors(AnsiColors asked, bool terminal);
 
 // The terminal's width in columns: from the terminal on `fd`, else $COLUMNS, else 80.
 int TerminalColumns(int fd);
+// The terminal's height in rows: from the terminal on `fd`, else $LINES, else 24.
+int TerminalRows(int fd);
 
 // The --help text.
 std::string UsageText();

@@ -33,8 +33,7 @@ const Module& TheModule() {
     m.start = reinterpret_cast<TessitypeStartGuiFn>(dlsym(handle, "TessitypeStartGui"));
     m.render = reinterpret_cast<TessitypeRenderFn>(dlsym(handle, "TessitypeRender"));
     m.size = reinterpret_cast<TessitypeSizeFn>(dlsym(handle, "TessitypeArtSize"));
-    m.shapeGlyphs =
-        reinterpret_cast<TessitypeShapeGlyphsFn>(dlsym(handle, "TessitypeShapeGlyphs"));
+    m.shapeGlyphs = reinterpret_cast<TessitypeShapeGlyphsFn>(dlsym(handle, "TessitypeShapeGlyphs"));
     m.sextants = reinterpret_cast<TessitypeSextantsFn>(dlsym(handle, "TessitypeFontHasSextants"));
     if (!m.start || !m.render || !m.size || !m.shapeGlyphs || !m.sextants)
       m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";

@@ -9,8 +9,8 @@
 #include "base/font_spec.h"
 #include "convert/art_picture.h"
 #include "convert/converter.h"
-#include "convert/shape_glyphs.h"
 #include "convert/rgb_image.h"
+#include "convert/shape_glyphs.h"
 
 namespace tessitype::cli {
 

@@ -22,6 +22,7 @@
 #include "convert/palette.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
+#include "export/program_texts.h"
 #include "export/rtf_writer.h"
 #include "export/save_types.h"
 #include "pictures/picture_encode.h"
@@ -182,9 +183,11 @@ std::vector<Target> PlanTargets(const CommandLine& cl) {
                          t.output + "\"");
     } else {
       t.output = cl.output == "-" ? "" : cl.output;
-      t.format = cl.format
-                     ? *cl.format
-                     : (t.output.empty() ? OutputFormat::kTxt : FormatForOutputName(t.output));
+      // A terminal shows the art in its colours; a file or a pipe gets plain text.
+      const OutputFormat toStandardOutput =
+          cl.standardOutputIsTerminal ? OutputFormat::kAnsi : OutputFormat::kTxt;
+      t.format = cl.format ? *cl.format
+                           : (t.output.empty() ? toStandardOutput : FormatForOutputName(t.output));
     }
     targets.push_back(t);
   }
@@ -256,11 +259,27 @@ int ArtColumns(const CommandLine& cl, int fitWidth) {
   const int width = cl.width > 0 ? cl.width : fitWidth > 0 ? fitWidth : kMaxWindowArtWidth;
   // The mosaic and the shapes read several samples across a cell: their copy holds as many,
   // and no more, so a big photo is still read at a fraction of its size.
-  return FineSamples(cl.convert, 1, 1).fine() ? MosaicWorkingColumns(width)
-                                              : WorkingColumns(width);
+  return FineSamples(cl.convert, 1, 1).fine() ? MosaicWorkingColumns(width) : WorkingColumns(width);
 }
 
-Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells) {
+int ArtRows(int pictureWidth, int pictureHeight, int width, ArtStyle style) {
+  const int height = ResampledHeight(pictureWidth, pictureHeight, width);
+  return style == ArtStyle::kBlocks || style == ArtStyle::kMosaic ? (height + 1) / 2 : height;
+}
+
+int WidthForRows(int pictureWidth, int pictureHeight, int width, int rows, ArtStyle style) {
+  // The rows grow with the width: halving finds the widest that fits.
+  int low = 1, high = std::max(width, 1);
+  if (ArtRows(pictureWidth, pictureHeight, high, style) <= rows) return high;
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    (ArtRows(pictureWidth, pictureHeight, middle, style) <= rows ? low : high) = middle;
+  }
+  return low;
+}
+
+Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, bool withCells,
+            int fitRows) {
   // The rules go by the picture's own size, which a reduced copy keeps beside it.
   const int fullWidth = picture.width, fullHeight = picture.height;
   const bool asked = cl.width > 0;
@@ -277,6 +296,9 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   // their limit.
   if (!asked)
     while (width > 1 && samples(width) > kMaxMosaicSamples) --width;
+  // A turned picture is fitted to the rows by its turn's plan below.
+  if (fitRows > 0 && cl.rotateDegrees == 0)
+    width = WidthForRows(fullWidth, fullHeight, width, fitRows, cl.convert.style);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxCommandLineArtWidth);
   // The block style pads an odd last row with the background, as the window does.
   const int height = ResampledHeight(fullWidth, fullHeight, width);
@@ -288,10 +310,17 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   if (cl.rotateDegrees != 0) {
     CheckRotatedPicture(fullWidth, fullHeight, degrees);
     if (asked) CheckRotatedArt(width, height, degrees, kMaxCommandLineArtWidth);
-    turn = PlanRotation(width, height, width, height, degrees,
-                        ArtCopy(asked          ? kMaxCommandLineArtWidth
+    CopyLimits limits = ArtCopy(asked          ? kMaxCommandLineArtWidth
                                 : fitWidth > 0 ? fitWidth
-                                               : kMaxWindowArtWidth));
+                                               : kMaxWindowArtWidth);
+    // The turn's pixel rows for the rows of cells asked: two a cell for the blocks and the
+    // mosaic.
+    const bool halves =
+        cl.convert.style == ArtStyle::kBlocks || cl.convert.style == ArtStyle::kMosaic;
+    if (fitRows > 0)
+      limits.rows = std::min(limits.rows, static_cast<int>(std::min<long long>(
+                                              kMaxArtRows, fitRows * (halves ? 2LL : 1LL))));
+    turn = PlanRotation(width, height, width, height, degrees, limits);
   }
   // The mosaic and the shapes read their samples from the picture itself, not from the
   // cells' pixels (the mosaic two pixel rows a cell as blocks, an odd last row's lower half
@@ -307,8 +336,7 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   if (fine) {
     const SampleGrid grid = FineSamples(cl.convert, width, height);
     working.setPicture(Resample(picture.picture, grid.width, grid.height));
-  }
-  else
+  } else
     working.setPicture(width == fullWidth && height == picture.picture.height()
                            ? picture.picture
                            : Resample(picture.picture, width, height));
@@ -325,7 +353,8 @@ Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth, 
   return art;
 }
 
-std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool dither) {
+std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool dither,
+                      bool paintBackground) {
   const CodePage& codePage = CodePage::System();
   const Rgb bg = FromTColor(background);
   const bool boxes = art.result.style != ArtStyle::kText;
@@ -340,7 +369,7 @@ std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool
   out.reserve(static_cast<size_t>(text.width()) * text.height() * (boxes ? 48 : 24));
   for (int y = 0; y < text.height(); ++y) {
     const std::string& line = art.result.artLines[static_cast<size_t>(y)];
-    if (!boxes) AppendColor(out, colors, true, bg, pageCode);
+    if (!boxes && paintBackground) AppendColor(out, colors, true, bg, pageCode);
     int current = 0, currentBox = 0;
     size_t charAt = 0;  // a mosaic line's next character
     for (int x = 0; x < text.width(); ++x) {
@@ -422,29 +451,46 @@ const RgbImage& TextColors(const Art& art) {
   return art.result.style == ArtStyle::kText ? art.working : art.result.foreground;
 }
 
+namespace {
+
+// What a terminal gets after the art when --footer asks: the plain text file's footer, with
+// a terminal's line ends.
+std::string TerminalFooter(bool footer) {
+  return footer
+             ? std::string("\nCreated with ") + kProgramCaption + "\n" + kProgramWebAddress + "\n\n"
+             : std::string();
+}
+
+}  // namespace
+
 std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl) {
+  const bool terminal = target.output.empty() && cl.standardOutputIsTerminal;
   switch (target.format) {
     case OutputFormat::kHtml: {
       const auto boxes = HtmlBoxes(art);
       return BuildHtml(TextColors(art), art.result.artLines, HtmlTexts(target, cl),
                        boxes ? &*boxes : nullptr);
     }
-    case OutputFormat::kTxt:
-      return BuildPlainText(art.result.artLines);
+    case OutputFormat::kTxt: {
+      if (!terminal) return BuildPlainText(art.result.artLines);
+      // A terminal ends its lines with LF alone, and the footer is no part of the art there.
+      std::string out;
+      for (const std::string& line : art.result.artLines) out += line + '\n';
+      return out + TerminalFooter(cl.footer);
+    }
     case OutputFormat::kRtf: {
-      const RtfCellColors colors{&art.result.foreground, &art.result.background,
-                                 art.result.style == ArtStyle::kBlocks,
-                                 art.result.style == ArtStyle::kMosaic,
-                                 art.result.style == ArtStyle::kShapes};
+      const RtfCellColors colors{
+          &art.result.foreground, &art.result.background, art.result.style == ArtStyle::kBlocks,
+          art.result.style == ArtStyle::kMosaic, art.result.style == ArtStyle::kShapes};
       return BuildRtf(art.result.artLines, cl.font, CodePage::System().number(),
                       kMonospaceAdvanceMilliEm,
                       art.result.style == ArtStyle::kText ? nullptr : &colors);
     }
     case OutputFormat::kAnsi:
-      return BuildAnsi(
-          art, cl.convert.bgColor,
-          ResolveColors(cl.colors, target.output.empty() && cl.standardOutputIsTerminal),
-          cl.convert.dither);
+      // On a terminal the text style shows on the terminal's own background unless --bg asks.
+      return BuildAnsi(art, cl.convert.bgColor, ResolveColors(cl.colors, terminal),
+                       cl.convert.dither, !terminal || cl.bgGiven) +
+             (terminal ? TerminalFooter(cl.footer) : std::string());
     default:
       throw Error("BuildOutput makes documents, not pictures");
   }
@@ -490,6 +536,7 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   // The picture read is let go before any art picture is drawn. A large one is read at the
   // scale the art needs, as the window reads it.
   const int fitWidth = target.output.empty() ? cl.terminalWidth : 0;
+  const int fitRows = cl.height > 0 ? cl.height : target.output.empty() ? cl.terminalRows : 0;
   WorkingPicture picture = target.input == "-"
                                ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
                                                                   ArtColumns(cl, fitWidth))
@@ -505,7 +552,7 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   }
   const Art art = [&] {
     try {
-      return MakeArt(picture, forPage ? *forPage : cl, fitWidth, IsPicture(target.format));
+      return MakeArt(picture, forPage ? *forPage : cl, fitWidth, IsPicture(target.format), fitRows);
     } catch (const std::bad_alloc&) {
       throw Error::AboutFile(
           "Cannot convert the picture", target.input == "-" ? "standard input" : target.input,

@@ -37,12 +37,21 @@ struct Art {
 // The window's road for one picture: resample to the art width (only when it differs),
 // flips, rotation, the adjustment, then the conversion. Without a width on the command line,
 // `fitWidth` cells when it is above 0 (art for a terminal), else the window's size rule; a
-// rotation then fits the art within that width and the row limit, as the window fits it. A
-// width asked for is checked after the rotation: past kMaxCommandLineArtWidth or kMaxArtRows
-// it is refused (Error naming the limit) before any picture is made.
+// rotation then fits the art within that width and the row limit, as the window fits it. With
+// `fitRows` above 0 (--height, or a terminal's rows) the width, asked for or not, is narrowed
+// until the art has at most that many rows of cells. A width asked for is checked after the
+// rotation: past kMaxCommandLineArtWidth or kMaxArtRows it is refused (Error naming the limit)
+// before any picture is made.
 // The cells are made only `withCells` (for picture outputs).
 Art MakeArt(const WorkingPicture& picture, const CommandLine& cl, int fitWidth = 0,
-            bool withCells = true);
+            bool withCells = true, int fitRows = 0);
+
+// The rows of cells art `width` cells wide of a pictureWidth × pictureHeight picture has in
+// `style`: a row a pixel row, or one for two with the blocks and the mosaic.
+int ArtRows(int pictureWidth, int pictureHeight, int width, ArtStyle style);
+
+// The widest art up to `width` cells whose rows stay within `rows` (ArtRows); never below 1.
+int WidthForRows(int pictureWidth, int pictureHeight, int width, int rows, ArtStyle style);
 
 // The columns the picture is read for (LoadPictureForWork): WorkingColumns of the art's
 // width, so that up to the window's widest art the copy is the window's own.
@@ -59,8 +68,11 @@ void WriteArtPicture(const Art& art, const Target& target, const CommandLine& cl
                      std::string* warning);
 
 // The art in terminal colours (`colors`, already resolved), one line per row, in UTF-8. 256, 16
-// and 8 colours are the nearest in OKLab; with `dither` their error is spread.
-std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool dither = false);
+// and 8 colours are the nearest in OKLab; with `dither` their error is spread. The text style
+// paints `background` behind its lines only with `paintBackground`; without it the terminal's
+// own shows.
+std::string BuildAnsi(const Art& art, TColor background, AnsiColors colors, bool dither = false,
+                      bool paintBackground = true);
 
 // Refuses --dither where it has nothing to do: outside the symbol set modes of the text and
 // fill styles, and without ansi output reduced to 256, 16 or 8 colours.

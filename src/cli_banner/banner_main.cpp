@@ -30,22 +30,27 @@ constexpr int kMaxPointSize = 1000;
 
 const char kUsage[] =
     "Usage: tessitype-banner [OPTION]... TEXT...\n"
-    "Writes TEXT (its words joined by single blanks) in large letters made of characters.\n"
+    "Writes TEXT (its words joined by single blanks) in large letters made of\n"
+    "characters.\n"
     "\n"
     "  --char C       fill character (default \"@\")\n"
     "  --bg C         background character (default \" \")\n"
-    "  --mode MODE    one-char, row-step, col-step or random, or 0 to 3 (default one-char)\n"
+    "  --mode MODE    one-char, row-step, col-step or random, or 0 to 3\n"
+    "                 (default one-char)\n"
     "  --font FAMILY  font of the letters (default \"Courier New\")\n"
     "  --size PT      font size in points, 1 to 1000 (default 8)\n"
-    "  -o FILE        write to FILE: rich text when its name ends in \".rtf\", otherwise\n"
-    "                 plain text with CR LF after every line; both in the system code page\n"
+    "  -o FILE        write to FILE: rich text when its name ends in \".rtf\",\n"
+    "                 otherwise plain text with CR LF after every line; both in\n"
+    "                 the system code page\n"
     "  -h, --help     show this help and exit\n"
     "      --version  show the version and exit\n"
     "\n"
-    "Without -o the lines go to standard output as UTF-8, one per line. Characters the\n"
-    "system code page cannot hold become \"?\", and so do control codes that the row and\n"
-    "column steps reach on large banners.\n"
-    "Exit status: 0 on success, 2 for a usage error, 1 when the output cannot be written.\n";
+    "Without -o the lines go to standard output as UTF-8, one per line.\n"
+    "TEXT, --char and --bg are written in the system code page (chosen by the\n"
+    "locale); characters it cannot hold are refused. Control codes that the row\n"
+    "and column steps reach on large banners become \"?\".\n"
+    "Exit status: 0 on success, 2 for a usage error, 1 when the output cannot be\n"
+    "written.\n";
 
 struct UsageError {
   std::string message;
@@ -76,6 +81,23 @@ int ParseSize(const std::string& value) {
   return *n;
 }
 
+// Arguments arrive in the terminal's UTF-8; the banner is made of code page bytes. A character
+// the code page cannot hold is refused, as the converter refuses it, rather than drawn as "?".
+std::string ToCodePage(const std::string& what, const std::string& text) {
+  const CodePage& cp = CodePage::System();
+  if (!IsValidUtf8(text)) return text;
+  if (const char32_t missing = cp.firstMissing(text)) {
+    std::string shown;
+    AppendUtf8(shown, missing);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(missing));
+    throw UsageError{what + ": \"" + shown + "\" (" + code + ") is not in code page " +
+                     std::to_string(cp.number()) +
+                     ", which the locale chooses for the banner's texts"};
+  }
+  return cp.fromUtf8(text);
+}
+
 // Codes of the options without a short form.
 enum : int { kChar = 256, kBg, kMode, kFont, kSize, kVersion };
 
@@ -90,7 +112,6 @@ const option kLongOptions[] = {
 const char kShortOptions[] = "-:ho:";
 
 Settings ParseArguments(int argc, char** argv) {
-  const CodePage& cp = CodePage::System();
   Settings s;
   std::vector<std::string> words;
   optind = 0;  // a fresh scan: the state of an earlier command line is dropped
@@ -124,10 +145,10 @@ Settings ParseArguments(int argc, char** argv) {
         s.version = true;
         break;
       case kChar:
-        s.banner.fillChar = cp.fromUtf8(value);
+        s.banner.fillChar = ToCodePage("--char", value);
         break;
       case kBg:
-        s.banner.backgroundChar = cp.fromUtf8(value);
+        s.banner.backgroundChar = ToCodePage("--bg", value);
         break;
       case kMode:
         s.banner.mode = ParseMode(value);
@@ -151,7 +172,7 @@ Settings ParseArguments(int argc, char** argv) {
   if (words.empty()) throw UsageError{"no TEXT given"};
   std::string joined;
   for (size_t i = 0; i < words.size(); ++i) joined += (i ? " " : "") + words[i];
-  s.text = cp.fromUtf8(joined);
+  s.text = ToCodePage("TEXT", joined);
   return s;
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include <string>
 #include <utility>
@@ -104,6 +105,13 @@ TEST(ConvertCliErrors, HelpAndVersion) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out.rfind("Usage: tessitype-convert", 0), 0u);
   EXPECT_NE(r.out.find("Exit status: 0 when every INPUT was converted, 1 when"), std::string::npos);
+  // A help fits a terminal of 80 columns: every line within 80 characters.
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(std::count_if(line.begin(), line.end(),
+                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+              80)
+        << line;
   r = RunConvert({"--version"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "tessitype-convert (Tessitype 1.71)\n");

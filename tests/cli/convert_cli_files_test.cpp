@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -153,19 +154,25 @@ TEST(ConvertCliFiles, ReadOnlyOutputsAndOutputsThatAreInputsAreRefusedBeforeWrit
 }
 
 // Runs the tool with its standard output on a terminal of its own, `columns` wide (0: a
-// terminal that tells no size), with $COLUMNS set to `columnsVariable` (nullptr: unset) and
-// $TERM and $COLORTERM set as `term` and `colorTerm` say (nullptr: unset).
+// terminal that tells no size) and `rows` high, with $COLUMNS set to `columnsVariable`
+// (nullptr: unset) and $TERM and $COLORTERM set as `term` and `colorTerm` say (nullptr: unset).
+// The terminal passes the bytes as written (no CR added before LF), so `said` shows the
+// tool's own line ends.
 int RunOnTerminal(const std::vector<std::string>& args, std::string* said, int columns = 0,
                   const char* columnsVariable = nullptr, const char* term = "xterm-256color",
-                  const char* colorTerm = "truecolor") {
+                  const char* colorTerm = "truecolor", int rows = 24) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -1;
   // Held open here too, so the terminal outlives the child until its output is read.
   const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
   winsize size{};
   size.ws_col = static_cast<unsigned short>(columns);
-  size.ws_row = 24;
+  size.ws_row = static_cast<unsigned short>(rows);
   ioctl(slave, TIOCSWINSZ, &size);
+  termios modes{};
+  tcgetattr(slave, &modes);
+  modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tcsetattr(slave, TCSANOW, &modes);
   const pid_t pid = fork();
   if (pid == 0) {
     const std::pair<const char*, const char*> variables[] = {
@@ -202,7 +209,7 @@ TEST(ConvertCliFiles, PicturesAreNotWrittenToATerminal) {
   EXPECT_NE(said.find("OO"), std::string::npos) << said;
 }
 
-// The widest line of a terminal's text, control sequences left out.
+// The widest line of a terminal's text in characters, control sequences left out.
 size_t WidestLine(const std::string& text) {
   size_t widest = 0, width = 0;
   for (size_t i = 0; i < text.size(); ++i) {
@@ -210,7 +217,7 @@ size_t WidestLine(const std::string& text) {
       while (i < text.size() && text[i] != 'm') ++i;
     } else if (text[i] == '\n' || text[i] == '\r') {
       width = 0;
-    } else {
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
       widest = std::max(widest, ++width);
     }
   }
@@ -228,6 +235,7 @@ TEST(ConvertCliFiles, ArtForATerminalFitsIt) {
     std::vector<std::string> args;
     size_t widest;
   } cases[] = {
+      // A terminal tall enough for the width (38 rows of 50 cells): its width alone counts.
       {100, nullptr, {"-f", "ansi"}, 100},             // 50 cells of two characters
       {100, "60", {"-f", "txt"}, 100},                 // the terminal's own size first
       {0, "60", {"-f", "txt"}, 60},                    // then $COLUMNS
@@ -238,12 +246,89 @@ TEST(ConvertCliFiles, ArtForATerminalFitsIt) {
     std::vector<std::string> args = c.args;
     args.push_back(dir / "wide.png");
     std::string said;
-    ASSERT_EQ(RunOnTerminal(args, &said, c.columns, c.variable), 0) << said;
+    ASSERT_EQ(RunOnTerminal(args, &said, c.columns, c.variable, "xterm-256color", "truecolor", 60),
+              0)
+        << said;
     EXPECT_EQ(WidestLine(said), c.widest) << c.columns << " " << (c.variable ? c.variable : "");
   }
   // Not on a terminal: the size rule, 300 cells for this picture.
   const auto r = RunConvert({"-f", "txt", dir / "wide.png"});
   EXPECT_EQ(r.out.find("\r\n"), 600u);
+}
+
+TEST(ConvertCliFiles, ATerminalGetsColouredArtThatFitsItsWidthAndHeight) {
+  TempDir dir;
+  QImage tall(300, 600, QImage::Format_RGB32);  // twice as tall as wide: two rows a cell
+  tall.fill(QColor(40, 90, 160));
+  const std::string input = dir / "tall.png";
+  ASSERT_TRUE(tall.save(QString::fromStdString(input)));
+  const struct {
+    int columns, rows;
+    std::vector<std::string> args;
+    size_t widest, lines;
+  } cases[] = {
+      {100, 40, {}, 38, 38},                              // 19 cells: 38 rows within 39
+      {100, 40, {"--style", "blocks"}, 39, 39},           // a cell one wide, two pixel rows
+      {30, 40, {}, 30, 30},                               // the width is the closer limit
+      {100, 40, {"--height", "10"}, 10, 10},              // the rows asked for
+      {100, 40, {"-w", "12"}, 24, 24},                    // a width asked for stays
+      {100, 40, {"-w", "30", "--height", "10"}, 10, 10},  // both: the width that fits both
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back(input);
+    std::string said;
+    ASSERT_EQ(RunOnTerminal(args, &said, c.columns, nullptr, "xterm-256color", "truecolor", c.rows),
+              0)
+        << said;
+    const std::string shown = std::to_string(c.columns) + "x" + std::to_string(c.rows) + " " +
+                              (c.args.empty() ? "" : c.args[0]);
+    EXPECT_EQ(WidestLine(said), c.widest) << shown;
+    EXPECT_EQ(static_cast<size_t>(std::count(said.begin(), said.end(), '\n')), c.lines) << shown;
+    // ANSI in the terminal's colours, LF alone, no footer; the text style on the terminal's
+    // own background.
+    EXPECT_NE(said.find("\x1b[38;2;"), std::string::npos) << shown;
+    EXPECT_EQ(said.find('\r'), std::string::npos) << shown;
+    EXPECT_EQ(said.find("Created with"), std::string::npos) << shown;
+    if (c.args.empty()) EXPECT_EQ(said.find("\x1b[48;"), std::string::npos) << said;
+  }
+  // --bg paints the background again; --footer brings the footer back, with LF line ends.
+  const struct {
+    std::vector<std::string> args;
+    std::string part;
+  } asked[] = {
+      {{"--bg", "000000"}, "\x1b[48;2;0;0;0m\x1b[38;2;"},
+      {{"--footer"}, "\x1b[0m\n\nCreated with Tessitype 1.71\n"},
+      {{"-f", "txt", "--footer"}, "\n\nCreated with Tessitype 1.71\n"},
+  };
+  for (const auto& a : asked) {
+    std::vector<std::string> args = a.args;
+    args.push_back(input);
+    std::string said;
+    ASSERT_EQ(RunOnTerminal(args, &said, 100, nullptr, "xterm-256color", "truecolor", 40), 0);
+    EXPECT_NE(said.find(a.part), std::string::npos) << a.args[0] << ": " << said;
+    EXPECT_EQ(said.find('\r'), std::string::npos) << a.args[0];
+  }
+
+  // Files and pipes keep their formats: the same bytes whether the tool runs on a terminal or
+  // not, text with CR LF and the footer.
+  ASSERT_EQ(mkdir((dir / "t").c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((dir / "p").c_str(), 0700), 0);
+  for (const char* name : {"/art.txt", "/art.ans", "/art.htm"}) {
+    std::string said;
+    ASSERT_EQ(RunOnTerminal({"-o", dir / "t" + name, input}, &said, 100, nullptr, "xterm-256color",
+                            "truecolor", 40),
+              0)
+        << said;
+    ASSERT_EQ(RunConvert({"-o", dir / "p" + name, input}).exitCode, 0);
+    EXPECT_TRUE(ReadWholeFile(dir / "t" + name) == ReadWholeFile(dir / "p" + name)) << name;
+  }
+  const std::string piped = RunConvert({input}).out;
+  EXPECT_EQ(piped.find("\r\n"), 600u);  // 300 cells: the size rule, as before
+  EXPECT_NE(piped.find("\r\n\r\nCreated with Tessitype 1.71\r\n"), std::string::npos);
+  EXPECT_TRUE(ReadWholeFile(dir / "p/art.txt") == piped);
+  // --height limits files too.
+  EXPECT_EQ(RunConvert({"--height", "10", input}).out.find("\r\n"), 10u);
 }
 
 TEST(ConvertCliFiles, AnsiColoursFollowTheModeOrTheTerminal) {
@@ -276,8 +361,8 @@ TEST(ConvertCliFiles, AnsiColoursFollowTheModeOrTheTerminal) {
     const char* colorTerm;
     const char* lead;
   } terminals[] = {
-      {"xterm", "truecolor", "\x1b[48;2;"}, {"xterm-256color", nullptr, "\x1b[48;5;"},
-      {"xterm", nullptr, "\x1b[107m"},      {"dumb", nullptr, "OOOO"},
+      {"xterm", "truecolor", "\x1b[38;2;"}, {"xterm-256color", nullptr, "\x1b[38;5;"},
+      {"xterm", nullptr, "\x1b[91m"},       {"dumb", nullptr, "OOOO"},
       {nullptr, nullptr, "OOOO"},
   };
   for (const auto& t : terminals) {
@@ -368,7 +453,7 @@ TEST(ConvertCliFiles, TextsOutsideTheCodePageAreRefusedAndTerminalsGetUtf8) {
   EXPECT_EQ(piped.out.rfind("\xCF \xF0 \xE8 \r\n", 0), 0u) << piped.out;
   std::string said;
   ASSERT_EQ(RunOnTerminal(args, &said, 80), 0) << said;
-  EXPECT_EQ(said.rfind("\u041f \u0440 \u0438 \r", 0), 0u) << said;  // the terminal adds its own CR
+  EXPECT_EQ(said.rfind("\u041f \u0440 \u0438 \n", 0), 0u) << said;
 }
 
 TEST(ConvertCliFiles, PagesDeclareTheLocalesCodePage) {

@@ -9,9 +9,11 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +163,13 @@ TEST_F(BannerTool, UsageErrorsExitWithTwo) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_THAT(help.out, StartsWith("Usage: tessitype-banner"));
   EXPECT_THAT(help.out, HasSubstr("Exit status: 0 on success, 2 for a usage error"));
+  // A help fits a terminal of 80 columns: every line within 80 characters.
+  std::istringstream lines(help.out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_LE(std::count_if(line.begin(), line.end(),
+                            [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+              80)
+        << line;
   RunResult version = Run({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "tessitype-banner (Tessitype 1.71)\n");
@@ -179,6 +188,44 @@ TEST_F(BannerTool, UsageErrorsNameTheOptionAsItWasWritten) {
   for (const auto& [args, message] : cases)
     EXPECT_EQ(Run(args).err, "tessitype-banner: " + message +
                                  "\nTry 'tessitype-banner --help' for more information.\n");
+}
+
+TEST_F(BannerTool, CharactersOutsideTheCodePageAreRefused) {
+  CodePage::System();  // this process keeps the code page it started with
+  const char* const before = std::getenv("LC_ALL");
+  const std::string saved = before ? before : "";
+  const struct {
+    const char* locale;
+    std::vector<std::string> args;
+    std::string message;  // "" when it is taken
+  } cases[] = {
+      {"C.UTF-8",
+       {"\u041f\u0440\u0438\u0432\u0435\u0442"},
+       "TEXT: \"\u041f\" (U+041F) is not in code page 1252, which the locale chooses for the "
+       "banner's texts"},
+      {"C.UTF-8",
+       {"--char", "\u2588", "x"},
+       "--char: \"\u2588\" (U+2588) is not in code page 1252"},
+      {"C.UTF-8", {"--bg", "\u00b7", "caf\u00e9"}, ""},  // both in 1252
+      {"ru_RU.UTF-8", {"\u041f\u0440\u0438\u0432\u0435\u0442"}, ""},
+      {"ru_RU.UTF-8",
+       {"--bg", "\u00e9", "x"},
+       "--bg: \"\u00e9\" (U+00E9) is not in code page 1251"},
+  };
+  for (const auto& c : cases) {
+    setenv("LC_ALL", c.locale, 1);
+    const RunResult r = Run(c.args);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.exitCode, 0) << r.err;
+      EXPECT_THAT(r.out, Not(HasSubstr("?")));
+    } else {
+      EXPECT_EQ(r.exitCode, 2) << c.message;
+      EXPECT_THAT(r.err, StartsWith("tessitype-banner: " + c.message));
+      EXPECT_THAT(r.err, HasSubstr("\nTry 'tessitype-banner --help' for more information.\n"));
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  before ? setenv("LC_ALL", saved.c_str(), 1) : unsetenv("LC_ALL");
 }
 
 TEST_F(BannerTool, OutputFilesThatCannotBeWrittenExitWithOne) {

@@ -8,13 +8,21 @@
 
   check_docs.py manpage TOOL MANPAGE
       Every option that `TOOL --help` lists appears in MANPAGE, which has the usual sections
-      and, when groff is at hand, formats without warnings.
+      and, when groff is at hand, formats without warnings. Every command of its EXAMPLES runs
+      (in a temporary folder with a photo.jpg and pictures/*.jpg, the tool's folder first on
+      PATH), exits 0 and writes what it names: each -o FILE or -d DIR holds files of the
+      format their extension (or -f) says, and art for the terminal reaches standard output,
+      in colour with -f ansi.
 
   check_docs.py paths ROOT DOCUMENT...
       Every source file a DOCUMENT names in backquotes exists in the tree at ROOT.
 """
 
 import glob
+import shlex
+import struct
+import tempfile
+import zlib
 
 import html.parser
 import os
@@ -224,6 +232,119 @@ def check_manpage(tool, manpage):
                              capture_output=True, text=True)
         if run.returncode != 0 or run.stderr.strip():
             problems.append("groff: %s" % run.stderr.strip())
+    problems += check_examples(tool, source)
+    return problems
+
+
+# The first bytes of each output format, by extension.
+SIGNATURES = {
+    "png": b"\x89PNG\r\n\x1a\n", "jpg": b"\xff\xd8\xff", "jpeg": b"\xff\xd8\xff",
+    "gif": b"GIF8", "bmp": b"BM", "htm": b"<HTML>", "html": b"<HTML>", "rtf": b"{\\rtf1",
+    "ans": b"\x1b[", "ansi": b"\x1b[",
+}
+
+
+def examples(source):
+    """The commands of the EXAMPLES section: the lines of its .EX blocks, a line ending in a
+    backslash joined to the next."""
+    section = source.split("\n.SH EXAMPLES", 1)[-1].split("\n.SH ", 1)[0]
+    commands = []
+    for block in re.findall(r"^\.EX\n(.*?)^\.EE", section, re.M | re.S):
+        text = block.replace("\\-", "-").replace("\\(aq", "'").replace("\\(dq", '"')
+        text = text.replace("\\e", "\\").replace("\\&", "")
+        commands += [c.strip() for c in text.replace("\\\n", " ").splitlines() if c.strip()]
+    return commands
+
+
+def png(width, height):
+    """A small PNG picture: a colour ramp."""
+    rows = b"".join(b"\0" + b"".join(bytes((x * 255 // width, y * 255 // height, 128))
+                                     for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + \
+            struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + \
+        chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b"")
+
+
+def check_output(folder, name, expected, problems, command):
+    path = os.path.join(folder, name)
+    if not os.path.isfile(path):
+        problems.append("example %r wrote no %s" % (command, name))
+        return
+    with open(path, "rb") as f:
+        data = f.read()
+    signature = SIGNATURES.get(expected)
+    if signature is not None and not data.startswith(signature):
+        problems.append("example %r: %s is no %s file" % (command, name, expected))
+    if expected == "txt" and (not data.endswith(b"\r\n") or b"\x1b" in data):
+        problems.append("example %r: %s is no plain text file" % (command, name))
+
+
+def check_examples(tool, source):
+    problems = []
+    tool = os.path.abspath(tool)
+    commands = examples(source)
+    if not commands:
+        return ["the EXAMPLES section holds no command"]
+    program = os.path.basename(tool)
+    with tempfile.TemporaryDirectory() as folder:
+        env = dict(os.environ, PATH=os.path.dirname(os.path.abspath(tool)) + os.pathsep +
+                   os.environ.get("PATH", ""), LC_ALL="C.UTF-8")
+        if "convert" in program:
+            # The pictures the examples name: JPEG photos made by the tool from a PNG.
+            with open(os.path.join(folder, "seed.png"), "wb") as f:
+                f.write(png(48, 36))
+            os.mkdir(os.path.join(folder, "pictures"))
+            for name in ("photo.jpg", "pictures/a.jpg", "pictures/b.jpg"):
+                subprocess.run([tool, "-w", "24", "-o", name, "seed.png"], cwd=folder, env=env,
+                               check=True, capture_output=True)
+        for command in commands:
+            run = subprocess.run(["bash", "-c", command], cwd=folder, env=env, input=b"",
+                                 capture_output=True)
+            if run.returncode != 0:
+                problems.append("example %r exits %d: %s" %
+                                (command, run.returncode, run.stderr.decode(errors="replace")))
+                continue
+            # The tool's own command: the last of a pipe or a list.
+            lexer = shlex.shlex(command, posix=True, punctuation_chars="|&;")
+            lexer.whitespace_split = True
+            words = []
+            for word in lexer:
+                words = [] if word in ("|", "&&", ";") else words + [word]
+            if not words or words[0] != program:
+                continue
+            options = dict(zip(words, words[1:]))
+            fmt = options.get("-f")
+            if "--sentence" in options:
+                # The sentence reads along the rows: rows that all start with its same letter
+                # would stack its words in columns.
+                text = [w for w in words if w not in ("-o", options.get("-o"))]
+                rows = subprocess.run([tool] + text[1:] + ["-f", "txt"], cwd=folder, env=env,
+                                      capture_output=True).stdout.split(b"\r\n")[1:4]
+                if len(set(row[:1] for row in rows)) < 2:
+                    problems.append("example %r stacks its sentence in columns" % command)
+            if "-o" in options:
+                name = options["-o"]
+                # The file's name says what it is, as the example's words do.
+                extension = name.rpartition(".")[2].lower()
+                check_output(folder, name, extension if extension in SIGNATURES else fmt or "txt",
+                             problems, command)
+            elif "-d" in options:
+                extension = {"html": "htm", "ansi": "ans"}.get(fmt or "txt", fmt or "txt")
+                written = glob.glob(os.path.join(folder, options["-d"], "*." + extension))
+                if not written:
+                    problems.append("example %r wrote nothing into %s" % (command,
+                                                                         options["-d"]))
+                for path in written:
+                    check_output(folder, os.path.relpath(path, folder), fmt or "txt", problems,
+                                 command)
+            elif not run.stdout.strip():
+                problems.append("example %r writes nothing to standard output" % command)
+            elif fmt == "ansi" and b"\x1b[38;2;" not in run.stdout:
+                problems.append("example %r writes no colour to standard output" % command)
     return problems
 
 
