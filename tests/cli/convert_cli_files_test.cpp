@@ -290,7 +290,9 @@ TEST(ConvertCliFiles, ATerminalGetsColouredArtThatFitsItsWidthAndHeight) {
     EXPECT_NE(said.find("\x1b[38;2;"), std::string::npos) << shown;
     EXPECT_EQ(said.find('\r'), std::string::npos) << shown;
     EXPECT_EQ(said.find("Created with"), std::string::npos) << shown;
-    if (c.args.empty()) EXPECT_EQ(said.find("\x1b[48;"), std::string::npos) << said;
+    if (c.args.empty()) {
+      EXPECT_EQ(said.find("\x1b[48;"), std::string::npos) << said;
+    }
   }
   // --bg paints the background again; --footer brings the footer back, with LF line ends.
   const struct {
