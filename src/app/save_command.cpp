@@ -108,11 +108,11 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypePng: {
       const PictureFormat format = *ArtPictureFormat(path, typeIndex);
       if (layout_) {
-        // Drawn band by band as the encoder takes the rows.
-        ArtPictureRows rows(*layout_);
+        // Drawn band by band as the encoder takes the rows; the art alone, not the view's margins.
+        ArtPictureRows rows(*layout_, layout_->CellExtent());
         SaveArtPicture(rows, path, format);
       } else {
-        SaveArtPicture(ArtPicture(), path, format);
+        SaveArtPicture(ArtOwnPicture(), path, format);
       }
       break;
     }

@@ -213,9 +213,36 @@ TEST_F(WindowSave, RasterTypesWriteTheArtPictureInTheFormatTheNameOrTypeSays) {
     EXPECT_EQ(FileBytes(saves + c.name).substr(0, c.magic.size()), c.magic) << c.name;
   }
   const RgbImage saved = LoadPicture(saves + "a.png");
-  EXPECT_EQ(saved.width(), f().Image().ArtPicture().width());
-  EXPECT_EQ(saved.height(), f().Image().ArtPicture().height());
-  EXPECT_TRUE(saved.pixels() == f().Image().ArtPicture().pixels());
+  EXPECT_EQ(saved.width(), f().Image().ArtOwnPicture().width());
+  EXPECT_EQ(saved.height(), f().Image().ArtOwnPicture().height());
+  EXPECT_TRUE(saved.pixels() == f().Image().ArtOwnPicture().pixels());
+  EXPECT_TRUE(TestErrors().empty());
+}
+
+// A saved picture is the art's own extent: the view's margins around a small art are left
+// out, so a larger window saves the same picture.
+TEST_F(WindowSave, ASavedPictureIsTheArtsSizeWhateverTheWindowsSize) {
+  Open("photo.png");
+  Find<QSlider>(f(), "TrackBarSize")->setValue(10);
+  std::vector<RgbImage> saved;
+  for (const QSize window : {QSize(900, 700), QSize(1400, 1000)}) {
+    f().resize(window);
+    QApplication::processEvents();
+    const std::string name = saves + "art" + std::to_string(window.width()) + ".png";
+    Save(Chosen(name, 7));
+    saved.push_back(LoadPicture(name));
+    const RgbImage view = f().Image().ArtPicture();  // the art with the view's margins
+    const RgbImage& art = saved.back();
+    ASSERT_LT(art.width(), view.width());
+    ASSERT_LT(art.height(), view.height());
+    // The view's top-left part, pixel for pixel, and nothing but background beyond it.
+    for (int y = 0; y < view.height(); ++y)
+      for (int x = 0; x < view.width(); ++x) {
+        const Rgb expected = x < art.width() && y < art.height() ? art.at(x, y) : kWhite;
+        ASSERT_EQ(view.at(x, y), expected) << x << "," << y;
+      }
+  }
+  EXPECT_EQ(saved[0], saved[1]);
   EXPECT_TRUE(TestErrors().empty());
 }
 
