@@ -164,13 +164,15 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
   if (font.strikeOut) out += "\\strike";
   out += ' ';
   // \par separates the lines: a \par after the last one would add an empty paragraph.
+  // Character colours carry over a \par, so a colour is set again only where it changes, from
+  // one row to the next too: a reader's time goes with the codes it meets.
+  int text = -1, box = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += "\\par\r\n";
     if (!colors) {
       AppendText(out, lines[i]);
       continue;
     }
-    int text = -1, box = -1;
     for (size_t at = 0, length = cellBytes, x = 0; at < lines[i].size(); at += length, ++x) {
       const int y = static_cast<int>(i);
       if (mosaic) {

@@ -36,7 +36,8 @@ struct RtfCellColors {
 // \ansicpg and the matching font charset. The page (A4, turned or widened as needed, up to
 // kRtfMaxPageWidth) is wide enough that the longest line sets on one line, its characters
 // being `advanceMilliEm` thousandths of an em wide at most. With `colors`, a colour table
-// holds every colour used and each cell sets \cf, \chcbpat and \highlight where they change.
+// holds every colour used once (built in time linear in the cells) and \cf, \chcbpat and
+// \highlight are set only where they change, across rows too.
 std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage,
                      int advanceMilliEm = kMonospaceAdvanceMilliEm,
                      const RtfCellColors* colors = nullptr);

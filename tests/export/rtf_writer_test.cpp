@@ -122,6 +122,41 @@ TEST(RtfWriter, BlockCellsAreOneCharacterEach) {
       << rtf;
 }
 
+size_t Occurrences(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+// Each colour is named once in the table, and set only where the next cell's differs, across
+// rows too: 160 cells in 3 rows of one colour pair with a stripe of another in the middle row.
+TEST(RtfWriter, ColoursAreNamedOnceAndSetOnlyWhereTheyChange) {
+  const int width = 160;
+  RgbImage text(width, 3, Rgb{10, 20, 30}), box(width, 3, Rgb{200, 210, 220});
+  for (int x = 40; x < 50; ++x) text.at(x, 1) = Rgb{255, 0, 0}, box.at(x, 1) = Rgb{10, 20, 30};
+  struct Case {
+    const char* name;
+    RtfCellColors colors;
+    std::string cell;
+  } cases[] = {
+      {"fill", {&text, &box, false}, "#@"},
+      {"blocks", {&text, &box, true}, "\u2580"},
+  };
+  for (const Case& c : cases) {
+    std::string row;
+    for (int x = 0; x < width; ++x) row += c.cell;
+    const std::vector<std::string> lines(3, row);
+    const std::string rtf = BuildRtf(lines, FontSpec{}, 1252, 600, &c.colors);
+    const size_t tableEnd = rtf.find('}', rtf.find("\\colortbl"));
+    const std::string table = rtf.substr(0, tableEnd);
+    EXPECT_EQ(Occurrences(table, "\\red"), 3u) << c.name;  // three colours, each once
+    // Set at the start, at the stripe and after it: three times each, whatever the rows.
+    EXPECT_EQ(Occurrences(rtf, "\\cf"), 3u) << c.name;
+    EXPECT_EQ(Occurrences(rtf, "\\chcbpat"), 3u) << c.name;
+    EXPECT_EQ(Occurrences(rtf, "\\highlight"), 3u) << c.name;
+  }
+}
+
 TEST(RtfWriter, NoLinesGiveAnEmptyDocument) {
   std::string rtf = BuildRtf({}, FontSpec{}, 1252);
   EXPECT_EQ(RtfParagraphs(rtf), std::vector<std::string>{""});
