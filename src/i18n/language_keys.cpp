@@ -96,6 +96,8 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"Messages->ShapesNoChoice", "Messages", "ShapesNoChoice", TextKind::Message, -1,
        "Shapes chooses among the symbols of a set; a fixed symbol or a sentence has no choice "
        "to make."},
+      {"Messages->RtfFontSmaller", "Messages", "RtfFontSmaller", TextKind::Message, -1,
+       "Saved at %1 points instead of %2, so that every line fits the widest page."},
   }};
   return keys;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,6 +27,7 @@
 #include "export/rtf_writer.h"
 #include "pictures/picture_file.h"
 #include "render/banner_raster.h"
+#include "render/qt_font.h"
 #include "support/modal_guard.h"
 #include "support/process_runner.h"
 #include "support/rtf_reader.h"
@@ -154,6 +157,27 @@ TEST_F(WindowSave, TheRichTextFileReadsBackAsTheArtLinesInTheArtFont) {
                 test::RtfControlWord(wide, "margl").value_or(0) -
                 test::RtfControlWord(wide, "margr").value_or(0),
             300 * 96);
+}
+
+// Each row one line in a word processor: past the widest page the RTF's font is set smaller,
+// and the status bar says so.
+TEST_F(WindowSave, ArtRtfTooWideForThePageIsSetSmallerAndSaysSo) {
+  Open("photo.png");
+  Find<QSlider>(f(), "TrackBarSize")->setValue(300);  // 600 characters of 0.6 em
+  ASSERT_EQ(f().Image().ArtLines()[0].size(), 600u);
+  Save(Chosen(saves + "wide.rtf", 3));
+  const std::string rtf = FileBytes(saves + "wide.rtf");
+  EXPECT_EQ(test::RtfControlWord(rtf, "fs"), 8);  // 4 points: 601 × 48 twips + margins
+  EXPECT_LE(601 * 48 + 2 * 720, test::RtfControlWord(rtf, "paperw").value_or(0));
+  EXPECT_EQ(Find<QStatusBar>(f(), "StatusBar1")->currentMessage(),
+            "Saved at 4 points instead of 8, so that every line fits the widest page.");
+  EXPECT_EQ(RtfParagraphs(rtf), f().Image().ArtLines());
+
+  Find<QStatusBar>(f(), "StatusBar1")->clearMessage();
+  Find<QSlider>(f(), "TrackBarSize")->setValue(100);  // fits at 8 points: nothing to say
+  Save(Chosen(saves + "narrow.rtf", 3));
+  EXPECT_EQ(test::RtfControlWord(FileBytes(saves + "narrow.rtf"), "fs"), 16);
+  EXPECT_TRUE(Find<QStatusBar>(f(), "StatusBar1")->currentMessage().isEmpty());
 }
 
 // The Fill and Blocks styles save their text and box colours: HTML with a box per cell (a UTF-8
@@ -376,6 +400,34 @@ TEST_F(WindowText, SaveWritesTheViewWithTheUsersEditsAsRichText) {
   EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
   EXPECT_NE(FileBytes(saves + "banner").find(" " + family.toStdString() + ";}}"),
             std::string::npos);
+}
+
+// A banner of a long line in a large art font keeps each of its rows on one line of the page:
+// the arithmetic of the page and the font size set, and the status bar's word when it shrank.
+TEST_F(WindowText, ABannerRtfKeepsEachRowOnOneLineOfThePage) {
+  h.dialogs.fontAnswers.push_back(QFont("Courier New", 14));
+  Find<QAction>(f(), "MSetFont")->trigger();
+  ASSERT_EQ(f().ArtFontSpec().pointSize, 14);
+  Find<QLineEdit>(f(), "EditText")->setText("Happy Birthday!");
+  f().Text().BuildTextBanner();
+  h.dialogs.saveAnswers.push_back(Chosen(saves + "birthday.rtf"));
+  Find<QPushButton>(f(), "ButtonSaveText")->click();
+  const std::string rtf = FileBytes(saves + "birthday.rtf");
+  const std::vector<std::string> lines = RtfParagraphs(rtf);
+  size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  ASSERT_GT(longest, 200u);
+  const QFont view = Find<QTextEdit>(f(), "RichEditText")->font();
+  FontSpec font;
+  font.family = QFontInfo(view).family().toStdString();
+  font.pointSize = FontPointSize(view);
+  const int advance = WidestAdvanceMilliEm(font, lines, CodePage::System());
+  const long halfPoints = test::RtfControlWord(rtf, "fs").value_or(0);
+  const long textWidth = test::RtfControlWord(rtf, "paperw").value_or(0) - 2 * 720;
+  EXPECT_LE((longest + 1) * 10.0 * halfPoints * advance / 1000, textWidth);
+  EXPECT_LE(textWidth + 2 * 720, kRtfMaxPageWidth);
+  EXPECT_EQ(halfPoints < 2 * font.pointSize,
+            Find<QStatusBar>(f(), "StatusBar1")->currentMessage().startsWith("Saved at "));
 }
 
 TEST_F(WindowText, SaveKeepsTheBytesTheCodePageLeavesUndefinedAsTheBannerToolDoes) {
