@@ -77,6 +77,23 @@ void QtDesktop::SetWallpaper(const QString& path) {
   }
 }
 
+QRect PrintedPictureRect(QSize picture, const QRect& page) {
+  if (picture.isEmpty() || page.isEmpty()) return QRect();
+  picture.scale(page.size(), Qt::KeepAspectRatio);
+  // An odd pixel left over goes to the far side.
+  return QRect(QPoint(page.left() + (page.width() - picture.width()) / 2,
+                      page.top() + (page.height() - picture.height()) / 2),
+               picture);
+}
+
+void PaintPrintedPicture(QPainter& painter, const QImage& picture) {
+  const QRect target = PrintedPictureRect(picture.size(), painter.viewport());
+  if (target.isEmpty()) return;
+  // Cells are drawn as they are, each pixel a sharp block, however far it is scaled.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, target.width() < picture.width());
+  painter.drawImage(target, picture);
+}
+
 void QtDesktop::PrintPreview(QWidget* parent, const QImage& picture, const QString& title) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(title);
@@ -85,12 +102,7 @@ void QtDesktop::PrintPreview(QWidget* parent, const QImage& picture, const QStri
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&picture](QPrinter* target) {
                      QPainter painter(target);
-                     const QRect page = painter.viewport();
-                     QSize size = picture.size();
-                     size.scale(page.size(), Qt::KeepAspectRatio);
-                     painter.setViewport(page.x(), page.y(), size.width(), size.height());
-                     painter.setWindow(picture.rect());
-                     painter.drawImage(0, 0, picture);
+                     PaintPrintedPicture(painter, picture);
                    });
   dialog.exec();
 }

@@ -3,10 +3,12 @@
 // program, the wallpaper, printing. The program passes QtDesktop, tests a recording one.
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 
+class QPainter;
 class QWidget;
 
 namespace tessitype {
@@ -24,6 +26,13 @@ class Desktop {
   // A modal print preview of `picture` with the job name and caption `title`.
   virtual void PrintPreview(QWidget* parent, const QImage& picture, const QString& title) = 0;
 };
+
+// Where a printed picture of `picture` pixels goes on a page whose printable area is `page`
+// (device pixels): as large as the area allows, its aspect kept (a small art scaled up, a large
+// one down), centred. Empty for an empty picture or page.
+QRect PrintedPictureRect(QSize picture, const QRect& page);
+// Draws `picture` on the painter's page at PrintedPictureRect of its viewport.
+void PaintPrintedPicture(QPainter& painter, const QImage& picture);
 
 class QtDesktop : public Desktop {
  public:

@@ -73,7 +73,7 @@ void DesktopCommands::SetFont() {
 void DesktopCommands::SetWallpaper() {
   const BusyCursor busy;
   const std::string path = context_.folders.userDir + "wallpaper.bmp";
-  SaveArtPicture(image_.ArtPicture(), path, PictureFormat::kBmp);
+  SaveArtPicture(image_.ArtOwnPicture(), path, PictureFormat::kBmp);
   context_.desktop.SetWallpaper(QString::fromStdString(path));
 }
 
@@ -81,7 +81,7 @@ void DesktopCommands::Print() {
   QImage picture;
   {
     const BusyCursor busy;  // not over the preview, which waits for the user
-    picture = ToQImage(image_.ArtPicture());
+    picture = ToQImage(image_.ArtOwnPicture());
   }
   context_.desktop.PrintPreview(context_.window, picture, "Print Images");
 }

@@ -121,6 +121,12 @@ RgbImage ImagePage::ArtPicture() const {
   return RgbImage(qMax(1, view.width()), qMax(1, view.height()), FromTColor(bgColor_));
 }
 
+RgbImage ImagePage::ArtOwnPicture() const {
+  if (!layout_) return ArtPicture();
+  const ArtPictureExtent& art = layout_->CellExtent();
+  return layout_->PaintRegion(0, 0, art.width, art.height);
+}
+
 void ImagePage::OpenSourceImage() {
   OpenImageEnDialog1.initialDir = QString::fromStdString(context_.folders.imagesDir);
   const std::optional<FileChoice> choice =

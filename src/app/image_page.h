@@ -116,18 +116,21 @@ class ImagePage : public QWidget {
                const std::string& webAddress);
 
   // What the page shows and holds.
-  // The whole art picture, painted now (the art view paints only what it shows; picture saves,
-  // printing and the wallpaper use this). Before any art, the background at the view's size.
+  // The whole art picture as the view has it, margins to the view's size included, painted now
+  // (the art view paints only what it shows). Before any art, the background at the view's size.
   RgbImage ArtPicture() const;
+  // The art alone, every cell's box and no more, whatever the window's size: what picture
+  // saves, printing and the wallpaper use (tessitype-convert draws the same). Before any art,
+  // as ArtPicture.
+  RgbImage ArtOwnPicture() const;
   const std::vector<std::string>& ArtLines() const { return artLines_; }
   // The working image the art is made from.
   const AdjustedPicture& WorkingImage() const { return workView_; }
   // What the art was converted from: the working image, or for the mosaic and the shapes
   // their samples.
   const RgbImage& ArtSourcePicture() const {
-    return artStyle_ == ArtStyle::kMosaic || artStyle_ == ArtStyle::kShapes
-               ? mosaicView_.picture()
-               : workView_.picture();
+    return artStyle_ == ArtStyle::kMosaic || artStyle_ == ArtStyle::kShapes ? mosaicView_.picture()
+                                                                            : workView_.picture();
   }
   const std::string& ImageFileName() const { return imageFileName_; }
   const std::string& ArtTitle() const { return artTitle_; }

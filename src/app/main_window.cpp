@@ -73,7 +73,7 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
   // and are clipped, rather than setting a minimum for the whole window.
   PageControl2->setMinimumSize(1, 1);
   image_ = new ImagePage(context_, StatusBar1);
-  text_ = new TextPage(context_);
+  text_ = new TextPage(context_, StatusBar1);
   editor_ = new EditorPage(context_);
   PageControl2->addTab(image_, "Image");
   PageControl2->addTab(image_->RtfSheet(), "RTF");

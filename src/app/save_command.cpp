@@ -9,6 +9,7 @@
 #include "app/image_page.h"
 #include "app/page_context.h"
 #include "app/text_bytes.h"
+#include "app/translators.h"
 #include "base/code_page.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
@@ -95,11 +96,12 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       UpdateRichEdit1();
       const bool blocks = artStyle_ == ArtStyle::kBlocks;
       const RtfCellColors colors{&text, &box, blocks, mosaic, artStyle_ == ArtStyle::kShapes};
-      SaveRtf(path, lines, context_.artFont, CodePage::System().number(),
-              blocks || mosaic
-                  ? CharacterAdvanceMilliEm(context_.artFont, u'\u2580')
-                  : WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
-              box.empty() ? nullptr : &colors);
+      const int halfPoints = SaveRtf(
+          path, lines, context_.artFont, CodePage::System().number(),
+          blocks || mosaic ? CharacterAdvanceMilliEm(context_.artFont, u'\u2580')
+                           : WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
+          box.empty() ? nullptr : &colors);
+      ShowRtfFontSize(statusBar_, halfPoints, context_.artFont.pointSize);
       break;
     }
     case kSaveTypeBmp:
@@ -108,11 +110,11 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypePng: {
       const PictureFormat format = *ArtPictureFormat(path, typeIndex);
       if (layout_) {
-        // Drawn band by band as the encoder takes the rows.
-        ArtPictureRows rows(*layout_);
+        // Drawn band by band as the encoder takes the rows; the art alone, not the view's margins.
+        ArtPictureRows rows(*layout_, layout_->CellExtent());
         SaveArtPicture(rows, path, format);
       } else {
-        SaveArtPicture(ArtPicture(), path, format);
+        SaveArtPicture(ArtOwnPicture(), path, format);
       }
       break;
     }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,7 @@
 #include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "app/text_page.h"
+#include "app/translators.h"
 #include "base/code_page.h"
 #include "export/rtf_file.h"
 #include "render/banner_raster.h"
@@ -35,7 +37,8 @@ namespace tessitype {
 using layout::Label;
 using layout::Named;
 
-TextPage::TextPage(PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
+TextPage::TextPage(PageContext& context, QStatusBar* statusBar, QWidget* parent)
+    : QWidget(parent), context_(context), statusBar_(statusBar) {
   setObjectName("TabSheetText");
   SaveDialog3.filters = ParseFilterText("Rich Text Files (*.rtf)|*.rtf");
   BuildControls();
@@ -217,8 +220,9 @@ void TextPage::Save() {
   const BusyCursor busy;
   const std::vector<std::string> lines = BannerViewLines();
   const CodePage& codePage = CodePage::System();
-  SaveRtf(choice->path.toStdString(), lines, font, codePage.number(),
-          WidestAdvanceMilliEm(font, lines, codePage));
+  const int halfPoints = SaveRtf(choice->path.toStdString(), lines, font, codePage.number(),
+                                 WidestAdvanceMilliEm(font, lines, codePage));
+  if (statusBar_) ShowRtfFontSize(statusBar_, halfPoints, font.pointSize);
 }
 
 }  // namespace tessitype

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class QStatusBar;
+
 #include "app/dialogs.h"
 #include "banner/text_banner.h"
 
@@ -27,7 +29,9 @@ class TextPage : public QWidget {
 
  public:
   // The page is "TabSheetText".
-  explicit TextPage(PageContext& context, QWidget* parent = nullptr);
+  // `statusBar`: where Save says what it had to change; none in a test that needs no word.
+  explicit TextPage(PageContext& context, QStatusBar* statusBar = nullptr,
+                    QWidget* parent = nullptr);
 
   // The banner's characters and fill mode as the last run stored them.
   void Start(const Settings& settings);
@@ -71,6 +75,7 @@ class TextPage : public QWidget {
   void ViewContentsChanged(int position, int removed, int added);
 
   PageContext& context_;
+  QStatusBar* statusBar_;
   FileDialogSettings SaveDialog3;
   std::string TextChar_;
   std::string TextCharBG_;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QStatusBar>
 #include <cstring>
 
 #include "i18n/language_keys.h"
@@ -68,6 +69,13 @@ QString ProgramMessage(const char* key) {
   if (text != QLatin1String(key)) return text;
   const LanguageKey* entry = FindLanguageKey(key);
   return entry ? QString::fromUtf8(entry->englishText) : text;
+}
+
+void ShowRtfFontSize(QStatusBar* statusBar, int halfPoints, int pointSize) {
+  if (halfPoints >= pointSize * 2) return;
+  statusBar->showMessage(ProgramMessage("Messages->RtfFontSmaller")
+                             .arg(QLocale().toString(halfPoints / 2.0))
+                             .arg(pointSize));
 }
 
 }  // namespace tessitype

@@ -9,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+class QStatusBar;
+
 namespace tessitype {
 
 // The program's messages (keys "Messages->..." of ProgramTextKeys) as a translator of the
@@ -51,5 +53,9 @@ class LanguageTranslators {
 // A message in the language in use: what the last language file applied gave it, or its
 // English text (also while no window lives). `key` is one of ProgramTextKeys().
 QString ProgramMessage(const char* key);
+
+// After an RTF save that set its font at `halfPoints`, smaller than the `pointSize` asked for so
+// that every line fits the widest page: says so in `statusBar`. Otherwise nothing.
+void ShowRtfFontSize(QStatusBar* statusBar, int halfPoints, int pointSize);
 
 }  // namespace tessitype

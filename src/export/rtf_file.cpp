@@ -5,9 +5,10 @@
 
 namespace tessitype {
 
-void SaveRtf(const std::string& path, const std::vector<std::string>& lines, const FontSpec& font,
-             int codePage, int advanceMilliEm, const RtfCellColors* colors) {
+int SaveRtf(const std::string& path, const std::vector<std::string>& lines, const FontSpec& font,
+            int codePage, int advanceMilliEm, const RtfCellColors* colors) {
   WriteFileSafely(path, BuildRtf(lines, font, codePage, advanceMilliEm, colors));
+  return RtfFontHalfPoints(lines, font, advanceMilliEm, colors);
 }
 
 }  // namespace tessitype

@@ -78,15 +78,42 @@ struct Page {
   int height;
 };
 
+// The characters of the longest line: a block or mosaic cell is one character, whatever its
+// UTF-8 length.
+size_t LongestLine(const std::vector<std::string>& lines, const RtfCellColors* colors) {
+  if (colors && colors->mosaic) return static_cast<size_t>(colors->text->width());
+  const bool blocks = colors && colors->blocks;
+  size_t longest = 0;
+  for (const auto& line : lines) longest = std::max(longest, line.size() / (blocks ? 3 : 1));
+  return longest;
+}
+
+// Twips a line of `longest` characters takes with its margins, at `halfPoints`. One character
+// of slack: readers round to their own units, and a substitute face may be a hair wider
+// (DejaVu Sans Mono for Courier New is 0.602 em).
+double NeededWidth(size_t longest, int halfPoints, int advanceMilliEm) {
+  const double advance = 10.0 * halfPoints * advanceMilliEm / 1000.0;  // twips
+  return (static_cast<double>(longest) + 1) * advance + 2 * kMargin;
+}
+
+// The font's size, or the largest below it at which the longest line fits the widest page, so
+// that no reader breaks a row in two; 1 point at the least.
+int FittingHalfPoints(size_t longest, const FontSpec& font, int advanceMilliEm) {
+  int halfPoints = font.pointSize * 2;
+  if (NeededWidth(longest, halfPoints, advanceMilliEm) <= kRtfMaxPageWidth) return halfPoints;
+  const double perHalfPoint = NeededWidth(longest, 1, advanceMilliEm) - 2 * kMargin;
+  halfPoints = static_cast<int>(std::floor((kRtfMaxPageWidth - 2 * kMargin) / perHalfPoint));
+  while (halfPoints > 2 && NeededWidth(longest, halfPoints, advanceMilliEm) > kRtfMaxPageWidth)
+    --halfPoints;  // floating point's last bit
+  return std::max(halfPoints, 2);
+}
+
 // A4 upright while the lines fit, A4 turned while they fit that, and past it a landscape
 // page of A4's proportions (height = width / sqrt 2; A3 is one) as wide as the lines need.
 // Height need not hold every line: the art runs on over pages.
 // `longest`: the characters of the longest line.
-Page PageFor(size_t longest, const FontSpec& font, int advanceMilliEm) {
-  const double advance = 20.0 * font.pointSize * advanceMilliEm / 1000.0;  // twips
-  // One character of slack: readers round to their own units, and a substitute face may be a
-  // hair wider (DejaVu Sans Mono for Courier New is 0.602 em).
-  const double needed = (static_cast<double>(longest) + 1) * advance + 2 * kMargin;
+Page PageFor(size_t longest, int halfPoints, int advanceMilliEm) {
+  const double needed = NeededWidth(longest, halfPoints, advanceMilliEm);
   if (needed <= kA4Short) return {kA4Short, kA4Long};
   if (needed <= kA4Long) return {kA4Long, kA4Short};
   const int width = static_cast<int>(std::min<double>(std::ceil(needed), kRtfMaxPageWidth));
@@ -119,6 +146,11 @@ void AppendRtfUnicode(std::string& out, const std::string& utf8) {
 
 }  // namespace
 
+int RtfFontHalfPoints(const std::vector<std::string>& lines, const FontSpec& font,
+                      int advanceMilliEm, const RtfCellColors* colors) {
+  return FittingHalfPoints(LongestLine(lines, colors), font, advanceMilliEm);
+}
+
 std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage,
                      int advanceMilliEm, const RtfCellColors* colors) {
   const int charset = CodePage(codePage).fontCharset();
@@ -148,29 +180,30 @@ std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font
   const bool blocks = colors && colors->blocks;
   const size_t cellBytes = blocks ? 3 : colors && colors->characters ? 1 : 2;
   const bool mosaic = colors && colors->mosaic;
-  size_t longest = 0;
-  for (const auto& line : lines) longest = std::max(longest, line.size() / (blocks ? 3 : 1));
-  if (mosaic) longest = static_cast<size_t>(colors->text->width());
-  const Page page = PageFor(longest, font, advanceMilliEm);
+  const size_t longest = LongestLine(lines, colors);
+  const int halfPoints = FittingHalfPoints(longest, font, advanceMilliEm);
+  const Page page = PageFor(longest, halfPoints, advanceMilliEm);
   const std::string margin = std::to_string(kMargin);
   out += "\\paperw" + std::to_string(page.width) + "\\paperh" + std::to_string(page.height) +
          "\\margl" + margin + "\\margr" + margin + "\\margt" + margin + "\\margb" + margin;
   if (page.width > page.height) out += "\\landscape";
   out += "\r\n";
-  out += "\\pard\\plain\\f0\\fs" + std::to_string(font.pointSize * 2);
+  out += "\\pard\\plain\\f0\\fs" + std::to_string(halfPoints);
   if (font.bold) out += "\\b";
   if (font.italic) out += "\\i";
   if (font.underline) out += "\\ul";
   if (font.strikeOut) out += "\\strike";
   out += ' ';
   // \par separates the lines: a \par after the last one would add an empty paragraph.
+  // Character colours carry over a \par, so a colour is set again only where it changes, from
+  // one row to the next too: a reader's time goes with the codes it meets.
+  int text = -1, box = -1;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) out += "\\par\r\n";
     if (!colors) {
       AppendText(out, lines[i]);
       continue;
     }
-    int text = -1, box = -1;
     for (size_t at = 0, length = cellBytes, x = 0; at < lines[i].size(); at += length, ++x) {
       const int y = static_cast<int>(i);
       if (mosaic) {

@@ -35,11 +35,20 @@ struct RtfCellColors {
 // "\", "{" and "}" are escaped, bytes from 128 up written as \'hh, the code page declared with
 // \ansicpg and the matching font charset. The page (A4, turned or widened as needed, up to
 // kRtfMaxPageWidth) is wide enough that the longest line sets on one line, its characters
-// being `advanceMilliEm` thousandths of an em wide at most. With `colors`, a colour table
-// holds every colour used and each cell sets \cf, \chcbpat and \highlight where they change.
+// being `advanceMilliEm` thousandths of an em wide at most; where the widest page is too narrow
+// at the font's size, the font is set smaller (RtfFontHalfPoints). With `colors`, a colour table
+// holds every colour used once (built in time linear in the cells) and \cf, \chcbpat and
+// \highlight are set only where they change, across rows too.
 std::string BuildRtf(const std::vector<std::string>& lines, const FontSpec& font, int codePage,
                      int advanceMilliEm = kMonospaceAdvanceMilliEm,
                      const RtfCellColors* colors = nullptr);
+
+// The font size BuildRtf sets for the same arguments, in half points: the font's own, or, where
+// the longest line would not fit kRtfMaxPageWidth at it, the largest that does (1 point at
+// least), so that a reader keeps every line whole.
+int RtfFontHalfPoints(const std::vector<std::string>& lines, const FontSpec& font,
+                      int advanceMilliEm = kMonospaceAdvanceMilliEm,
+                      const RtfCellColors* colors = nullptr);
 
 }  // namespace tessitype
 TESSITYPE_EXPORT_END

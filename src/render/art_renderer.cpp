@@ -627,12 +627,14 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
       background_(FromTColor(background)) {
   // The masks of all cells first: they say how far the art reaches.
   long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
+  long long cellsW = 1, cellsH = 1;
   for (size_t i = 0; i < cells_.size(); ++i) {
     const ArtCell& c = cells_[i];
     GlyphMask& m = masks_->get(c.text, c.length);
     cellMask_[i] = &m;
     if (c.kind == kFilledCell) PrepareBoxAlpha(m, c.height);
     Reach(needW, needH, c, m);
+    Reach(cellsW, cellsH, c, m);
     reachRight_ = std::max(reachRight_, BoxWidth(c, m));
     reachDown_ = std::max(reachDown_, BoxHeight(c, m));
     if (m.height > 0) {
@@ -644,6 +646,7 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
     if (i > 0 && c.y < cells_[i - 1].y) rowOrder_ = false;
   }
   extent_ = Capped(needW, needH);
+  cellExtent_ = Capped(cellsW, cellsH);
 }
 
 ArtLayout::~ArtLayout() = default;

@@ -43,6 +43,9 @@ class ArtLayout {
 
   // The whole picture's size: RenderArt's rule and cap.
   const ArtPictureExtent& Extent() const { return extent_; }
+  // The art's own size: every cell's box and glyphs, at least 1 × 1, whatever the view's size
+  // (what RenderArt paints for a 1 × 1 view). The top-left part of the whole picture.
+  const ArtPictureExtent& CellExtent() const { return cellExtent_; }
   TColor Background() const { return ToTColor(background_); }
   // The pixels of the whole picture in [x, x + width) × [y, y + height); parts outside the
   // whole picture are background.
@@ -58,22 +61,27 @@ class ArtLayout {
   std::vector<GlyphMask*> cellMask_;
   Rgb background_;
   ArtPictureExtent extent_;
+  ArtPictureExtent cellExtent_;
   bool rowOrder_ = true;  // cells come with non-decreasing y
   // How far any cell's box or glyphs reach from its position, pixels.
   int reachLeft_ = 0, reachRight_ = 0, reachUp_ = 0, reachDown_ = 0;
 };
 
 // The whole art picture a band of rows at a time, for encoders that take rows as they come:
-// the same rows as ArtLayout::PaintWhole, never all at once.
+// the same rows as ArtLayout::PaintWhole, never all at once. With `extent`, only its top-left
+// part of that size (the layout's CellExtent, for the art without the view's margins).
 class ArtPictureRows : public PictureRows {
  public:
-  explicit ArtPictureRows(const ArtLayout& layout) : layout_(layout) {}
-  int width() const override { return layout_.Extent().width; }
-  int height() const override { return layout_.Extent().height; }
+  explicit ArtPictureRows(const ArtLayout& layout) : ArtPictureRows(layout, layout.Extent()) {}
+  ArtPictureRows(const ArtLayout& layout, const ArtPictureExtent& extent)
+      : layout_(layout), extent_(extent) {}
+  int width() const override { return extent_.width; }
+  int height() const override { return extent_.height; }
   const Rgb* row(int y) override;
 
  private:
   const ArtLayout& layout_;
+  ArtPictureExtent extent_;
   RgbImage band_;
   int bandTop_ = 0;
 };

@@ -12,6 +12,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -135,8 +138,8 @@ TEST_F(WindowDesktop, SetOnDesktopWritesTheArtAsWallpaperBesideTheProgramFromAny
   Find<QAction>(f(), "MWallpaper")->trigger();  // overwritten in place
   ASSERT_EQ(h.desktop.wallpapers.size(), 2u);
   const RgbImage saved = LoadPicture(path);
-  EXPECT_EQ(saved.width(), f().Image().ArtPicture().width());
-  EXPECT_TRUE(saved.pixels() == f().Image().ArtPicture().pixels());
+  EXPECT_EQ(saved.width(), f().Image().ArtOwnPicture().width());
+  EXPECT_TRUE(saved.pixels() == f().Image().ArtOwnPicture().pixels());
   EXPECT_TRUE(TestErrors().empty());
 }
 
@@ -155,10 +158,54 @@ TEST_F(WindowDesktop, PrintPreviewsTheArtPicture) {
   EXPECT_EQ(h.desktop.printed[0], "Print Images");
   EXPECT_FALSE(h.desktop.busyAtPrint[0]);  // the preview waits for the user
   const QImage& printed = h.desktop.printedPictures[0];
-  ASSERT_EQ(printed.width(), f().Image().ArtPicture().width());
-  ASSERT_EQ(printed.height(), f().Image().ArtPicture().height());
-  const Rgb corner = f().Image().ArtPicture().at(5, 5);
+  const RgbImage art = f().Image().ArtOwnPicture();  // no view margins on the page
+  ASSERT_EQ(printed.width(), art.width());
+  ASSERT_EQ(printed.height(), art.height());
+  const Rgb corner = art.at(5, 5);
   EXPECT_EQ(printed.pixelColor(5, 5), QColor(corner.r, corner.g, corner.b));
+}
+
+// A small art is scaled up to the printable area and a large one down, aspect kept, centred:
+// on an A4 page of the printer the preview uses, and painted for real on a page-sized picture.
+TEST(PrintedPicture, FitsThePageKeepingItsAspectAndIsCentred) {
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("page.pdf"));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  QPainter onPrinter(&printer);
+  const QRect page = onPrinter.viewport();
+  ASSERT_GT(page.width(), 1000);
+  for (const QSize art : {QSize(96, 45), QSize(40, 300), QSize(4800, 2000), QSize(300, 9000)}) {
+    const QRect placed = PrintedPictureRect(art, page);
+    EXPECT_TRUE(page.contains(placed)) << art.width();
+    // One side fills the page, the other keeps the art's aspect.
+    EXPECT_TRUE(placed.width() == page.width() || placed.height() == page.height());
+    EXPECT_NEAR(double(placed.width()) / placed.height(), double(art.width()) / art.height(),
+                0.01 * art.width() / art.height());
+    EXPECT_LE(std::abs((placed.left() - page.left()) - (page.right() - placed.right())), 1);
+    EXPECT_LE(std::abs((placed.top() - page.top()) - (page.bottom() - placed.bottom())), 1);
+  }
+  onPrinter.end();
+  EXPECT_TRUE(PrintedPictureRect(QSize(0, 5), page).isEmpty());
+
+  // Painted: the art covers the middle of a page and nothing else.
+  QImage art(8, 4, QImage::Format_RGB32);
+  art.fill(Qt::red);
+  QImage sheet(200, 300, QImage::Format_RGB32);
+  sheet.fill(Qt::white);
+  {
+    QPainter painter(&sheet);
+    PaintPrintedPicture(painter, art);
+  }
+  int top = sheet.height(), bottom = -1, left = sheet.width(), right = -1;
+  for (int y = 0; y < sheet.height(); ++y)
+    for (int x = 0; x < sheet.width(); ++x)
+      if (sheet.pixel(x, y) != qRgb(255, 255, 255)) {
+        top = std::min(top, y), bottom = std::max(bottom, y);
+        left = std::min(left, x), right = std::max(right, x);
+      }
+  EXPECT_EQ(QRect(QPoint(left, top), QPoint(right, bottom)), QRect(0, 100, 200, 100));
 }
 
 TEST_F(WindowDesktop, ContentsOpensTheManualOfTheLanguageElseTheEnglishOne) {

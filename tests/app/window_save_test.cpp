@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -25,6 +27,7 @@
 #include "export/rtf_writer.h"
 #include "pictures/picture_file.h"
 #include "render/banner_raster.h"
+#include "render/qt_font.h"
 #include "support/modal_guard.h"
 #include "support/process_runner.h"
 #include "support/rtf_reader.h"
@@ -156,6 +159,27 @@ TEST_F(WindowSave, TheRichTextFileReadsBackAsTheArtLinesInTheArtFont) {
             300 * 96);
 }
 
+// Each row one line in a word processor: past the widest page the RTF's font is set smaller,
+// and the status bar says so.
+TEST_F(WindowSave, ArtRtfTooWideForThePageIsSetSmallerAndSaysSo) {
+  Open("photo.png");
+  Find<QSlider>(f(), "TrackBarSize")->setValue(300);  // 600 characters of 0.6 em
+  ASSERT_EQ(f().Image().ArtLines()[0].size(), 600u);
+  Save(Chosen(saves + "wide.rtf", 3));
+  const std::string rtf = FileBytes(saves + "wide.rtf");
+  EXPECT_EQ(test::RtfControlWord(rtf, "fs"), 8);  // 4 points: 601 × 48 twips + margins
+  EXPECT_LE(601 * 48 + 2 * 720, test::RtfControlWord(rtf, "paperw").value_or(0));
+  EXPECT_EQ(Find<QStatusBar>(f(), "StatusBar1")->currentMessage(),
+            "Saved at 4 points instead of 8, so that every line fits the widest page.");
+  EXPECT_EQ(RtfParagraphs(rtf), f().Image().ArtLines());
+
+  Find<QStatusBar>(f(), "StatusBar1")->clearMessage();
+  Find<QSlider>(f(), "TrackBarSize")->setValue(100);  // fits at 8 points: nothing to say
+  Save(Chosen(saves + "narrow.rtf", 3));
+  EXPECT_EQ(test::RtfControlWord(FileBytes(saves + "narrow.rtf"), "fs"), 16);
+  EXPECT_TRUE(Find<QStatusBar>(f(), "StatusBar1")->currentMessage().isEmpty());
+}
+
 // The Fill and Blocks styles save their text and box colours: HTML with a box per cell (a UTF-8
 // page of half blocks for Blocks), RTF with shading (U+2580 a cell for Blocks).
 TEST_F(WindowSave, FillAndBlockArtKeepTheirColoursInHtmlAndRtf) {
@@ -213,9 +237,36 @@ TEST_F(WindowSave, RasterTypesWriteTheArtPictureInTheFormatTheNameOrTypeSays) {
     EXPECT_EQ(FileBytes(saves + c.name).substr(0, c.magic.size()), c.magic) << c.name;
   }
   const RgbImage saved = LoadPicture(saves + "a.png");
-  EXPECT_EQ(saved.width(), f().Image().ArtPicture().width());
-  EXPECT_EQ(saved.height(), f().Image().ArtPicture().height());
-  EXPECT_TRUE(saved.pixels() == f().Image().ArtPicture().pixels());
+  EXPECT_EQ(saved.width(), f().Image().ArtOwnPicture().width());
+  EXPECT_EQ(saved.height(), f().Image().ArtOwnPicture().height());
+  EXPECT_TRUE(saved.pixels() == f().Image().ArtOwnPicture().pixels());
+  EXPECT_TRUE(TestErrors().empty());
+}
+
+// A saved picture is the art's own extent: the view's margins around a small art are left
+// out, so a larger window saves the same picture.
+TEST_F(WindowSave, ASavedPictureIsTheArtsSizeWhateverTheWindowsSize) {
+  Open("photo.png");
+  Find<QSlider>(f(), "TrackBarSize")->setValue(10);
+  std::vector<RgbImage> saved;
+  for (const QSize window : {QSize(900, 700), QSize(1400, 1000)}) {
+    f().resize(window);
+    QApplication::processEvents();
+    const std::string name = saves + "art" + std::to_string(window.width()) + ".png";
+    Save(Chosen(name, 7));
+    saved.push_back(LoadPicture(name));
+    const RgbImage view = f().Image().ArtPicture();  // the art with the view's margins
+    const RgbImage& art = saved.back();
+    ASSERT_LT(art.width(), view.width());
+    ASSERT_LT(art.height(), view.height());
+    // The view's top-left part, pixel for pixel, and nothing but background beyond it.
+    for (int y = 0; y < view.height(); ++y)
+      for (int x = 0; x < view.width(); ++x) {
+        const Rgb expected = x < art.width() && y < art.height() ? art.at(x, y) : kWhite;
+        ASSERT_EQ(view.at(x, y), expected) << x << "," << y;
+      }
+  }
+  EXPECT_EQ(saved[0], saved[1]);
   EXPECT_TRUE(TestErrors().empty());
 }
 
@@ -349,6 +400,34 @@ TEST_F(WindowText, SaveWritesTheViewWithTheUsersEditsAsRichText) {
   EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
   EXPECT_NE(FileBytes(saves + "banner").find(" " + family.toStdString() + ";}}"),
             std::string::npos);
+}
+
+// A banner of a long line in a large art font keeps each of its rows on one line of the page:
+// the arithmetic of the page and the font size set, and the status bar's word when it shrank.
+TEST_F(WindowText, ABannerRtfKeepsEachRowOnOneLineOfThePage) {
+  h.dialogs.fontAnswers.push_back(QFont("Courier New", 14));
+  Find<QAction>(f(), "MSetFont")->trigger();
+  ASSERT_EQ(f().ArtFontSpec().pointSize, 14);
+  Find<QLineEdit>(f(), "EditText")->setText("Happy Birthday!");
+  f().Text().BuildTextBanner();
+  h.dialogs.saveAnswers.push_back(Chosen(saves + "birthday.rtf"));
+  Find<QPushButton>(f(), "ButtonSaveText")->click();
+  const std::string rtf = FileBytes(saves + "birthday.rtf");
+  const std::vector<std::string> lines = RtfParagraphs(rtf);
+  size_t longest = 0;
+  for (const std::string& line : lines) longest = std::max(longest, line.size());
+  ASSERT_GT(longest, 200u);
+  const QFont view = Find<QTextEdit>(f(), "RichEditText")->font();
+  FontSpec font;
+  font.family = QFontInfo(view).family().toStdString();
+  font.pointSize = FontPointSize(view);
+  const int advance = WidestAdvanceMilliEm(font, lines, CodePage::System());
+  const long halfPoints = test::RtfControlWord(rtf, "fs").value_or(0);
+  const long textWidth = test::RtfControlWord(rtf, "paperw").value_or(0) - 2 * 720;
+  EXPECT_LE((longest + 1) * 10.0 * halfPoints * advance / 1000, textWidth);
+  EXPECT_LE(textWidth + 2 * 720, kRtfMaxPageWidth);
+  EXPECT_EQ(halfPoints < 2 * font.pointSize,
+            Find<QStatusBar>(f(), "StatusBar1")->currentMessage().startsWith("Saved at "));
 }
 
 TEST_F(WindowText, SaveKeepsTheBytesTheCodePageLeavesUndefinedAsTheBannerToolDoes) {

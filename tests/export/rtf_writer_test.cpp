@@ -74,19 +74,26 @@ TEST(RtfWriter, EscapesInTheFontName) {
             std::string::npos);
 }
 
-TEST(RtfWriter, ThePageHoldsTheLongestLineUpToTheWidestPage) {
+// The page holds the longest line; past the widest page the font is set smaller until it does
+// (a 300-cell fill art is 600 characters: 4 points), down to 1 point.
+TEST(RtfWriter, ThePageHoldsTheLongestLineAtAFontSizeThatFits) {
   const struct {
     const char* name;
     size_t longest;
     int points;
     int advanceMilliEm;
     long width, height;  // twips
+    long halfPoints;
   } cases[] = {
-      {"narrow: A4 upright", 80, 8, 600, 11906, 16838},
-      {"A4 turned", 120, 8, 600, 16838, 11906},
-      {"wider: A4's proportions", 200, 8, 600, 20736, 14663},
-      {"a narrower face", 200, 9, 500, 19530, 13810},
-      {"widest page, then wrapped", 600, 8, 600, 31680, 22401},
+      {"narrow: A4 upright", 80, 8, 600, 11906, 16838, 16},
+      {"A4 turned", 120, 8, 600, 16838, 11906, 16},
+      {"wider: A4's proportions", 200, 8, 600, 20736, 14663, 16},
+      {"a narrower face", 200, 9, 500, 19530, 13810, 18},
+      {"nearly as wide as pages get at 8 points", 313, 8, 600, 31584, 22333, 16},
+      {"300 fill cells: 4 points", 600, 8, 600, 30288, 21417, 8},
+      {"1000 characters: 2.5 points", 1000, 8, 600, 31470, 22253, 5},
+      {"2000 characters from 14 points: 1 point", 2000, 14, 600, 25452, 17997, 2},
+      {"past even 1 point: the widest page, wrapped", 6000, 8, 600, 31680, 22401, 2},
   };
   for (const auto& c : cases) {
     FontSpec font;
@@ -95,15 +102,17 @@ TEST(RtfWriter, ThePageHoldsTheLongestLineUpToTheWidestPage) {
     const std::string rtf = BuildRtf(lines, font, 1252, c.advanceMilliEm);
     EXPECT_EQ(RtfControlWord(rtf, "paperw"), c.width) << c.name;
     EXPECT_EQ(RtfControlWord(rtf, "paperh"), c.height) << c.name;
+    EXPECT_EQ(RtfControlWord(rtf, "fs"), c.halfPoints) << c.name;
+    EXPECT_EQ(RtfFontHalfPoints(lines, font, c.advanceMilliEm), c.halfPoints) << c.name;
     EXPECT_EQ(RtfControlWord(rtf, "landscape").has_value(), c.width > c.height) << c.name;
     for (const char* margin : {"margl", "margr", "margt", "margb"})
       EXPECT_EQ(RtfControlWord(rtf, margin), 720) << c.name << margin;
-    // The text area holds the line, unless the page is as wide as pages get.
-    const double lineWidth = 20.0 * c.points * c.advanceMilliEm / 1000 * c.longest;
+    // The text area holds the line at the size set, unless even 1 point is too large.
+    const double lineWidth = 10.0 * c.halfPoints * c.advanceMilliEm / 1000 * c.longest;
     const long textWidth = RtfControlWord(rtf, "paperw").value_or(0) -
                            RtfControlWord(rtf, "margl").value_or(0) -
                            RtfControlWord(rtf, "margr").value_or(0);
-    EXPECT_EQ(textWidth >= lineWidth, c.width < kRtfMaxPageWidth) << c.name;
+    EXPECT_EQ(textWidth >= lineWidth, c.longest < 6000) << c.name;
     EXPECT_EQ(RtfParagraphs(rtf), lines) << c.name;
   }
 }
@@ -120,6 +129,41 @@ TEST(RtfWriter, BlockCellsAreOneCharacterEach) {
   for (int i = 0; i < 99; ++i) cells += "\\u9600?";
   EXPECT_NE(rtf.find("\\cf1\\chcbpat2\\highlight2 \\u9600?" + cells + "}"), std::string::npos)
       << rtf;
+}
+
+size_t Occurrences(const std::string& text, const std::string& word) {
+  size_t n = 0;
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+  return n;
+}
+
+// Each colour is named once in the table, and set only where the next cell's differs, across
+// rows too: 160 cells in 3 rows of one colour pair with a stripe of another in the middle row.
+TEST(RtfWriter, ColoursAreNamedOnceAndSetOnlyWhereTheyChange) {
+  const int width = 160;
+  RgbImage text(width, 3, Rgb{10, 20, 30}), box(width, 3, Rgb{200, 210, 220});
+  for (int x = 40; x < 50; ++x) text.at(x, 1) = Rgb{255, 0, 0}, box.at(x, 1) = Rgb{10, 20, 30};
+  struct Case {
+    const char* name;
+    RtfCellColors colors;
+    std::string cell;
+  } cases[] = {
+      {"fill", {&text, &box, false}, "#@"},
+      {"blocks", {&text, &box, true}, "\u2580"},
+  };
+  for (const Case& c : cases) {
+    std::string row;
+    for (int x = 0; x < width; ++x) row += c.cell;
+    const std::vector<std::string> lines(3, row);
+    const std::string rtf = BuildRtf(lines, FontSpec{}, 1252, 600, &c.colors);
+    const size_t tableEnd = rtf.find('}', rtf.find("\\colortbl"));
+    const std::string table = rtf.substr(0, tableEnd);
+    EXPECT_EQ(Occurrences(table, "\\red"), 3u) << c.name;  // three colours, each once
+    // Set at the start, at the stripe and after it: three times each, whatever the rows.
+    EXPECT_EQ(Occurrences(rtf, "\\cf"), 3u) << c.name;
+    EXPECT_EQ(Occurrences(rtf, "\\chcbpat"), 3u) << c.name;
+    EXPECT_EQ(Occurrences(rtf, "\\highlight"), 3u) << c.name;
+  }
 }
 
 TEST(RtfWriter, NoLinesGiveAnEmptyDocument) {

@@ -178,6 +178,28 @@ TEST(ArtRenderer, RowsGivenInBandsAreTheWholePicture) {
   EXPECT_EQ(differing, 0);
 }
 
+// The art's own extent is what a 1 × 1 view paints, however large the view it was laid out for;
+// its rows are that top-left part of the whole picture.
+TEST(ArtRenderer, TheCellExtentIsTheArtWithoutTheViewsMargins) {
+  RgbImage img(12, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 12; ++x) img.at(x, y) = Rgb{uint8_t(x * 20), 40, uint8_t(y * 30)};
+  ConvertOptions options;
+  const FontSpec font{"Courier New", 10};
+  const std::vector<ArtCell> cells = ConvertImage(img, options).cells;
+  const RgbImage own = RenderArt(cells, font, options.bgColor, 1, 1).picture;
+  for (const int view : {1, 900}) {
+    const ArtLayout layout(cells, font, options.bgColor, view, view);
+    EXPECT_EQ(layout.CellExtent().width, own.width());
+    EXPECT_EQ(layout.CellExtent().height, own.height());
+    ArtPictureRows rows(layout, layout.CellExtent());
+    RgbImage saved(rows.width(), rows.height());
+    for (int y = 0; y < rows.height(); ++y)
+      std::memcpy(static_cast<void*>(saved.row(y)), rows.row(y), own.width() * sizeof(Rgb));
+    EXPECT_EQ(saved, own) << view;
+  }
+}
+
 TEST(ArtRenderer, PlainLoopsPaintTheSamePictureAsTheVectorPath) {
   RgbImage img(30, 20);
   for (int y = 0; y < 20; ++y)
