@@ -41,7 +41,6 @@ QStringList QtFilterList(const std::vector<FileFilter>& filters) {
 void Prepare(QFileDialog& dialog, const FileDialogSettings& settings, const QStringList& filters) {
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   if (!settings.initialDir.isEmpty() && QFileInfo(settings.initialDir).isDir())
     dialog.setDirectory(settings.initialDir);
   if (!filters.isEmpty()) {
@@ -109,6 +108,8 @@ std::optional<FileChoice> QtDialogs::SaveFile(QWidget* parent, const FileDialogS
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   Prepare(dialog, settings, filters);
+  // An existing file is replaced only after Qt's own question, in the interface's language.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
   auto* nameBox = dialog.findChild<QLineEdit*>("fileNameEdit");
   if (nameBox) {
     nameBox->setText(settings.fileName);

@@ -98,6 +98,39 @@ TEST(WindowDialogs, ATypeChangeRewritesTheNameBoxOfTheOpenSaveDialog) {
   EXPECT_EQ(choice->path, dir.path() + "/art.txt");
 }
 
+// Saving over an existing file asks first, with Qt's own question: No keeps the dialog open,
+// Yes takes the name.
+TEST(WindowDialogs, TheSaveDialogAsksBeforeReplacingAFile) {
+  TestApp();
+  QTemporaryDir dir;
+  QFile existing(dir.filePath("art.txt"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  FileDialogSettings settings;
+  settings.initialDir = dir.path();
+  settings.fileName = "art.txt";
+  settings.filters = ParseFilterText("TXT Files (*.txt)|*.txt");
+  std::vector<QString> questions;
+  bool stayedOpen = false;
+  test::OnNextModal<QFileDialog>([&](QFileDialog* dialog) {
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+      test::OnNextModal<QMessageBox>([&, answer](QMessageBox* box) {
+        questions.push_back(box->text());
+        box->button(answer)->click();
+      });
+      // The question runs its own loop inside.
+      QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+      if (answer == QMessageBox::No) stayedOpen = dialog->isVisible();
+    }
+  });
+  const std::optional<FileChoice> choice = QtDialogs().SaveFile(nullptr, settings, {});
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(questions[0].contains("art.txt")) << questions[0].toStdString();
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_TRUE(choice.has_value());
+  EXPECT_EQ(choice->path, dir.path() + "/art.txt");
+}
+
 TEST(WindowDialogs, TheOpenDialogTakesTheNameOfAMissingFileOnlyWhereAsked) {
   TestApp();
   QTemporaryDir dir;
