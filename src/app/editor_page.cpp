@@ -18,6 +18,7 @@
 #include "app/editor_page.h"
 #include "app/page_context.h"
 #include "app/text_bytes.h"
+#include "app/translators.h"
 #include "base/code_page.h"
 #include "editor/canvas_file.h"
 #include "editor/keyboard.h"
@@ -213,6 +214,7 @@ void EditorPage::Save() {
     throw;
   }
   gridModel_->AllCellsChanged();
+  ShowSaved(StatusBarOf(context_.window), choice->path);
 }
 
 }  // namespace tessitype

@@ -101,8 +101,8 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
           blocks || mosaic ? CharacterAdvanceMilliEm(context_.artFont, u'\u2580')
                            : WidestAdvanceMilliEm(context_.artFont, artLines_, CodePage::System()),
           box.empty() ? nullptr : &colors);
-      ShowRtfFontSize(statusBar_, halfPoints, context_.artFont.pointSize);
-      break;
+      ShowSaved(statusBar_, QString::fromStdString(path), halfPoints, context_.artFont.pointSize);
+      return;
     }
     case kSaveTypeBmp:
     case kSaveTypeJpeg:
@@ -119,8 +119,9 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
       break;
     }
     default:
-      break;
+      return;
   }
+  ShowSaved(statusBar_, QString::fromStdString(path));
 }
 
 }  // namespace tessitype

@@ -222,7 +222,7 @@ void TextPage::Save() {
   const CodePage& codePage = CodePage::System();
   const int halfPoints = SaveRtf(choice->path.toStdString(), lines, font, codePage.number(),
                                  WidestAdvanceMilliEm(font, lines, codePage));
-  if (statusBar_) ShowRtfFontSize(statusBar_, halfPoints, font.pointSize);
+  ShowSaved(statusBar_, choice->path, halfPoints, font.pointSize);
 }
 
 }  // namespace tessitype

@@ -1,9 +1,11 @@
 #include "app/translators.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMainWindow>
 #include <QStatusBar>
 #include <cstring>
 
@@ -71,11 +73,19 @@ QString ProgramMessage(const char* key) {
   return entry ? QString::fromUtf8(entry->englishText) : text;
 }
 
-void ShowRtfFontSize(QStatusBar* statusBar, int halfPoints, int pointSize) {
-  if (halfPoints >= pointSize * 2) return;
-  statusBar->showMessage(ProgramMessage("Messages->RtfFontSmaller")
-                             .arg(QLocale().toString(halfPoints / 2.0))
-                             .arg(pointSize));
+void ShowSaved(QStatusBar* statusBar, const QString& path, int halfPoints, int pointSize) {
+  if (!statusBar) return;
+  QString message = ProgramMessage("Messages->Saved").arg(QDir::toNativeSeparators(path));
+  if (halfPoints > 0 && halfPoints < pointSize * 2)
+    message += ' ' + ProgramMessage("Messages->RtfFontSmaller")
+                         .arg(QLocale().toString(halfPoints / 2.0))
+                         .arg(pointSize);
+  statusBar->showMessage(message);
+}
+
+QStatusBar* StatusBarOf(QWidget* window) {
+  auto* main = qobject_cast<QMainWindow*>(window);
+  return main ? main->statusBar() : nullptr;
 }
 
 }  // namespace tessitype

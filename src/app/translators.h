@@ -54,8 +54,10 @@ class LanguageTranslators {
 // English text (also while no window lives). `key` is one of ProgramTextKeys().
 QString ProgramMessage(const char* key);
 
-// After an RTF save that set its font at `halfPoints`, smaller than the `pointSize` asked for so
-// that every line fits the widest page: says so in `statusBar`. Otherwise nothing.
-void ShowRtfFontSize(QStatusBar* statusBar, int halfPoints, int pointSize);
+// Confirms a save in the status bar with the file's full name; an RTF set at `halfPoints`
+// smaller than its font's `pointSize` (so that its lines fit the widest page) says so too.
+void ShowSaved(QStatusBar* statusBar, const QString& path, int halfPoints = 0, int pointSize = 0);
+// The status bar of the window `window` is, or null.
+QStatusBar* StatusBarOf(QWidget* window);
 
 }  // namespace tessitype

@@ -101,6 +101,7 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"Messages->ManualNotShown", "Messages", "ManualNotShown", TextKind::Message, -1,
        "No program to show the manual was found. The manual is the file \"%1\"; open it in a "
        "web browser."},
+      {"Messages->Saved", "Messages", "Saved", TextKind::Message, -1, "Saved as \"%1\"."},
       {"Messages->RtfFontSmaller", "Messages", "RtfFontSmaller", TextKind::Message, -1,
        "Saved at %1 points instead of %2, so that every line fits the widest page."},
   }};

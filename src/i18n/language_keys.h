@@ -45,7 +45,7 @@ const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys();
 // its own. Read after the table; a language file that lacks one of them shows its English text
 // (not the previous language's), so that an older file never leaves a stale language behind.
 // A message may hold "%1", where the program puts a number.
-constexpr size_t kProgramTextCount = 14;
+constexpr size_t kProgramTextCount = 15;
 const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys();
 
 // The entry for a key (exact spelling) of either table, or nullptr.

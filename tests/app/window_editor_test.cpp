@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <climits>
@@ -329,6 +330,8 @@ TEST_F(WindowEditor, SaveWritesTheWholeCanvasWithBlanksAndProposesTheLoadedName)
   EXPECT_EQ(h.dialogs.saveRequests[0].fileName, "ascii.txt");
   EXPECT_EQ(h.dialogs.saveRequests[0].initialDir.toStdString(), h.Dir() + "saves");
   EXPECT_EQ(h.dialogs.saveRequests[0].filters[0].patterns, "*.txt");
+  EXPECT_EQ(Find<QStatusBar>(f(), "StatusBar1")->currentMessage(),
+            QString::fromStdString("Saved as \"" + saves + "start.txt\"."));
   const std::string start = FileBytes(saves + "start.txt");
   EXPECT_EQ(start.size(), 10200u);
   EXPECT_EQ(start.substr(0, 102), std::string(100, ' ') + "\r\n");

@@ -115,6 +115,9 @@ TEST_F(WindowSave, HtmlAndTextFilesHoldTheArtTheTitleAndTheFooter) {
   EXPECT_NE(FileBytes(saves + "art").find("<TITLE>ASCII Art - </TITLE>"), std::string::npos);
 
   Save(Chosen(saves + "art.txt", 2));
+  // The status bar confirms the save with the file's full name.
+  EXPECT_EQ(Find<QStatusBar>(f(), "StatusBar1")->currentMessage(),
+            QString::fromStdString("Saved as \"" + saves + "art.txt\"."));
   const std::string text = FileBytes(saves + "art.txt");
   std::string expected;
   for (const std::string& line : f().Image().ArtLines()) expected += line + "\r\n";
@@ -170,14 +173,17 @@ TEST_F(WindowSave, ArtRtfTooWideForThePageIsSetSmallerAndSaysSo) {
   EXPECT_EQ(test::RtfControlWord(rtf, "fs"), 8);  // 4 points: 601 × 48 twips + margins
   EXPECT_LE(601 * 48 + 2 * 720, test::RtfControlWord(rtf, "paperw").value_or(0));
   EXPECT_EQ(Find<QStatusBar>(f(), "StatusBar1")->currentMessage(),
-            "Saved at 4 points instead of 8, so that every line fits the widest page.");
+            QString::fromStdString("Saved as \"" + saves +
+                                   "wide.rtf\". Saved at 4 points instead "
+                                   "of 8, so that every line fits the widest page."));
   EXPECT_EQ(RtfParagraphs(rtf), f().Image().ArtLines());
 
   Find<QStatusBar>(f(), "StatusBar1")->clearMessage();
   Find<QSlider>(f(), "TrackBarSize")->setValue(100);  // fits at 8 points: nothing to say
   Save(Chosen(saves + "narrow.rtf", 3));
   EXPECT_EQ(test::RtfControlWord(FileBytes(saves + "narrow.rtf"), "fs"), 16);
-  EXPECT_TRUE(Find<QStatusBar>(f(), "StatusBar1")->currentMessage().isEmpty());
+  EXPECT_EQ(Find<QStatusBar>(f(), "StatusBar1")->currentMessage(),
+            QString::fromStdString("Saved as \"" + saves + "narrow.rtf\"."));
 }
 
 // The Fill and Blocks styles save their text and box colours: HTML with a box per cell (a UTF-8
@@ -427,7 +433,7 @@ TEST_F(WindowText, ABannerRtfKeepsEachRowOnOneLineOfThePage) {
   EXPECT_LE((longest + 1) * 10.0 * halfPoints * advance / 1000, textWidth);
   EXPECT_LE(textWidth + 2 * 720, kRtfMaxPageWidth);
   EXPECT_EQ(halfPoints < 2 * font.pointSize,
-            Find<QStatusBar>(f(), "StatusBar1")->currentMessage().startsWith("Saved at "));
+            Find<QStatusBar>(f(), "StatusBar1")->currentMessage().contains("Saved at "));
 }
 
 TEST_F(WindowText, SaveKeepsTheBytesTheCodePageLeavesUndefinedAsTheBannerToolDoes) {
