@@ -22,7 +22,7 @@ struct PageContext {
   // The art font as a QFont, for the views that show art.
   QFont ArtFont() const;
   // Where the save and load dialogs start.
-  std::string SavesDir() const { return folders.userDir + "saves"; }
+  std::string SavesDir() const { return folders.savesDir; }
 
   QWidget* window;
   Dialogs& dialogs;

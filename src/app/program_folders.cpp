@@ -64,6 +64,7 @@ ProgramFolders ProgramFolders::Portable(const std::string& exeDir,
   ProgramFolders folders;
   folders.exeDir = folders.dataDir = folders.userDir = exeDir;
   folders.imagesDir = exeDir + "images";
+  folders.savesDir = exeDir + "saves";
   folders.settingsFile = settingsFile;
   return folders;
 }
@@ -97,6 +98,7 @@ ProgramFolders FindProgramFolders(const std::string& executablePath, const UserE
       BaseFolder(env.configHome, env.home, ".config") + "tessitype/tessitype.ini";
   folders.userDir = BaseFolder(env.dataHome, env.home, ".local/share") + "tessitype/";
   folders.imagesDir = folders.dataDir + "images";
+  folders.savesDir = !env.pictures.empty() ? env.pictures : env.home + "/Pictures";
   // Samples nobody may add to: the user's own pictures are the likelier start.
   if (!IsWritableFolder(folders.imagesDir))
     folders.imagesDir = !env.pictures.empty() ? env.pictures : env.home;
@@ -113,7 +115,7 @@ void PlaceQtSettings(const ProgramFolders& folders) {
 void MakeUserFolders(const ProgramFolders& folders) {
   if (!folders.installed) return;
   MakeFolders(folders.settingsFile.substr(0, folders.settingsFile.rfind('/')));
-  MakeFolders(folders.userDir + "saves");
+  MakeFolders(folders.userDir.substr(0, folders.userDir.size() - 1));
 }
 
 }  // namespace tessitype

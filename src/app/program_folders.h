@@ -21,10 +21,13 @@ struct UserEnvironment {
 struct ProgramFolders {
   std::string exeDir;        // the executable's folder, ending in "/"
   std::string dataDir;       // language files, sample pictures, the manual; ending in "/"
-  std::string userDir;       // saves/ and wallpaper.bmp; ending in "/"
+  std::string userDir;       // wallpaper.bmp (and saves/ of a portable copy); ending in "/"
   std::string imagesDir;     // where the first picture open starts
   std::string settingsFile;  // the settings file's full path
   bool installed = false;
+  // Where the save dialogs start: saves/ beside a portable copy; the user's pictures folder
+  // (~/Pictures where the desktop names none) for an installed program, not a hidden folder.
+  std::string savesDir;
 
   // Everything beside the executable in `exeDir` (ending in "/"): a portable copy.
   static ProgramFolders Portable(const std::string& exeDir, const std::string& settingsFile);
@@ -36,7 +39,8 @@ struct ProgramFolders {
 // (bin/../share/tessitype) either. Installed otherwise. Installed, the settings file is
 // $XDG_CONFIG_HOME/tessitype/tessitype.ini and the user's files are in $XDG_DATA_HOME/tessitype/
 // (~/.config and ~/.local/share when unset or not absolute), and the first open starts in the
-// user's pictures folder when the sample pictures' folder is read-only.
+// user's pictures folder when the sample pictures' folder is read-only; saves start in the
+// user's pictures folder.
 ProgramFolders FindProgramFolders(const std::string& executablePath, const UserEnvironment& env);
 
 // Points Qt's own settings (the file dialog's history and places, the colour dialog's custom
@@ -45,7 +49,7 @@ ProgramFolders FindProgramFolders(const std::string& executablePath, const UserE
 // where Qt keeps them for every program of the user.
 void PlaceQtSettings(const ProgramFolders& folders);
 
-// Makes the folders an installed program writes into (the settings file's and saves/).
+// Makes the folders an installed program writes into (the settings file's and its data folder).
 // Failures are left to the writes that need them, which report them.
 void MakeUserFolders(const ProgramFolders& folders);
 

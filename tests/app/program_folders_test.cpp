@@ -97,12 +97,15 @@ TEST(ProgramFolders, PortableBesideTheExecutableElseInstalledInTheUsersFolders) 
       EXPECT_EQ(folders.userDir, prefix + "/bin/");
       EXPECT_EQ(folders.imagesDir, prefix + "/bin/images");
       EXPECT_EQ(folders.settingsFile, prefix + "/bin/tessitype.ini");
+      EXPECT_EQ(folders.savesDir, prefix + "/bin/saves");
       continue;
     }
     const std::string config = l.xdgSet ? root / "config" : root / "home/.config";
     const std::string data = l.xdgSet ? root / "data" : root / "home/.local/share";
     EXPECT_EQ(folders.settingsFile, config + "/tessitype/tessitype.ini");
     EXPECT_EQ(folders.userDir, data + "/tessitype/");
+    // Saves start in the user's pictures, not in a hidden folder.
+    EXPECT_EQ(folders.savesDir, root / "home/Pictures");
     if (l.installedData) {
       EXPECT_EQ(folders.dataDir, prefix + "/share/tessitype/");
     }
@@ -114,7 +117,7 @@ TEST(ProgramFolders, PortableBesideTheExecutableElseInstalledInTheUsersFolders) 
     // The folders the program writes into are made at start.
     MakeUserFolders(folders);
     EXPECT_TRUE(fs::is_directory(config + "/tessitype"));
-    EXPECT_TRUE(fs::is_directory(data + "/tessitype/saves"));
+    EXPECT_TRUE(fs::is_directory(data + "/tessitype"));
   }
 }
 
@@ -133,6 +136,7 @@ TEST(ProgramFolders, RelativeXdgFoldersAndAMissingPicturesFolderFallBackToHome) 
   EXPECT_EQ(folders.settingsFile, root / "home/.config/tessitype/tessitype.ini");
   EXPECT_EQ(folders.userDir, root / "home/.local/share/tessitype/");
   EXPECT_EQ(folders.imagesDir, root / "home");
+  EXPECT_EQ(folders.savesDir, root / "home/Pictures");
 }
 
 }  // namespace

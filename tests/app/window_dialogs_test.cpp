@@ -49,7 +49,7 @@ TEST(WindowDialogs, APortableCopysFileDialogWritesQtsSettingsOnlyBesideIt) {
   };
   // Where Qt keeps them for every program (here the tests' own folder), for an installed one.
   QFile::remove(usual);
-  PlaceQtSettings(ProgramFolders{"/usr/bin/", "/usr/share/tessitype/", "", "", "", true});
+  PlaceQtSettings(ProgramFolders{"/usr/bin/", "/usr/share/tessitype/", "", "", "", true, ""});
   openAndCancel();
   EXPECT_TRUE(QFile::exists(usual));
 
