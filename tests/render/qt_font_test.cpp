@@ -10,8 +10,8 @@ namespace tessitype {
 namespace {
 
 // Whether a family has all 60 sextants, asked of the font's metrics rather than its raw data.
-bool MetricsHaveSextants(const FontSpec& spec) {
-  const QFontMetrics metrics(ToQFont(spec));
+bool MetricsHaveSextants(const FontSpec& font) {
+  const QFontMetrics metrics(ToQFont(font));
   for (uint c = 0x1FB00; c <= 0x1FB3B; ++c)
     if (!metrics.inFontUcs4(c)) return false;
   return true;
@@ -25,10 +25,10 @@ TEST(FontHasSextants, AsTheFontsOwnCharactersSay) {
   EXPECT_FALSE(FontHasSextants(courier));
   int withSextants = 0;
   for (const QString& family : QFontDatabase::families()) {
-    FontSpec spec;
-    spec.family = family.toStdString();
-    const bool has = MetricsHaveSextants(spec);
-    EXPECT_EQ(FontHasSextants(spec), has) << spec.family;
+    FontSpec font;
+    font.family = family.toStdString();
+    const bool has = MetricsHaveSextants(font);
+    EXPECT_EQ(FontHasSextants(font), has) << font.family;
     withSextants += has;
   }
   if (withSextants == 0)
