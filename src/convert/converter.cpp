@@ -197,6 +197,34 @@ std::pair<int, int> BandRows(int band, int bands, int rows) {
           static_cast<int>(static_cast<long long>(rows) * (band + 1) / bands)};
 }
 
+// The samples of row `r` of blocks `height` samples tall and `stride` across: an opaque row of
+// whole blocks where it lies, else copied into `band` with transparent or missing samples as
+// `background`, marked in `clear` when it is given (it holds the band's samples).
+const Rgb* RowOfBlocks(const RgbImage& image, const uint8_t* coverage, Rgb background, int r,
+                       int height, size_t stride, std::vector<Rgb>& band,
+                       std::vector<uint8_t>* clear) {
+  if (!coverage && (r + 1) * height <= image.height() &&
+      static_cast<size_t>(image.width()) == stride)
+    return image.row(r * height);
+  const size_t width = static_cast<size_t>(image.width());
+  for (int y = 0; y < height; ++y) {
+    const int iy = r * height + y;
+    Rgb* out = band.data() + static_cast<size_t>(y) * stride;
+    if (!coverage && iy < image.height()) {
+      std::copy(image.row(iy), image.row(iy) + width, out);
+      std::fill(out + width, out + stride, background);
+      continue;
+    }
+    for (size_t x = 0; x < stride; ++x) {
+      const bool blank = iy >= image.height() || x >= width ||
+                         Clear(coverage, static_cast<size_t>(iy) * width + x);
+      out[x] = blank ? background : image.row(iy)[x];
+      if (clear) (*clear)[static_cast<size_t>(y) * stride + x] = blank;
+    }
+  }
+  return band.data();
+}
+
 ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options, bool withCells) {
   ConvertResult result;
   result.style = ArtStyle::kMosaic;
@@ -220,26 +248,7 @@ ConvertResult ConvertMosaic(const RgbImage& image, const ConvertOptions& options
     std::vector<MosaicMatch> matches(static_cast<size_t>(columns));
     const auto [first, last] = BandRows(band, bands, rows);
     for (int r = first; r < last; ++r) {
-      // An opaque row of whole blocks is read where it lies.
-      const bool whole = !coverage && (r + 1) * sh <= image.height() &&
-                         static_cast<size_t>(image.width()) == stride;
-      const Rgb* blocks = whole ? image.row(r * sh) : samples.data();
-      for (int y = 0; y < sh && !whole; ++y) {
-        const int iy = r * sh + y;
-        Rgb* out = samples.data() + static_cast<size_t>(y) * stride;
-        if (!coverage && iy < image.height()) {
-          const size_t inside = static_cast<size_t>(image.width());
-          std::copy(image.row(iy), image.row(iy) + inside, out);
-          std::fill(out + inside, out + stride, bg);
-          continue;
-        }
-        for (size_t x = 0; x < stride; ++x) {
-          const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
-          out[x] = inside && !Clear(coverage, static_cast<size_t>(iy) * image.width() + x)
-                       ? image.row(iy)[x]
-                       : bg;
-        }
-      }
+      const Rgb* blocks = RowOfBlocks(image, coverage, bg, r, sh, stride, samples, nullptr);
       std::string& line = result.artLines[static_cast<size_t>(r)];
       matcher.matchRow(blocks, stride, columns, matches.data());
       for (int c = 0; c < columns; ++c) {
@@ -298,21 +307,8 @@ ConvertResult ConvertShapes(const RgbImage& image, const ConvertOptions& options
     std::vector<Rgb> band(stride * sh);
     std::vector<uint8_t> clear(coverage ? stride * sh : 0);
     for (int r = first; r < last; ++r) {
-      // An opaque row of whole blocks is read where it lies.
-      const bool whole = !coverage && (r + 1) * sh <= image.height() &&
-                         static_cast<size_t>(image.width()) == stride;
-      const Rgb* samples = whole ? image.row(r * sh) : band.data();
-      for (int y = 0; y < sh && !whole; ++y) {
-        const int iy = r * sh + y;
-        Rgb* out = band.data() + static_cast<size_t>(y) * stride;
-        for (size_t x = 0; x < stride; ++x) {
-          const bool inside = iy < image.height() && x < static_cast<size_t>(image.width());
-          const bool blank =
-              !inside || Clear(coverage, static_cast<size_t>(iy) * image.width() + x);
-          out[x] = blank ? bg : image.row(iy)[x];
-          if (coverage) clear[static_cast<size_t>(y) * stride + x] = blank;
-        }
-      }
+      const Rgb* samples =
+          RowOfBlocks(image, coverage, bg, r, sh, stride, band, coverage ? &clear : nullptr);
       std::string& line = result.artLines[static_cast<size_t>(r)];
       line.resize(static_cast<size_t>(columns));
       for (int c = 0; c < columns; ++c) {
