@@ -9,6 +9,8 @@
 //   which reads the photo again for the samples of the new width, as tessitype-convert does.
 // - BM_WindowReconvertMosaic, BM_WindowReconvertShapes: BM_WindowReconvert's conversion in the
 //   Mosaic and the Shapes styles.
+// - BM_WindowReconvertFitted: BM_WindowReconvert with the art view fitted to the window (Ctrl+0),
+//   which paints the whole art and reduces it at every step.
 // - BM_SaveWholeArtPng/40: the whole art at font 40 saved as PNG; peak_rss_MB is the process's
 //   peak resident memory (run it alone with --benchmark_filter for a figure of its own).
 // - BM_RotateFree45Repeated: Free 45° pressed twenty times on a 1000 × 1000 picture, through the
@@ -132,8 +134,9 @@ void ChooseStyle(BenchWindow& w, ArtStyle style) {
       w.Control<QComboBox>("ComboBoxStyle")->setCurrentIndex(static_cast<int>(i));
 }
 
-void Reconvert(benchmark::State& state, int points) {
+void Reconvert(benchmark::State& state, int points, int zoom = 100) {
   BenchWindow w;
+  w.Control<ImageView>("ImageASCII")->SetZoom(zoom);
   const double before = ResidentMB("VmRSS:");
   SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
   w.Open(w.Path("photo.png"));
@@ -192,6 +195,14 @@ void BM_WindowReconvert(benchmark::State& state) {
   Reconvert(state, 8);
 }
 BENCHMARK(BM_WindowReconvert)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_WindowReconvertFitted(benchmark::State& state) {
+  Reconvert(state, 8, kFitZoom);
+}
+BENCHMARK(BM_WindowReconvertFitted)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

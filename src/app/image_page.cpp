@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -17,6 +18,7 @@
 #include "app/image_view.h"
 #include "app/page_context.h"
 #include "app/text_bytes.h"
+#include "app/translators.h"
 #include "base/error.h"
 #include "base/whole_number.h"
 #include "convert/art_plan.h"
@@ -111,8 +113,29 @@ void ImagePage::Start(const Settings& settings) {
     ComboBoxStyle->setCurrentIndex(style);
   }
   // The first preset symbol set is the active one.
-  const QSignalBlocker block(ComboBoxSet);
-  ComboBoxSet->setCurrentIndex(0);
+  {
+    const QSignalBlocker block(ComboBoxSet);
+    ComboBoxSet->setCurrentIndex(0);
+  }
+  // The zooms the user chose last; the picture and the art at their own size at first.
+  ImageOrg->SetZoom(ValidZoom(settings.previewZoom));
+  ImageASCII->SetZoom(ValidZoom(settings.artZoom));
+  ShowZoom();
+}
+
+void ImagePage::ShowZoom() {
+  LabelZoom->setText(
+      ProgramMessage("Messages->Zoom").arg(ImageOrg->ShownZoom()).arg(ImageASCII->ShownZoom()));
+}
+
+void ImagePage::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  LabelZoom->show();
+}
+
+void ImagePage::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  LabelZoom->hide();
 }
 
 RgbImage ImagePage::ArtPicture() const {
@@ -265,6 +288,19 @@ void ImagePage::SizeChanged() {
   ShowImageSize();
   ResampleWorkingImage();
   ConvertImage();
+}
+
+void ImagePage::SizeTyped() {
+  bool number = false;
+  const int typed = EditImageSize->text().toInt(&number);
+  if (!number) {
+    ShowImageSize();
+    return;
+  }
+  const int width = std::clamp(typed, TrackBarSize->minimum(), TrackBarSize->maximum());
+  // The box shows the width taken, also when it was already the slider's.
+  ShowImageSize();
+  TrackBarSize->setValue(width);
 }
 
 void ImagePage::ApplyAdjustment() {

@@ -65,7 +65,7 @@ class ImagePage : public QWidget {
   // the stored style (Text for a word no entry has).
   void Start(const Settings& settings);
   // The style's word: the chosen entry's, or the stored word while the drop-down has not
-  // changed (so that a style this version lacks is kept).
+  // changed (so that a style this version lacks is kept); the views' zooms.
   void StoreSettings(Settings& settings) const;
 
   // The picture.
@@ -73,6 +73,8 @@ class ImagePage : public QWidget {
   // Loads the first file; the others are ignored.
   void DropFiles(const QStringList& files);
   void SizeChanged();
+  // The width typed into the box beside the slider: the slider takes it, within its limits.
+  void SizeTyped();
   void BrightnessChanged();
   void ContrastChanged();
   void SaturationChanged();
@@ -96,6 +98,8 @@ class ImagePage : public QWidget {
   // The status bar's notice about the art: shown, in the language in use, while the art
   // picture is clipped; cleared otherwise.
   void ShowArtNotice();
+  // The status bar's zooms of the preview and the art view, in the language in use.
+  void ShowZoom();
   // Fills the RTF page with the art lines in the art font, when it does not hold them yet.
   void UpdateRichEdit1();
   // After the art font changed: the views in the new font, the art converted again.
@@ -140,6 +144,10 @@ class ImagePage : public QWidget {
   int FontSize() const { return fontSize_; }
   int Brightness() const { return brightness_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
   // The controls, under their object names (by which tests and language files find them).
   QFrame* PanelOptions = nullptr;
@@ -183,6 +191,7 @@ class ImagePage : public QWidget {
   RadioGroup* RadioGroupCustom = nullptr;
   QLineEdit* EditSymbols = nullptr;
   ImageView* ImageASCII = nullptr;
+  QLabel* LabelZoom = nullptr;  // in the status bar, while the page shows
   QWidget* TabSheetRTF = nullptr;
   QTextEdit* RichEdit1 = nullptr;
 
@@ -194,7 +203,9 @@ class ImagePage : public QWidget {
   void BuildSymbolSetRow(QVBoxLayout* column);
   void BuildOptionsGroup(QVBoxLayout* column);
   void BuildSymbolsStrip(QWidget* page, QGridLayout* grid);
-  void AddShortcutsAndSliderTips();
+  void AddSliderTips();
+  // Ctrl+plus, Ctrl+minus and Ctrl+0: the preview while the pointer is on it, else the art.
+  void AddZoomKeys();
   void BuildRtfSheet();
   // Loads `path` into the preview and the working image and converts. Throws Error naming
   // the file when it cannot be read; nothing changes then.

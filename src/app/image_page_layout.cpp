@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolTip>
@@ -89,7 +91,13 @@ void ImagePage::BuildControls() {
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
 
-  AddShortcutsAndSliderTips();
+  AddSliderTips();
+  AddZoomKeys();
+  LabelZoom = Named(new QLabel(statusBar_), "LabelZoom");
+  statusBar_->addPermanentWidget(LabelZoom);
+  LabelZoom->hide();
+  for (ImageView* view : {ImageOrg, ImageASCII})
+    connect(view, &ImageView::ZoomChanged, this, &ImagePage::ShowZoom);
 }
 
 void ImagePage::BuildPictureControls(QVBoxLayout* column) {
@@ -201,8 +209,10 @@ void ImagePage::BuildOptionsGroup(QVBoxLayout* column) {
   LabelFontSize = Label(GroupBoxOptions, "LabelFontSize", "Size:", 0, 0);
   TrackBarSize =
       TrackBar(GroupBoxOptions, "TrackBarSize", kMinArtWidth, kMaxWindowArtWidth, 60, 10, {});
-  EditImageSize = Named(new LimitedEdit(2, GroupBoxOptions), "EditImageSize");
-  EditImageSize->setEnabled(false);
+  // The width may be typed: digits only, taken on Enter or when the box is left.
+  EditImageSize = Named(new LimitedEdit(3, GroupBoxOptions), "EditImageSize");
+  EditImageSize->setValidator(
+      new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditImageSize));
   EditImageSize->setFixedWidth(36);
   options->addWidget(LabelSymbol, 0, 0);
   options->addWidget(EditSymbol, 0, 1);
@@ -245,21 +255,29 @@ void ImagePage::BuildSymbolsStrip(QWidget* page, QGridLayout* grid) {
   strip->addWidget(ComboBoxStyle);
 }
 
-void ImagePage::AddShortcutsAndSliderTips() {
-  // Ctrl+O and Ctrl+S reach Open and Save while this page shows. Shortcuts of their own, since
-  // a button's shortcut is replaced by its caption's mnemonic whenever a language is applied.
-  for (auto [keys, button] : {std::pair{"Ctrl+O", ButtonOpenImage}, {"Ctrl+S", ButtonSave}}) {
-    auto* shortcut = new QShortcut(QKeySequence(keys), this);
-    shortcut->setContext(Qt::WindowShortcut);
-    connect(shortcut, &QShortcut::activated, button, [this, button] {
-      if (isVisible() && button->isEnabled()) button->click();
-    });
-  }
+void ImagePage::AddSliderTips() {
   // A slider's value shows beside it while it is dragged.
   for (QSlider* slider : {TrackBarBrightness, TrackBarContrast, TrackBarSaturation, TrackBarSize})
     connect(slider, &QSlider::sliderMoved, slider, [slider](int value) {
       QToolTip::showText(QCursor::pos(), QString::number(value), slider);
     });
+}
+
+void ImagePage::AddZoomKeys() {
+  const auto add = [this](const QKeySequence& keys, void (*zoom)(ImageView*)) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, zoom] {
+      if (isVisible()) zoom(ImageOrg->underMouse() ? ImageOrg : ImageASCII);
+    });
+  };
+  const auto in = [](ImageView* view) { view->ZoomIn(); };
+  const auto out = [](ImageView* view) { view->ZoomOut(); };
+  add(QKeySequence::ZoomIn, in);
+  // Plus is a shifted key on many keyboards; its unshifted key zooms too.
+  add(QKeySequence("Ctrl+="), in);
+  add(QKeySequence::ZoomOut, out);
+  add(QKeySequence("Ctrl+0"), [](ImageView* view) { view->SetZoom(kFitZoom); });
 }
 
 void ImagePage::BuildRtfSheet() {

@@ -4,7 +4,11 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tessitype {
 
@@ -39,6 +43,19 @@ QImage Wrap(const RgbImage& picture) {
                 QImage::Format_RGB888);
 }
 
+// The zoom steps next above and below a scale (from a fitted scale too).
+int StepAbove(int shown) {
+  for (int step : kZoomSteps)
+    if (step > shown) return step;
+  return kMaxZoom;
+}
+
+int StepBelow(int shown) {
+  for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+    if (*it < shown) return *it;
+  return kMinZoom;
+}
+
 }  // namespace
 
 QImage ToQImage(const RgbImage& picture) {
@@ -53,11 +70,22 @@ ImageView::ImageView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+int ValidZoom(int setting) {
+  return setting == kFitZoom ? kFitZoom : std::clamp(setting, kMinZoom, kMaxZoom);
+}
+
 void ImageView::SetPicture(std::shared_ptr<const RgbImage> picture) {
   picture_ = picture && !picture->empty() ? std::move(picture) : nullptr;
   source_ = picture_ ? std::make_shared<HeldPicture>(picture_) : nullptr;
+  PictureChanged();
+}
+
+void ImageView::PictureChanged() {
+  reduced_ = QImage();
   UpdateScrollBars();
   viewport()->update();
+  // A fitted scale follows the picture's size.
+  if (zoom_ == kFitZoom) emit ZoomChanged();
 }
 
 const RgbImage& ImageView::Picture() const {
@@ -67,8 +95,7 @@ const RgbImage& ImageView::Picture() const {
 void ImageView::SetSource(std::shared_ptr<const ViewPicture> source) {
   picture_ = nullptr;
   source_ = std::move(source);
-  UpdateScrollBars();
-  viewport()->update();
+  PictureChanged();
 }
 
 void ImageView::SetBackground(TColor color) {
@@ -87,8 +114,120 @@ QSize ImageView::ViewportFor(QSize picture) const {
   return whole - QSize(down ? bar : 0, across ? bar : 0);
 }
 
+QRect ImageView::ContentRect() const {
+  if (!source_) return QRect();
+  const QRect whole(QPoint(0, 0), source_->Size());
+  return Scaled() ? source_->Content().intersected(whole) : whole;
+}
+
+double ImageView::Scale() const {
+  if (zoom_ != kFitZoom) return zoom_ / 100.0;
+  const QRect content = ContentRect();
+  if (content.isEmpty()) return 1.0;
+  const QSize room = maximumViewportSize();
+  const double fit = std::min(static_cast<double>(room.width()) / content.width(),
+                              static_cast<double>(room.height()) / content.height());
+  return std::clamp(fit, kMinZoom / 100.0, kMaxZoom / 100.0);
+}
+
+int ImageView::ShownZoom() const {
+  return static_cast<int>(std::lround(Scale() * 100));
+}
+
 QSize ImageView::PictureSize() const {
-  return source_ ? source_->Size() : QSize(0, 0);
+  const QRect content = ContentRect();
+  if (content.isEmpty()) return QSize(0, 0);
+  if (!Scaled()) return content.size();
+  const double scale = Scale();
+  // Rounded down, so that a fitted picture never needs a scroll bar.
+  return QSize(std::max(1, static_cast<int>(content.width() * scale + 1e-9)),
+               std::max(1, static_cast<int>(content.height() * scale + 1e-9)));
+}
+
+void ImageView::SetZoom(int setting) {
+  ZoomAround(setting, viewport()->rect().center());
+}
+
+void ImageView::ZoomIn() {
+  SetZoom(StepAbove(ShownZoom()));
+}
+
+void ImageView::ZoomOut() {
+  SetZoom(StepBelow(ShownZoom()));
+}
+
+void ImageView::ZoomAround(int setting, QPoint anchor) {
+  setting = ValidZoom(setting);
+  const QRect before = PictureRect();
+  const double oldScale = Scaled() ? Scale() : 1.0;
+  const QPointF point = QPointF(anchor - before.topLeft()) / oldScale;
+  // At 100 % the whole picture shows, margins too; elsewhere its content.
+  const QPointF offset = Scaled() ? QPointF(ContentRect().topLeft()) : QPointF();
+  zoom_ = setting;
+  reduced_ = QImage();
+  UpdateScrollBars();
+  const QPointF shift = Scaled() ? QPointF(ContentRect().topLeft()) - offset : QPointF();
+  const double scale = Scaled() ? Scale() : 1.0;
+  const QPointF under = (point - shift) * scale;
+  horizontalScrollBar()->setValue(static_cast<int>(std::lround(under.x() - anchor.x())));
+  verticalScrollBar()->setValue(static_cast<int>(std::lround(under.y() - anchor.y())));
+  viewport()->update();
+  emit ZoomChanged();
+}
+
+const QImage& ImageView::Reduced() {
+  const QSize out = PictureSize();
+  if (!reduced_.isNull() && reduced_.size() == out) return reduced_;
+  const QRect content = ContentRect();
+  reduced_ = QImage(out, QImage::Format_RGB888);
+  // Each shown pixel is the mean of the pixels it covers: text stays legible when reduced,
+  // where sampling would drop strokes. Bounds in integers, so no pixel is counted twice.
+  auto bounds = [](int from, int to) {
+    std::vector<int> at(static_cast<size_t>(to) + 1);
+    for (int i = 0; i <= to; ++i)
+      at[static_cast<size_t>(i)] = static_cast<int>(static_cast<long long>(from) * i / to);
+    return at;
+  };
+  const std::vector<int> xs = bounds(content.width(), out.width());
+  const std::vector<int> ys = bounds(content.height(), out.height());
+  std::vector<int> column(static_cast<size_t>(content.width()));
+  for (int ox = 0; ox < out.width(); ++ox)
+    for (int x = xs[static_cast<size_t>(ox)]; x < xs[static_cast<size_t>(ox) + 1]; ++x)
+      column[static_cast<size_t>(x)] = ox;
+  std::vector<unsigned> sums(static_cast<size_t>(out.width()) * 3);
+  // The picture is asked for in bands of rows, so a large art never lies whole in memory.
+  constexpr int kBandRows = 64;
+  for (int oy = 0; oy < out.height();) {
+    int end = oy + 1;
+    while (end < out.height() &&
+           ys[static_cast<size_t>(end) + 1] - ys[static_cast<size_t>(oy)] <= kBandRows)
+      ++end;
+    const int top = ys[static_cast<size_t>(oy)];
+    const RgbImage band = source_->Region(
+        QRect(content.x(), content.y() + top, content.width(), ys[static_cast<size_t>(end)] - top));
+    for (; oy < end; ++oy) {
+      std::fill(sums.begin(), sums.end(), 0u);
+      const int y0 = ys[static_cast<size_t>(oy)], y1 = ys[static_cast<size_t>(oy) + 1];
+      for (int y = y0; y < y1; ++y) {
+        const Rgb* row = band.row(y - top);
+        for (int x = 0; x < content.width(); ++x) {
+          unsigned* sum = &sums[static_cast<size_t>(column[static_cast<size_t>(x)]) * 3];
+          sum[0] += row[x].r;
+          sum[1] += row[x].g;
+          sum[2] += row[x].b;
+        }
+      }
+      uchar* line = reduced_.scanLine(oy);
+      for (int ox = 0; ox < out.width(); ++ox) {
+        const unsigned count = static_cast<unsigned>(
+            (y1 - y0) * (xs[static_cast<size_t>(ox) + 1] - xs[static_cast<size_t>(ox)]));
+        for (int c = 0; c < 3; ++c)
+          line[ox * 3 + c] =
+              static_cast<uchar>((sums[static_cast<size_t>(ox) * 3 + c] + count / 2) / count);
+      }
+    }
+  }
+  return reduced_;
 }
 
 QRect ImageView::PictureRect() const {
@@ -123,14 +262,48 @@ void ImageView::paintEvent(QPaintEvent* event) {
   const QRect whole = PictureRect();
   const QRect target = whole.intersected(dirty);
   if (target.isEmpty()) return;
-  // Only the part on the screen is asked for.
-  const RgbImage shown = source_->Region(target.translated(-whole.topLeft()));
-  painter.drawImage(target.topLeft(), Wrap(shown));
+  if (!Scaled()) {
+    // Only the part on the screen is asked for.
+    const RgbImage shown = source_->Region(target.translated(-whole.topLeft()));
+    painter.drawImage(target.topLeft(), Wrap(shown));
+    return;
+  }
+  const double scale = Scale();
+  if (scale < 1.0) {
+    painter.drawImage(target.topLeft(), Reduced(), target.translated(-whole.topLeft()));
+    return;
+  }
+  // Enlarged: the pixels under the dirty part, each drawn as a square of the scale.
+  const QRect content = ContentRect();
+  const QPointF from = QPointF(target.topLeft() - whole.topLeft()) / scale;
+  const QPointF to = QPointF(target.bottomRight() + QPoint(1, 1) - whole.topLeft()) / scale;
+  const int x0 = std::max(0, static_cast<int>(std::floor(from.x())));
+  const int y0 = std::max(0, static_cast<int>(std::floor(from.y())));
+  const int x1 = std::min(content.width(), static_cast<int>(std::ceil(to.x())));
+  const int y1 = std::min(content.height(), static_cast<int>(std::ceil(to.y())));
+  if (x1 <= x0 || y1 <= y0) return;
+  const RgbImage shown =
+      source_->Region(QRect(content.x() + x0, content.y() + y0, x1 - x0, y1 - y0));
+  painter.setClipRect(target);
+  painter.drawImage(QRectF(whole.left() + x0 * scale, whole.top() + y0 * scale, (x1 - x0) * scale,
+                           (y1 - y0) * scale),
+                    Wrap(shown));
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  if (zoom_ == kFitZoom) reduced_ = QImage();
   UpdateScrollBars();
+  if (zoom_ == kFitZoom) emit ZoomChanged();
+}
+
+void ImageView::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) return QAbstractScrollArea::wheelEvent(event);
+  const int turn = event->angleDelta().y();
+  if (turn != 0)
+    ZoomAround(turn > 0 ? StepAbove(ShownZoom()) : StepBelow(ShownZoom()),
+               event->position().toPoint());
+  event->accept();
 }
 
 void ImageView::scrollContentsBy(int, int) {

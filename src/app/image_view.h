@@ -2,6 +2,11 @@
 // An image view: shows one picture centred on a background colour, with scroll bars when the
 // picture is larger than the view. Only the visible part is asked for: a picture that is
 // painted on demand (the art) costs what the view shows, not what the whole picture holds.
+//
+// The view zooms (Ctrl+wheel here; the page gives the keys): at 100 % the whole picture shows
+// at its own size, as it always did; at any other zoom, or fitted to the view, its content
+// (ViewPicture::Content, the art without the view's margins) is scaled. Only what is shown
+// scales: the picture itself is unchanged.
 
 #include <QAbstractScrollArea>
 #include <QImage>
@@ -18,7 +23,18 @@ class ViewPicture {
   virtual QSize Size() const = 0;
   // The pixels of `region`, which lies inside the picture.
   virtual RgbImage Region(const QRect& region) const = 0;
+  // The part that holds the picture proper, what a zoom scales; the whole picture by default.
+  virtual QRect Content() const { return QRect(QPoint(0, 0), Size()); }
 };
+
+// The zoom steps Ctrl+plus and Ctrl+minus go through, in percent.
+inline constexpr int kZoomSteps[] = {10,  25,  33,  50,  67,  75,  100,
+                                     125, 150, 200, 300, 400, 600, 800};
+inline constexpr int kMinZoom = 10, kMaxZoom = 800;
+// The zoom setting that fits the content to the view.
+inline constexpr int kFitZoom = 0;
+// A zoom setting as read from a file: kFitZoom, or a percentage brought within the limits.
+int ValidZoom(int setting);
 
 // A picture as a QImage (a copy).
 QImage ToQImage(const RgbImage& picture);
@@ -41,19 +57,42 @@ class ImageView : public QAbstractScrollArea {
   // less a scroll bar's breadth on each side that needs one.
   QSize ViewportFor(QSize picture) const;
 
+  // The zoom: a percentage, or kFitZoom. Kept across pictures.
+  void SetZoom(int setting);
+  int ZoomSetting() const { return zoom_; }
+  // The scale shown, in percent (what fitting came to, when fitted).
+  int ShownZoom() const;
+  void ZoomIn();
+  void ZoomOut();
+  // Where the picture lies in viewport coordinates, at the scale shown.
+  QRect PictureRect() const;
+
+ signals:
+  void ZoomChanged();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void UpdateScrollBars();
-  QSize PictureSize() const;
-  QRect PictureRect() const;  // where the picture lies in viewport coordinates
+  void PictureChanged();
+  bool Scaled() const { return zoom_ != 100; }
+  double Scale() const;
+  QRect ContentRect() const;  // the part of the picture shown
+  QSize PictureSize() const;  // the shown part's size at the scale shown
+  // Zooms to `setting`, keeping the picture's point under `anchor` (viewport) in place.
+  void ZoomAround(int setting, QPoint anchor);
+  // The content reduced to the scale shown (below 100 %), made once for each picture and scale.
+  const QImage& Reduced();
 
   std::shared_ptr<const RgbImage> picture_;
   std::shared_ptr<const ViewPicture> source_;
   TColor background_ = 0xFFFFFF;
+  int zoom_ = 100;
+  QImage reduced_;
 };
 
 }  // namespace tessitype

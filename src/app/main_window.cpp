@@ -116,6 +116,8 @@ void TForm1::BuildMenu() {
     return a;
   };
   MFile = menu(nullptr, "MFile", "File");
+  MOpen = item(MFile, "MOpen", FindLanguageKey("MOpen->Caption")->englishText, "Ctrl+O");
+  MSave = item(MFile, "MSave", FindLanguageKey("MSave->Caption")->englishText, "Ctrl+S");
   MPrint = item(MFile, "MPrint", "Print", "Ctrl+P");
   N1 = MFile->addSeparator();
   N1->setObjectName("N1");
@@ -203,6 +205,7 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
          QWidget* page = f.PageControl2->currentWidget();
          if (page == f.text_) f.text_->TakeFocus();
          if (page == f.editor_) f.editor_->TakeFocus();
+         f.MOpen->setEnabled(page != f.text_);
        }},
       {"MLangEnglish", &QAction::triggered, [](TForm1& f) { f.SetLanguage("English"); }},
       {"MLangRussian", &QAction::triggered, [](TForm1& f) { f.SetLanguage("Russian"); }},
@@ -238,6 +241,7 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
       {"ImageColorBG", &ColorSwatch::clicked, [](TForm1& f) { f.image_->ChooseBackground(); }},
       {"ButtonSave", &QPushButton::clicked,
        [](TForm1& f) { f.image_->Save(TakeBytes(f.windowTitle()), f.WebAddress()); }},
+      {"EditImageSize", &QLineEdit::editingFinished, [](TForm1& f) { f.image_->SizeTyped(); }},
 
       // Text page
       {"EditText", &QLineEdit::textChanged, [](TForm1& f) { f.text_->TextChanged(); }},
@@ -269,6 +273,19 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
        [](TForm1& f, int key) { f.editor_->KeyClicked(key); }},
 
       // Menu commands
+      {"MOpen", &QAction::triggered,
+       [](TForm1& f) {
+         QWidget* page = f.PageControl2->currentWidget();
+         if (page == f.image_) f.image_->OpenSourceImage();
+         if (page == f.editor_) f.editor_->Load();
+       }},
+      {"MSave", &QAction::triggered,
+       [](TForm1& f) {
+         QWidget* page = f.PageControl2->currentWidget();
+         if (page == f.image_) f.image_->Save(TakeBytes(f.windowTitle()), f.WebAddress());
+         if (page == f.text_) f.text_->Save();
+         if (page == f.editor_) f.editor_->Save();
+       }},
       {"MExit", &QAction::triggered, [](TForm1& f) { f.commands_->Exit(); }},
       {"MSetFont", &QAction::triggered, [](TForm1& f) { f.commands_->SetFont(); }},
       {"MWallpaper", &QAction::triggered, [](TForm1& f) { f.commands_->SetWallpaper(); }},
@@ -380,6 +397,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
   // The fill-mode list shows the mode in use under its new text.
   text_->ShowTextType();
   image_->ShowArtNotice();
+  image_->ShowZoom();
   if (!applied.refusal.empty())
     StatusBar1->showMessage(
         QStringLiteral("The language file \"%1\" was not read: %2")

@@ -102,6 +102,9 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<LanguageTranslators> translators_;
 
   QMenu* MFile = nullptr;
+  // Open… and Save… act on the page that shows (Open… has nothing to open on the Text page).
+  QAction* MOpen = nullptr;
+  QAction* MSave = nullptr;
   QAction* MPrint = nullptr;
   QAction* N1 = nullptr;
   QAction* MExit = nullptr;

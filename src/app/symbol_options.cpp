@@ -31,6 +31,9 @@ class ArtViewPicture : public ViewPicture {
  public:
   explicit ArtViewPicture(std::shared_ptr<const ArtLayout> layout) : layout_(std::move(layout)) {}
   QSize Size() const override { return QSize(layout_->Extent().width, layout_->Extent().height); }
+  QRect Content() const override {
+    return QRect(0, 0, layout_->CellExtent().width, layout_->CellExtent().height);
+  }
   RgbImage Region(const QRect& r) const override {
     return layout_->PaintRegion(r.x(), r.y(), r.width(), r.height());
   }
@@ -109,17 +112,18 @@ void ImagePage::ShowStyleChoices() {
     item->setEnabled(choice);
     item->setToolTip(choice ? QString() : ProgramMessage("Messages->ShapesNoChoice"));
   }
-  ComboBoxStyle->setToolTip(artStyle_ == ArtStyle::kText && !choice &&
-                                    ComboBoxStyle->currentIndex() >= 0 &&
-                                    StyleEntries()[static_cast<size_t>(
-                                                       ComboBoxStyle->currentIndex())]
-                                            .style == ArtStyle::kShapes
-                                ? ProgramMessage("Messages->ShapesNoChoice")
-                                : QString());
+  ComboBoxStyle->setToolTip(
+      artStyle_ == ArtStyle::kText && !choice && ComboBoxStyle->currentIndex() >= 0 &&
+              StyleEntries()[static_cast<size_t>(ComboBoxStyle->currentIndex())].style ==
+                  ArtStyle::kShapes
+          ? ProgramMessage("Messages->ShapesNoChoice")
+          : QString());
 }
 
 void ImagePage::StoreSettings(Settings& settings) const {
   settings.artStyle = styleSetting_;
+  settings.previewZoom = ImageOrg->ZoomSetting();
+  settings.artZoom = ImageASCII->ZoomSetting();
 }
 
 void ImagePage::BackgroundSwatchHovered() {

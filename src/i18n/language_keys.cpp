@@ -96,6 +96,9 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"Messages->ShapesNoChoice", "Messages", "ShapesNoChoice", TextKind::Message, -1,
        "Shapes chooses among the symbols of a set; a fixed symbol or a sentence has no choice "
        "to make."},
+      {"MOpen->Caption", "Form1", "MOpen", TextKind::Caption, -1, "Open…"},
+      {"MSave->Caption", "Form1", "MSave", TextKind::Caption, -1, "Save…"},
+      {"Messages->Zoom", "Messages", "Zoom", TextKind::Message, -1, "Preview %1 %, art %2 %"},
       {"Messages->ManualMissing", "Messages", "ManualMissing", TextKind::Message, -1,
        "The manual is not installed: \"%1\" is missing."},
       {"Messages->ManualNotShown", "Messages", "ManualNotShown", TextKind::Message, -1,

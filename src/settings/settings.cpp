@@ -27,6 +27,8 @@ Settings ReadSettings(const std::string& iniPath) {
   s.TextCharBG = file.readString(kSection, "TextCharBG", defaults.TextCharBG);
   s.textType = file.readInteger(kSection, "textType", defaults.textType);
   s.artStyle = file.readString(kSection, "artStyle", defaults.artStyle);
+  s.previewZoom = file.readInteger(kSection, "previewZoom", defaults.previewZoom);
+  s.artZoom = file.readInteger(kSection, "artZoom", defaults.artZoom);
   return s;
 }
 
@@ -43,6 +45,8 @@ void WriteSettings(const std::string& iniPath, const Settings& s) {
   file.writeString(kSection, "TextCharBG", s.TextCharBG);
   file.writeInteger(kSection, "textType", s.textType);
   file.writeString(kSection, "artStyle", s.artStyle);
+  file.writeInteger(kSection, "previewZoom", s.previewZoom);
+  file.writeInteger(kSection, "artZoom", s.artZoom);
   file.save();
 }
 

@@ -409,21 +409,42 @@ TEST_F(WindowImage, CornersAFreeRotationUncoversStayWhiteAfterAnAdjustment) {
   EXPECT_EQ(top.substr(0, 2), "  ");
 }
 
-TEST_F(WindowImage, CtrlOAndCtrlSOpenAndSaveWhileThePageShows) {
+TEST_F(WindowImage, FileMenuOpenAndSaveActOnThePageThatShows) {
   f().activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
-  QTest::keyClick(&f(), Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(h.dialogs.openRequests.size(), 1u);
-  QTest::keyClick(&f(), Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(h.dialogs.saveRequests.size(), 1u);
-  // Captions from a language file leave the shortcuts alone; another page does not take them.
+  // Captions from a language file leave the shortcuts alone.
   f().SetLanguage("Russian");
-  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetEditor"));
-  QTest::keyClick(&f(), Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(h.dialogs.openRequests.size(), 1u);
-  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetImage"));
-  QTest::keyClick(&f(), Qt::Key_O, Qt::ControlModifier);
-  EXPECT_EQ(h.dialogs.openRequests.size(), 2u);
+  EXPECT_EQ(Find<QAction>(f(), "MOpen")->text(), QString("Открыть…"));
+  auto* pages = Find<QTabWidget>(f(), "PageControl2");
+  struct Case {
+    const char* page;
+    bool opens;
+    const char* openFilter;  // a type the page's open dialog offers
+    const char* saveFilter;  // a type the page's save dialog offers
+  };
+  const Case cases[] = {
+      {"TabSheetImage", true, "*.jpg", "*.htm"},
+      {"TabSheetText", false, "", "*.rtf"},
+      {"TabSheetEditor", true, "*.txt", "*.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    pages->setCurrentWidget(Find<QWidget>(f(), c.page));
+    h.dialogs.openRequests.clear();
+    h.dialogs.saveRequests.clear();
+    EXPECT_EQ(Find<QAction>(f(), "MOpen")->isEnabled(), c.opens);
+    QTest::keyClick(&f(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(h.dialogs.openRequests.size(), c.opens ? 1u : 0u);
+    QTest::keyClick(&f(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(h.dialogs.saveRequests.size(), 1u);
+    auto offers = [](const FileDialogSettings& dialog, const char* pattern) {
+      for (const FileFilter& filter : dialog.filters)
+        if (filter.patterns.contains(QLatin1String(pattern))) return true;
+      return false;
+    };
+    if (c.opens) EXPECT_TRUE(offers(h.dialogs.openRequests[0], c.openFilter));
+    EXPECT_TRUE(offers(h.dialogs.saveRequests[0], c.saveFilter));
+  }
 }
 
 TEST_F(WindowImage, ADraggedSliderShowsItsValue) {

@@ -209,7 +209,7 @@ TEST(WindowClose, AFirstRunThatKeepsTheDefaultsWritesTheSettingsFile) {
   EXPECT_EQ(h.ReadSettingsText(),
             "[Options]\r\nLanguage=English\r\ncanvasWidth=100\r\ncanvasHeight=100\r\n"
             "cellWidth=10\r\ncellHeight=16\r\nfirstStart=0\r\nTextChar=@\r\nTextCharBG= \r\n"
-            "textType=0\r\nartStyle=text\r\n");
+            "textType=0\r\nartStyle=text\r\npreviewZoom=100\r\nartZoom=100\r\n");
   EXPECT_EQ(h.form().LanguageDialog(), nullptr);
   EXPECT_EQ(h.form().AboutBox(), nullptr);
   EXPECT_TRUE(h.dialogs.errors.empty());
@@ -480,7 +480,7 @@ TEST(WindowLayout, EveryControlHasItsNameAndDesignText) {
   EXPECT_TRUE(Find<QComboBox>(f, "ComboBoxSet")->isEditable());
   EXPECT_FALSE(Find<QComboBox>(f, "cmbTextType")->isEditable());
   EXPECT_FALSE(Find<LimitedEdit>(f, "EditSymbol")->isEnabled());
-  EXPECT_FALSE(Find<LimitedEdit>(f, "EditImageSize")->isEnabled());
+  EXPECT_TRUE(Find<LimitedEdit>(f, "EditImageSize")->isEnabled());  // the width may be typed
   EXPECT_FALSE(Find<RadioGroup>(f, "RadioGroupCustom")->isEnabled());
   EXPECT_FALSE(Find<QLineEdit>(f, "EditSymbols")->isEnabled());
   EXPECT_TRUE(Find<QCheckBox>(f, "CheckBoxRandom")->isChecked());

@@ -26,7 +26,9 @@ constexpr const char* kFirstRunFile =
     "TextChar=@\r\n"
     "TextCharBG= \r\n"
     "textType=0\r\n"
-    "artStyle=text\r\n";
+    "artStyle=text\r\n"
+    "previewZoom=100\r\n"
+    "artZoom=100\r\n";
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -44,7 +46,8 @@ bool operator==(const Settings& a, const Settings& b) {
   return a.languageName == b.languageName && a.canvasWidth == b.canvasWidth &&
          a.canvasHeight == b.canvasHeight && a.cellWidth == b.cellWidth &&
          a.cellHeight == b.cellHeight && a.firstStart == b.firstStart && a.TextChar == b.TextChar &&
-         a.TextCharBG == b.TextCharBG && a.textType == b.textType && a.artStyle == b.artStyle;
+         a.TextCharBG == b.TextCharBG && a.textType == b.textType && a.artStyle == b.artStyle &&
+         a.previewZoom == b.previewZoom && a.artZoom == b.artZoom;
 }
 
 TEST(SettingsPath, ReplacesOrAppendsTheExtension) {
@@ -107,13 +110,15 @@ TEST_F(SettingsTest, RoundTripsAndKeepsOtherLines) {
   s.TextCharBG = "#";
   s.textType = 9;
   s.artStyle = "blocks";
+  s.previewZoom = 0;
+  s.artZoom = 33;
   WriteSettings(path_, s);
   EXPECT_TRUE(ReadSettings(path_) == s);
   EXPECT_EQ(ReadWholeFile(path_),
             "; kept\r\n[Other]\r\nLanguage=Russian\r\n\r\n[options]\r\nTEXTTYPE=9\r\nmine=1\r\n"
             "Language=Russian\r\ncanvasWidth=2147483647\r\ncanvasHeight=-2147483648\r\n"
             "cellWidth=0\r\ncellHeight=40\r\nfirstStart=0\r\nTextChar=\xC0\r\n"
-            "TextCharBG=#\r\nartStyle=blocks\r\n");
+            "TextCharBG=#\r\nartStyle=blocks\r\npreviewZoom=0\r\nartZoom=33\r\n");
 
   // A second close rewrites the same keys in place.
   std::string once = ReadWholeFile(path_);
