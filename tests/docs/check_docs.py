@@ -158,9 +158,9 @@ def check_manual(help_dir):
             theirs, ours = pages[first].id_order, page.id_order
             at = next((i for i, (a, b) in enumerate(zip(theirs, ours)) if a != b),
                       min(len(theirs), len(ours)))
-            problems.append("%s: its ids differ from those of %s from id %d on: %s where it has %s" %
+            problems.append("%s: its ids differ from those of %s from id %d on: %s, not %s" %
                             (os.path.basename(path), os.path.basename(first), at + 1,
-                             theirs[at:at + 3], ours[at:at + 3]))
+                             ours[at:at + 3], theirs[at:at + 3]))
 
     used = set()
     stylesheets = set()
