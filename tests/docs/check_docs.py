@@ -4,7 +4,8 @@
   check_docs.py manual HELP_DIR
       Every manual in HELP_DIR is well-formed HTML with the expected language, loads nothing
       from the network, runs no scripts, and every relative link (href, src, CSS url()) and
-      every #anchor resolves; every file under HELP_DIR/manual/ is used by some manual.
+      every #anchor resolves; every file under HELP_DIR/manual/ is used by some manual. The
+      manuals are translations of one another: they hold the same ids in the same order.
 
   check_docs.py manpage TOOL MANPAGE
       Every option that `TOOL --help` lists appears in MANPAGE, which has the usual sections
@@ -54,6 +55,7 @@ class Page(html.parser.HTMLParser):
         self.problems = []
         self.stack = []
         self.ids = set()
+        self.id_order = []
         self.links = []  # (tag, attribute, value, line)
         self.styles = []  # CSS text found in <style> and style="..."
         self.root = None
@@ -87,6 +89,7 @@ class Page(html.parser.HTMLParser):
                 if value in self.ids:
                     self.problems.append("%s: id %r used twice" % (self.where(), value))
                 self.ids.add(value)
+                self.id_order.append(value)
             if name == "style" and value:
                 self.styles.append(value)
             if name in LINK_ATTRIBUTES and value is not None:
@@ -147,6 +150,17 @@ def check_manual(help_dir):
             problems.append("%s: <html lang> is %r, not %r" % (name, root.get("lang"), lang))
         if root.get("dir", "ltr") != direction:
             problems.append("%s: <html dir> is %r, not %r" % (name, root.get("dir"), direction))
+
+    # A section added to one manual and not to the others shows as ids that differ.
+    first = os.path.join(help_dir, next(iter(MANUALS)))
+    for path, page in pages.items():
+        if first in pages and page.id_order != pages[first].id_order:
+            theirs, ours = pages[first].id_order, page.id_order
+            at = next((i for i, (a, b) in enumerate(zip(theirs, ours)) if a != b),
+                      min(len(theirs), len(ours)))
+            problems.append("%s: its ids differ from those of %s from id %d on: %s, not %s" %
+                            (os.path.basename(path), os.path.basename(first), at + 1,
+                             ours[at:at + 3], theirs[at:at + 3]))
 
     used = set()
     stylesheets = set()
