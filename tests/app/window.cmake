@@ -22,3 +22,5 @@ add_dependencies(window_tests tessitype-convert tessitype-banner)
 target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # Each test's program folder gets the shipped language files from the build folder.
 add_dependencies(window_tests tessitype_language)
+# The manuals, whose list of shortcuts is checked against the window's.
+target_compile_definitions(window_tests PRIVATE TESSITYPE_HELP_DIR="${CMAKE_SOURCE_DIR}/help")

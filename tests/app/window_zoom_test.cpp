@@ -1,10 +1,14 @@
-// The preview's and the art view's zoom, and the typed width.
+// The preview's and the art view's zoom, the typed width, and the window's shortcuts in the
+// manual.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
 #include <QTest>
 #include <QWheelEvent>
@@ -189,6 +193,33 @@ TEST_F(WindowZoom, ATypedWidthMovesTheSliderWithinItsLimits) {
   box->selectAll();
   QTest::keyClicks(box, "4x2");
   EXPECT_EQ(box->text(), "42");
+}
+
+TEST(WindowShortcuts, TheManualNamesEveryShortcutOfTheWindow) {
+  TestApp();
+  WindowHarness h;
+  h.Start(false);
+  std::vector<QKeySequence> keys;
+  for (QAction* action : h.form().findChildren<QAction*>())
+    for (const QKeySequence& k : action->shortcuts()) keys.push_back(k);
+  for (QShortcut* shortcut : h.form().findChildren<QShortcut*>())
+    for (const QKeySequence& k : shortcut->keys()) keys.push_back(k);
+  ASSERT_GE(keys.size(), 10u);
+  for (const char* manual :
+       {"Help - EN.html", "Help - RU.html", "Help - FR.html", "Help - AR.html"}) {
+    QFile file(QStringLiteral(TESSITYPE_HELP_DIR "/") + manual);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << manual;
+    const QString text = QString::fromUtf8(file.readAll());
+    for (const QKeySequence& k : keys) {
+      // As the manuals write keys: <kbd>Ctrl</kbd>+<kbd>O</kbd>.
+      const QKeyCombination combination = k[0];
+      QString written;
+      if (combination.keyboardModifiers() & Qt::ControlModifier) written += "<kbd>Ctrl</kbd>+";
+      if (combination.keyboardModifiers() & Qt::ShiftModifier) written += "<kbd>Shift</kbd>+";
+      written += "<kbd>" + QKeySequence(combination.key()).toString() + "</kbd>";
+      EXPECT_TRUE(text.contains(written)) << manual << " lacks " << written.toStdString();
+    }
+  }
 }
 
 }  // namespace
