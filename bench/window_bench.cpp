@@ -75,6 +75,7 @@ class BenchDialogs : public Dialogs {
   }
   void ShowModal(QDialog*) override {}
   void ShowError(QWidget*, const QString&) override {}
+  bool Confirm(QWidget*, const QString&) override { return true; }
 };
 
 class NoDesktop : public Desktop {

@@ -67,7 +67,7 @@ void DesktopCommands::SetFont() {
   if (chosen->family() == shownFamily) art.family = family;
   editor_.ArtFontChanged();
   image_.ArtFontChanged();
-  text_.BuildTextBanner();
+  text_.Redraw();
 }
 
 void DesktopCommands::SetWallpaper() {

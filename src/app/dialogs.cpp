@@ -154,6 +154,15 @@ void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   ShowErrorBox(parent, message);
 }
 
+bool QtDialogs::Confirm(QWidget* parent, const QString& question) {
+  const QString title = parent ? parent->window()->windowTitle() : QString(kProgramCaption);
+  QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
+                  parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void ShowErrorBox(QWidget* parent, const QString& message) {
   // Titled as the window it belongs to. No application display name is set for it: the
   // platform would append that to every window's title.

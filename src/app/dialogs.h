@@ -62,6 +62,8 @@ class Dialogs {
   virtual void ShowModal(QDialog* dialog) = 0;
   // A failure message box.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // A yes-or-no question; true for yes.
+  virtual bool Confirm(QWidget* parent, const QString& question) = 0;
 };
 
 // A modal failure message box titled with the program's name. The message shows as plain text:
@@ -81,6 +83,7 @@ class QtDialogs : public Dialogs {
                                    const QString& text) override;
   void ShowModal(QDialog* dialog) override;
   void ShowError(QWidget* parent, const QString& message) override;
+  bool Confirm(QWidget* parent, const QString& question) override;
 };
 
 }  // namespace tessitype

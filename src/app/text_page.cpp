@@ -144,26 +144,34 @@ void TextPage::BuildTextBanner() {
     RichEditText->setPlainText(ShowBytes(text));
   }
   viewBytes_ = std::move(text);
+  edited_ = false;
+}
+
+void TextPage::Redraw() {
+  if (edited_ &&
+      !context_.dialogs.Confirm(context_.window, ProgramMessage("Messages->BannerEdited")))
+    return;
+  BuildTextBanner();
 }
 
 void TextPage::TextChanged() {
   // Only what the user types or pastes rebuilds the banner.
-  if (EditText->hasFocus()) BuildTextBanner();
+  if (EditText->hasFocus()) Redraw();
 }
 
 void TextPage::CharChanged() {
   TextChar_ = TakeBytesKeeping(EditChar->text(), TextChar_, EditChar->cursorPosition());
-  BuildTextBanner();
+  Redraw();
 }
 
 void TextPage::CharBGChanged() {
   TextCharBG_ = TakeBytesKeeping(EditCharBG->text(), TextCharBG_, EditCharBG->cursorPosition());
-  BuildTextBanner();
+  Redraw();
 }
 
 void TextPage::ModeChanged() {
   textType_ = cmbTextType->currentIndex();
-  BuildTextBanner();
+  Redraw();
 }
 
 void TextPage::ViewContentsChanged(int position, int removed, int added) {
@@ -181,9 +189,12 @@ void TextPage::ViewContentsChanged(int position, int removed, int added) {
   QString text = cursor.selectedText();
   text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
   // A change that leaves the characters as they were (of format only) keeps the bytes too.
-  viewBytes_.replace(static_cast<size_t>(position), static_cast<size_t>(removed),
-                     TakeBytesKeeping(text, viewBytes_.substr(static_cast<size_t>(position),
-                                                              static_cast<size_t>(removed))));
+  const std::string before =
+      viewBytes_.substr(static_cast<size_t>(position), static_cast<size_t>(removed));
+  const std::string after = TakeBytesKeeping(text, before);
+  if (after == before) return;
+  viewBytes_.replace(static_cast<size_t>(position), static_cast<size_t>(removed), after);
+  edited_ = true;
 }
 
 std::vector<std::string> TextPage::BannerViewLines() const {

@@ -39,6 +39,9 @@ class TextPage : public QWidget {
 
   // Redraws the banner from the text, the characters, the selected mode and the art font.
   void BuildTextBanner();
+  // After a change of the banner's text, characters, mode or font: BuildTextBanner, but where
+  // the view holds changes made by hand, only once the user agrees to lose them.
+  void Redraw();
   void TextChanged();  // rebuilds only while the text box has the keyboard focus
   void CharChanged();
   void CharBGChanged();
@@ -85,6 +88,7 @@ class TextPage : public QWidget {
   // bytes the code page leaves undefined all show alike, so the view alone cannot give them back.
   std::string viewBytes_;
   bool settingView_ = false;
+  bool edited_ = false;  // the view holds changes made by hand since the banner was drawn
 };
 
 }  // namespace tessitype

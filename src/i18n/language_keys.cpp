@@ -99,6 +99,8 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"MOpen->Caption", "Form1", "MOpen", TextKind::Caption, -1, "Open…"},
       {"MSave->Caption", "Form1", "MSave", TextKind::Caption, -1, "Save…"},
       {"Messages->Zoom", "Messages", "Zoom", TextKind::Message, -1, "Preview %1 %, art %2 %"},
+      {"Messages->BannerEdited", "Messages", "BannerEdited", TextKind::Message, -1,
+       "The banner holds changes made by hand. Draw it again and lose them?"},
       {"Messages->ManualMissing", "Messages", "ManualMissing", TextKind::Message, -1,
        "The manual is not installed: \"%1\" is missing."},
       {"Messages->ManualNotShown", "Messages", "ManualNotShown", TextKind::Message, -1,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
@@ -14,6 +16,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -377,6 +380,49 @@ TEST_F(WindowText, TheCharactersAndTheModeReachTheBanner) {
   Find<LimitedEdit>(f(), "EditChar")->setText("y");
   Find<LimitedEdit>(f(), "EditChar")->setText("x");
   EXPECT_NE(Find<QTextEdit>(f(), "RichEditText")->toPlainText(), first);
+}
+
+TEST_F(WindowText, HandEditsAreKeptUntilTheUserAgreesToLoseThem) {
+  auto* view = Find<QTextEdit>(f(), "RichEditText");
+  // Without edits, a change draws the banner again without a word.
+  Find<LimitedEdit>(f(), "EditChar")->setText("x");
+  EXPECT_TRUE(h.dialogs.questions.empty());
+  // A change of format only is no edit.
+  QTextCursor all(view->document());
+  all.select(QTextCursor::Document);
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  all.mergeCharFormat(bold);
+  Find<LimitedEdit>(f(), "EditChar")->setText("y");
+  EXPECT_TRUE(h.dialogs.questions.empty());
+
+  QTextCursor cursor(view->document());
+  cursor.movePosition(QTextCursor::End);
+  cursor.insertText("\nmine");
+  const QString edited = view->toPlainText();
+  // Each setting that redraws asks first; "no" keeps the edits.
+  const std::function<void()> changes[] = {
+      [&] { Find<LimitedEdit>(f(), "EditChar")->setText("z"); },
+      [&] { Find<LimitedEdit>(f(), "EditCharBG")->setText("."); },
+      [&] { Find<QComboBox>(f(), "cmbTextType")->setCurrentIndex(1); },
+  };
+  for (const auto& change : changes) {
+    h.dialogs.confirmAnswers.push_back(false);
+    const size_t asked = h.dialogs.questions.size();
+    change();
+    EXPECT_EQ(h.dialogs.questions.size(), asked + 1);
+    EXPECT_EQ(view->toPlainText(), edited);
+  }
+  EXPECT_EQ(h.dialogs.questions.back(),
+            "The banner holds changes made by hand. Draw it again and lose them?");
+  // "Yes" draws the banner with the settings as they now stand.
+  h.dialogs.confirmAnswers.push_back(true);
+  const QString expected = EngineBanner(0);
+  Find<QComboBox>(f(), "cmbTextType")->setCurrentIndex(0);
+  EXPECT_EQ(view->toPlainText(), expected);
+  const size_t asked = h.dialogs.questions.size();
+  Find<LimitedEdit>(f(), "EditChar")->setText("x");
+  EXPECT_EQ(h.dialogs.questions.size(), asked);  // nothing of the user's left to lose
 }
 
 TEST_F(WindowText, SaveWritesTheViewWithTheUsersEditsAsRichText) {

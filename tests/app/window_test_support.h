@@ -75,6 +75,16 @@ class ScriptedDialogs : public Dialogs {
                                    const QString& text) override;
   void ShowModal(QDialog* dialog) override;
   void ShowError(QWidget*, const QString& message) override { errors.push_back(message); }
+  // Questions asked, and their answers in order; an empty queue answers yes.
+  std::vector<QString> questions;
+  std::deque<bool> confirmAnswers;
+  bool Confirm(QWidget*, const QString& question) override {
+    questions.push_back(question);
+    if (confirmAnswers.empty()) return true;
+    const bool yes = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return yes;
+  }
 };
 
 class RecordingDesktop : public Desktop {
