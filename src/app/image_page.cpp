@@ -111,8 +111,11 @@ void ImagePage::Start(const Settings& settings) {
     ComboBoxStyle->setCurrentIndex(style);
   }
   // The first preset symbol set is the active one.
-  const QSignalBlocker block(ComboBoxSet);
-  ComboBoxSet->setCurrentIndex(0);
+  {
+    const QSignalBlocker block(ComboBoxSet);
+    ComboBoxSet->setCurrentIndex(0);
+  }
+  ShowOptionsInUse();
 }
 
 RgbImage ImagePage::ArtPicture() const {
