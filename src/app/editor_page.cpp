@@ -19,6 +19,7 @@
 #include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "app/translators.h"
+#include "app/widget_texts.h"
 #include "base/code_page.h"
 #include "editor/canvas_file.h"
 #include "editor/keyboard.h"
@@ -100,6 +101,13 @@ void EditorPage::CreateKeyboard() {
     if (CodePage::System().toUnicode(static_cast<unsigned char>(keys[i].label[0])) == 0xFFFD)
       label.clear();
     button->setText(label);
+    // The keys share the keyboard's hint; below it, the character and its code.
+    const int code = static_cast<unsigned char>(keys[i].label[0]);
+    const QString shown = label.isEmpty() ? QString() : ShowBytes(keys[i].label);
+    ShareParentHint(button, QStringLiteral("%1  %2  0x%3")
+                                .arg(shown, QString::number(code),
+                                     QStringLiteral("%1").arg(code, 2, 16, QChar('0')))
+                                .trimmed());
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->resize(kKeySize, kKeySize);

@@ -117,6 +117,7 @@ void ImagePage::Start(const Settings& settings) {
     const QSignalBlocker block(ComboBoxSet);
     ComboBoxSet->setCurrentIndex(0);
   }
+  ShowOptionsInUse();
   // The zooms the user chose last; the picture and the art at their own size at first.
   ImageOrg->SetZoom(ValidZoom(settings.previewZoom));
   ImageASCII->SetZoom(ValidZoom(settings.artZoom));

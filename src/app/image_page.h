@@ -223,6 +223,9 @@ class ImagePage : public QWidget {
   void ShowImageSize();
   // Greys the Shapes style where the symbol mode has no choice to make, saying why.
   void ShowStyleChoices();
+  // Greys the symbol controls that change nothing in the chosen style and symbol mode
+  // (UsedOptions), and brings them back where they do.
+  void ShowOptionsInUse();
   void ApplyAdjustment();
 
   PageContext& context_;

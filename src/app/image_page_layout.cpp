@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QSlider>
@@ -205,7 +206,6 @@ void ImagePage::BuildOptionsGroup(QVBoxLayout* column) {
   LabelBG = Label(GroupBoxOptions, "LabelBG", "BG:", 0, 0);
   ImageColorBG = Named(new ColorSwatch(GroupBoxOptions), "ImageColorBG");
   ImageColorBG->setFixedSize(33, 20);
-  ImageColorBG->setToolTip(PlainToolTip("Brush Color"));
   LabelFontSize = Label(GroupBoxOptions, "LabelFontSize", "Size:", 0, 0);
   TrackBarSize =
       TrackBar(GroupBoxOptions, "TrackBarSize", kMinArtWidth, kMaxWindowArtWidth, 60, 10, {});
@@ -240,6 +240,7 @@ void ImagePage::BuildSymbolsStrip(QWidget* page, QGridLayout* grid) {
   RadioGroupCustom->setFixedSize(193, 33);
   RadioGroupCustom->SetItemIndex(0);
   RadioGroupCustom->setEnabled(false);
+  for (int i = 0; i < RadioGroupCustom->Count(); ++i) ShareParentHint(RadioGroupCustom->Button(i));
   strip->addWidget(RadioGroupCustom);
   EditSymbols = Named(new QLineEdit(PanelSymbols), "EditSymbols");
   EditSymbols->setEnabled(false);

@@ -83,6 +83,10 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
   PageControl2->setTabVisible(1, false);
   PageControl2->setTabEnabled(1, false);
   commands_ = new DesktopCommands(context_, *image_, *text_, *editor_, this);
+  // Every control's design hint, before any language file replaces it.
+  WidgetTextTargets hints(this, nullptr);
+  for (const LanguageKey& key : LanguageKeys())
+    if (key.kind == TextKind::Hint) hints.setText(key, key.englishText);
 
   // Client area 875 × 618 below the menu, centred on the desktop.
   resize(875, 618 + menuBar()->sizeHint().height());

@@ -16,6 +16,7 @@
 #include "app/page_context.h"
 #include "app/text_bytes.h"
 #include "app/translators.h"
+#include "app/widget_texts.h"
 #include "base/error.h"
 #include "convert/converter.h"
 #include "render/art_renderer.h"
@@ -57,16 +58,28 @@ const std::vector<StyleEntry>& StyleEntries() {
 
 void ImagePage::RandomClicked() {
   ConvertImage();
-  const bool preset = CheckBoxRandom->isChecked();
-  ComboBoxSet->setEnabled(preset);
-  EditSymbol->setEnabled(!preset);
 }
 
 void ImagePage::CustomClicked() {
-  const bool custom = CheckBoxCustom->isChecked();
-  RadioGroupCustom->setEnabled(custom);
-  EditSymbols->setEnabled(custom);
   ConvertImage();
+}
+
+void ImagePage::ShowOptionsInUse() {
+  // The style and the symbol mode decide it; the texts and the picture do not.
+  ConvertOptions options;
+  options.custom = CheckBoxCustom->isChecked();
+  options.customMode = RadioGroupCustom->ItemIndex() == 1 ? kCustomSentence : kCustomSymbols;
+  options.preset = CheckBoxRandom->isChecked();
+  const int style = ComboBoxStyle->currentIndex();
+  options.style = style >= 0 ? StyleEntries()[static_cast<size_t>(style)].style : ArtStyle::kText;
+  const OptionsInUse used = UsedOptions(options);
+  CheckBoxCustom->setEnabled(used.custom);
+  CheckBoxRandom->setEnabled(used.preset);
+  ComboBoxSet->setEnabled(used.presetText);
+  EditSymbol->setEnabled(used.fixedSymbol);
+  RadioGroupCustom->setEnabled(used.customMode);
+  EditSymbols->setEnabled(used.customText);
+  CheckBoxDither->setEnabled(used.dither);
 }
 
 void ImagePage::CustomModeClicked() {
@@ -112,12 +125,12 @@ void ImagePage::ShowStyleChoices() {
     item->setEnabled(choice);
     item->setToolTip(choice ? QString() : ProgramMessage("Messages->ShapesNoChoice"));
   }
-  ComboBoxStyle->setToolTip(
-      artStyle_ == ArtStyle::kText && !choice && ComboBoxStyle->currentIndex() >= 0 &&
-              StyleEntries()[static_cast<size_t>(ComboBoxStyle->currentIndex())].style ==
-                  ArtStyle::kShapes
-          ? ProgramMessage("Messages->ShapesNoChoice")
-          : QString());
+  SetToolTipNote(ComboBoxStyle,
+                 artStyle_ == ArtStyle::kText && !choice && ComboBoxStyle->currentIndex() >= 0 &&
+                         StyleEntries()[static_cast<size_t>(ComboBoxStyle->currentIndex())].style ==
+                             ArtStyle::kShapes
+                     ? ProgramMessage("Messages->ShapesNoChoice")
+                     : QString());
 }
 
 void ImagePage::StoreSettings(Settings& settings) const {
@@ -163,6 +176,8 @@ void ImagePage::ConvertImage() {
   // the previous art's scroll bars left of it. Where the new art needs a scroll bar, a side
   // filled out to the whole area would reach under it, and the art is laid out again (made
   // again, rarely: the cells move into their layout) for the room the scroll bar leaves.
+  // Before the conversion: one that is refused leaves the controls as the mode wants them.
+  ShowOptionsInUse();
   QSize view = ImageASCII->maximumViewportSize();
   for (int pass = 0; pass < 2; ++pass) {
     ConvertResult result = tessitype::ConvertImage(ArtSource(), GatherConvertOptions());

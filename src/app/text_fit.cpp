@@ -231,13 +231,7 @@ void ElideCaption(QWidget* widget) {
   const QString text =
       tooLong ? metrics.elidedText(whole, Qt::ElideRight, std::max(room, 0), flags) : whole;
   if (text != whole) SetCaption(widget, text);
-  const bool hadTip = widget->property(kWholeCaption).isValid() &&
-                      widget->toolTip() == PlainToolTip(widget->property(kWholeCaption).toString());
-  if (tooLong) {
-    widget->setToolTip(PlainToolTip(whole));
-  } else if (hadTip) {
-    widget->setToolTip({});
-  }
+  SetCutCaptionTip(widget, tooLong ? whole : QString());
   widget->setProperty(kWholeCaption, whole);
   widget->setProperty(kShownCaption, text);
 }

@@ -121,8 +121,18 @@ void TextPage::TakeFocus() {
 }
 
 void TextPage::ShowTextType() {
-  const QSignalBlocker block(cmbTextType);
-  cmbTextType->setCurrentIndex(textType_ >= 0 && textType_ < cmbTextType->count() ? textType_ : -1);
+  {
+    const QSignalBlocker block(cmbTextType);
+    cmbTextType->setCurrentIndex(textType_ >= 0 && textType_ < cmbTextType->count() ? textType_
+                                                                                    : -1);
+  }
+  ShowFillCharInUse();
+}
+
+void TextPage::ShowFillCharInUse() {
+  // The steps and the random mode make their own characters: Char changes nothing there.
+  const int mode = cmbTextType->currentIndex() >= 0 ? cmbTextType->currentIndex() : textType_;
+  EditChar->setEnabled(mode != kBannerRowStep && mode != kBannerColStep && mode != kBannerRandom);
 }
 
 void TextPage::BuildTextBanner() {
@@ -171,6 +181,7 @@ void TextPage::CharBGChanged() {
 
 void TextPage::ModeChanged() {
   textType_ = cmbTextType->currentIndex();
+  ShowFillCharInUse();
   Redraw();
 }
 

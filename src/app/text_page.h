@@ -75,6 +75,8 @@ class TextPage : public QWidget {
   QTextEdit* RichEditText = nullptr;
 
   void BuildControls();
+  // Greys Char where the mode makes its own characters.
+  void ShowFillCharInUse();
   void ViewContentsChanged(int position, int removed, int added);
 
   PageContext& context_;

@@ -6,8 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QStringList>
 #include <QTabWidget>
-#include <QTextDocumentFragment>
 #include <cstring>
 
 #include "app/controls.h"
@@ -18,6 +18,51 @@ namespace tessitype {
 QString PlainToolTip(const QString& plain) {
   if (plain.isEmpty()) return {};
   return "<p style=\"white-space:pre-wrap\">" + plain.toHtmlEscaped() + "</p>";
+}
+
+namespace {
+
+constexpr char kHint[] = "tessitypeHint";
+constexpr char kCutCaption[] = "tessitypeCutCaption";
+constexpr char kNote[] = "tessitypeToolTipNote";
+constexpr char kSharesHint[] = "tessitypeSharesHint";
+
+void ShowToolTip(QWidget* control) {
+  QStringList lines;
+  for (const QString& line : {control->property(kCutCaption).toString(), Hint(control),
+                              control->property(kNote).toString()})
+    if (!line.isEmpty()) lines << line;
+  control->setToolTip(PlainToolTip(lines.join('\n')));
+}
+
+}  // namespace
+
+void SetHint(QWidget* control, const QString& hint) {
+  control->setProperty(kHint, hint);
+  ShowToolTip(control);
+  for (QWidget* child : control->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->property(kSharesHint).toBool()) ShowToolTip(child);
+}
+
+QString Hint(const QWidget* control) {
+  if (control->property(kSharesHint).toBool() && control->parentWidget())
+    return Hint(control->parentWidget());
+  return control->property(kHint).toString();
+}
+
+void SetCutCaptionTip(QWidget* control, const QString& wholeCaption) {
+  control->setProperty(kCutCaption, wholeCaption);
+  ShowToolTip(control);
+}
+
+void SetToolTipNote(QWidget* control, const QString& note) {
+  control->setProperty(kNote, note);
+  ShowToolTip(control);
+}
+
+void ShareParentHint(QWidget* control, const QString& note) {
+  control->setProperty(kSharesHint, true);
+  SetToolTipNote(control, note);
 }
 
 WidgetTextTargets::WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm,
@@ -44,12 +89,6 @@ QTabWidget* TabOwner(QWidget* page, int* index) {
   return nullptr;
 }
 
-// A tool tip shows a text that looks like markup as rich text, anything else as it is.
-QString ToolTipShownText(const QString& toolTip) {
-  if (!Qt::mightBeRichText(toolTip)) return toolTip;
-  return QTextDocumentFragment::fromHtml(toolTip).toPlainText();
-}
-
 // The Language menu item a caption key names, or LanguageMenuItems().size() for another key.
 size_t LanguageItemIndex(const LanguageKey& key) {
   const auto& items = LanguageMenuItems();
@@ -74,7 +113,7 @@ void WidgetTextTargets::setText(const LanguageKey& key, const std::string& utf8)
     text = QString::fromStdString(LanguageMenuText(item, utf8));
   switch (key.kind) {
     case TextKind::Hint:
-      if (auto* w = qobject_cast<QWidget*>(target)) w->setToolTip(PlainToolTip(text));
+      if (auto* w = qobject_cast<QWidget*>(target)) SetHint(w, text);
       return;
     case TextKind::Item:
       if (auto* group = qobject_cast<RadioGroup*>(target)) {
@@ -114,7 +153,7 @@ QString WidgetTextTargets::text(const LanguageKey& key) const {
   if (!target) return {};
   if (key.kind == TextKind::Hint) {
     auto* w = qobject_cast<QWidget*>(target);
-    return w ? ToolTipShownText(w->toolTip()) : QString();
+    return w ? Hint(w) : QString();
   }
   if (key.kind == TextKind::Item) {
     if (auto* group = qobject_cast<RadioGroup*>(target))

@@ -18,6 +18,17 @@ class MessageTranslator;
 // empty for an empty text, so that no tip shows.
 QString PlainToolTip(const QString& plain);
 
+// A control's tool tip is made of up to three lines, each kept apart so that setting one keeps
+// the others: its caption in full where the caption is cut short, its hint (what the control
+// does, from the language file) and a note on its state (why a choice is greyed). A control
+// marked by ShareParentHint (a key of the on-screen keyboard, a button of a radio group) shows
+// its parent's hint above a note of its own.
+void SetHint(QWidget* control, const QString& hint);
+QString Hint(const QWidget* control);
+void SetCutCaptionTip(QWidget* control, const QString& wholeCaption);  // empty: not cut
+void SetToolTipNote(QWidget* control, const QString& note);
+void ShareParentHint(QWidget* control, const QString& note = {});
+
 class WidgetTextTargets : public TextTargets {
  public:
   // `mainForm` is the form named "Form1"; `aboutForm` the About box (may be null: its keys

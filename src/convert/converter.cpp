@@ -349,6 +349,21 @@ ArtStyle EffectiveStyle(const ConvertOptions& options) {
   return options.style == ArtStyle::kShapes && !choice ? ArtStyle::kText : options.style;
 }
 
+OptionsInUse UsedOptions(const ConvertOptions& options) {
+  OptionsInUse used;
+  const bool glyphs = options.style != ArtStyle::kBlocks && options.style != ArtStyle::kMosaic;
+  if (!glyphs) return used;
+  const bool sentence = options.custom && options.customMode == kCustomSentence;
+  used.custom = true;
+  used.preset = !options.custom;
+  used.presetText = !options.custom && options.preset;
+  used.fixedSymbol = !options.custom && !options.preset;
+  used.customMode = used.customText = options.custom;
+  const ArtStyle style = EffectiveStyle(options);
+  used.dither = !sentence && (style == ArtStyle::kText || style == ArtStyle::kFill);
+  return used;
+}
+
 SampleGrid FineSamples(const ConvertOptions& options, int width, int height) {
   switch (EffectiveStyle(options)) {
     case ArtStyle::kMosaic:

@@ -136,6 +136,21 @@ PickedSymbol PickSymbol(Rgb pixel, const std::string& set);
 // sentence, and makes the text style's art then.
 ArtStyle EffectiveStyle(const ConvertOptions& options);
 
+// Which of the symbol options change the art the options make; the art ignores the others
+// (the window greys their controls). The blocks and the mosaic draw no characters of a set;
+// custom text stands in for the set and the symbol; the sentence is spelled as it is, and the
+// shapes style's matcher does not dither.
+struct OptionsInUse {
+  bool custom = false;       // custom on or off
+  bool preset = false;       // the preset set or the fixed symbol
+  bool presetText = false;   // the preset set's text
+  bool fixedSymbol = false;  // the fixed symbol
+  bool customMode = false;   // custom symbols or the sentence
+  bool customText = false;   // the custom symbols or sentence
+  bool dither = false;
+};
+OptionsInUse UsedOptions(const ConvertOptions& options);
+
 // Pixels the picture covers less than this (RgbImage::alpha) are background in the art.
 constexpr int kMinimumCoverage = 128;
 

@@ -36,7 +36,7 @@ struct LanguageKey {
   const char* englishText;  // UTF-8; also what shows when no language file applies
 };
 
-constexpr size_t kLanguageKeyCount = 61;
+constexpr size_t kLanguageKeyCount = 101;
 
 // All keys, in reading order.
 const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <string>
 
 #include "convert/adjusted_picture.h"
 #include "convert/image_ops.h"
@@ -255,6 +257,83 @@ TEST(ConvertImage, DitheringLeavesTheSentenceAlone) {
   const ConvertResult plain = ConvertImage(grey, o);
   o.dither = true;
   EXPECT_EQ(ConvertImage(grey, o).artLines, plain.artLines);
+}
+
+// Everything a conversion gives, as bytes: rows, cells and the colours per cell.
+std::string ArtBytes(const ConvertResult& r) {
+  std::string bytes;
+  for (const std::string& line : r.artLines) bytes += line + '\n';
+  for (const ArtCell& c : r.cells)
+    bytes += std::to_string(c.x) + ',' + std::to_string(c.y) + std::string(c.text, c.length) +
+             char(c.color.r) + char(c.color.g) + char(c.color.b) + char(c.kind) +
+             char(c.boxColor.r) + char(c.boxColor.g) + char(c.boxColor.b) +
+             std::to_string(c.width) + ',' + std::to_string(c.height) + char(c.shape);
+  for (const RgbImage* image : {&r.foreground, &r.background})
+    for (int y = 0; y < image->height(); ++y)
+      for (int x = 0; x < image->width(); ++x)
+        bytes +=
+            std::string{char(image->at(x, y).r), char(image->at(x, y).g), char(image->at(x, y).b)};
+  return bytes + std::to_string(int(r.style));
+}
+
+// An option the art ignores in a style and mode leaves every byte as it was; one it uses
+// changes them.
+TEST(UsedOptions, TheArtChangesWithExactlyTheOptionsInUse) {
+  RgbImage picture(48, 48);
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 48; ++x)
+      picture.at(x, y) = Rgb{uint8_t(x * 5), uint8_t(y * 5), uint8_t((x * 7 + y * 3) % 256)};
+  // Glyphs for every byte, each of its own shape, for the shapes style.
+  auto glyphs = std::make_shared<ShapeGlyphs>();
+  for (int b = 0; b < 256; ++b) {
+    ShapeGlyph g;
+    g.byte = char(b);
+    for (int k = 0; k < kShapeSamples; ++k)
+      g.coverage[size_t(k)] = uint8_t((b * 37 + k * 11) % 256);
+    glyphs->glyphs.push_back(g);
+  }
+  const struct {
+    const char* name;
+    bool custom, preset;
+    int customMode;
+  } modes[] = {{"preset set", false, true, kCustomSymbols},
+               {"fixed symbol", false, false, kCustomSymbols},
+               {"custom symbols", true, true, kCustomSymbols},
+               {"sentence", true, true, kCustomSentence}};
+  const struct {
+    const char* name;
+    bool OptionsInUse::*used;
+    void (*change)(ConvertOptions&);
+  } options[] = {
+      {"custom", &OptionsInUse::custom, [](ConvertOptions& o) { o.custom = !o.custom; }},
+      {"preset", &OptionsInUse::preset, [](ConvertOptions& o) { o.preset = !o.preset; }},
+      {"preset text", &OptionsInUse::presetText,
+       [](ConvertOptions& o) { o.presetText = "Xx+=-;,. "; }},
+      {"fixed symbol", &OptionsInUse::fixedSymbol, [](ConvertOptions& o) { o.fixedSymbol = "%"; }},
+      {"custom mode", &OptionsInUse::customMode,
+       [](ConvertOptions& o) { o.customMode = kCustomSymbols + kCustomSentence - o.customMode; }},
+      {"custom text", &OptionsInUse::customText, [](ConvertOptions& o) { o.customText = "AOx. "; }},
+      {"dither", &OptionsInUse::dither, [](ConvertOptions& o) { o.dither = !o.dither; }},
+  };
+  for (ArtStyle style :
+       {ArtStyle::kText, ArtStyle::kFill, ArtStyle::kBlocks, ArtStyle::kMosaic, ArtStyle::kShapes})
+    for (const auto& mode : modes) {
+      ConvertOptions o;
+      o.style = style;
+      o.custom = mode.custom;
+      o.preset = mode.preset;
+      o.customMode = mode.customMode;
+      if (mode.customMode == kCustomSentence) o.customText = kDefaultSentence;
+      o.shapeGlyphs = glyphs;
+      const std::string art = ArtBytes(ConvertImage(picture, o));
+      const OptionsInUse used = UsedOptions(o);
+      for (const auto& option : options) {
+        ConvertOptions changed = o;
+        option.change(changed);
+        EXPECT_EQ(ArtBytes(ConvertImage(picture, changed)) != art, used.*option.used)
+            << "style " << int(style) << ", " << mode.name << ", " << option.name;
+      }
+    }
 }
 
 // Blocks: two picture rows a cell row, half a text cell wide; an odd last row is finished

@@ -100,7 +100,7 @@ TEST_F(ApplyLanguageTest, ShippedFilesSetEveryTextAndMissingKeysKeepThePreviousL
   // The build folder holds the shipped files in language/, as beside the program.
   const std::string buildDir = std::string(TESSITYPE_BUILD_DIR) + "/";
   ASSERT_EQ(ApplyLanguage(buildDir, "Russian", targets_, cp1251_).checkedMenuItem, 1);
-  EXPECT_EQ(targets_.sets, 61 + kProgramTextCount);
+  EXPECT_EQ(targets_.sets, kLanguageKeyCount + kProgramTextCount);
   EXPECT_EQ(targets_.texts["MFile->Caption"], "Файл");
   EXPECT_EQ(targets_.texts["Messages->UnknownError"], "Неизвестная ошибка");
   EXPECT_EQ(targets_.texts["GroupBoxOptions->Caption"], " Параметры: ");

@@ -36,7 +36,7 @@ std::string SpellKey(const LanguageKey& k) {
   return {};
 }
 
-TEST(LanguageKeys, SixtyOneUniqueKeysWhoseFieldsSpellThem) {
+TEST(LanguageKeys, UniqueKeysWhoseFieldsSpellThem) {
   const auto& keys = LanguageKeys();
   std::set<std::string> seen;
   for (const LanguageKey& k : keys) {
@@ -46,12 +46,15 @@ TEST(LanguageKeys, SixtyOneUniqueKeysWhoseFieldsSpellThem) {
     EXPECT_TRUE(std::string(k.form) == "Form1" || std::string(k.form) == "FormAbout");
     EXPECT_EQ(FindLanguageKey(k.key), &k);
   }
-  EXPECT_EQ(seen.size(), 61u);
+  EXPECT_EQ(seen.size(), kLanguageKeyCount);
   EXPECT_STREQ(keys.front().key, "MFile->Caption");
   EXPECT_STREQ(keys[22].englishText, " Options: ");
   EXPECT_STREQ(keys[25].key, "ImageColorBG->Hint");
   EXPECT_STREQ(keys[47].key, "cmbTextType->Items->Strings[3]");
-  EXPECT_STREQ(keys.back().key, "FormAbout->LabelSite->Caption");
+  EXPECT_STREQ(keys[60].key, "FormAbout->LabelSite->Caption");
+  // The controls' hints follow the About box's texts.
+  for (size_t i = 61; i < keys.size(); ++i) EXPECT_EQ(keys[i].kind, TextKind::Hint) << keys[i].key;
+  EXPECT_STREQ(keys.back().key, "PanelKeyboard->Hint");
   EXPECT_EQ(FindLanguageKey("mfile->caption"), nullptr);
 
   // The program's own texts: further keys, none of the table's, spelled the same way; a message
