@@ -2,12 +2,15 @@
 // fields, the pointer position, and loading and saving the canvas.
 
 #include <QButtonGroup>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
@@ -38,6 +41,15 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   SaveDialog2.filters = ParseFilterText(kCanvasFilter);
   BuildControls();
   PanelKeyboard->installEventFilter(this);
+  auto* copy = new QShortcut(QKeySequence::Copy, StringGrid1);
+  copy->setContext(Qt::WidgetShortcut);
+  connect(copy, &QShortcut::activated, this, [this] {
+    try {
+      CopyCanvas();
+    } catch (...) {
+      ReportEscapedException();
+    }
+  });
   keyGroup = new QButtonGroup(this);
   keyGroup->setObjectName("keyGroup");  // the window connects to it by name
   keyGroup->setExclusive(true);
@@ -205,6 +217,15 @@ void EditorPage::Load() {
   LoadCanvasFile(canvas_, choice->path.toStdString());
   gridModel_->AllCellsChanged();
   StringGrid1->setFocus();
+}
+
+void EditorPage::CopyCanvas() {
+  // A copy turns its empty cells into blanks, as a save does; the canvas itself stays.
+  Canvas copy = canvas_;
+  QString text = ShowBytes(CanvasFileBytes(copy));
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (text.endsWith('\n')) text.chop(1);
+  QGuiApplication::clipboard()->setText(text);
 }
 
 void EditorPage::Save() {

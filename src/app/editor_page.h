@@ -57,6 +57,8 @@ class EditorPage : public QWidget {
   void PointerMoved(int x, int y);
   void Load();
   void Save();
+  // The canvas's text on the clipboard (Ctrl+C on the grid), as Save would write it.
+  void CopyCanvas();
 
   const Canvas& CanvasInUse() const { return canvas_; }
   // The sizes as the fields last gave them, before any limit of the grid.

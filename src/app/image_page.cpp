@@ -9,6 +9,7 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <algorithm>
 
@@ -74,6 +75,8 @@ ImagePage::ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* paren
   BuildControls();
   BuildRtfSheet();
 }
+
+ImagePage::~ImagePage() = default;
 
 void ImagePage::Start(const Settings& settings) {
   // The open and save dialogs start in the folders beside the program.
@@ -164,7 +167,7 @@ void ImagePage::DropFiles(const QStringList& files) {
   LoadSourcePicture(files.first());
 }
 
-void ImagePage::LoadSourcePicture(const QString& path) {
+void ImagePage::LoadSourcePicture(const QString& path, const QString& shownName) {
   const BusyCursor busy;
   // Read and measured first: a file that cannot be read or made into art changes nothing. A
   // large picture comes reduced to what the widest art needs.
@@ -176,7 +179,7 @@ void ImagePage::LoadSourcePicture(const QString& path) {
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
   CheckFineSamples(GatherConvertOptions(), width, ResampledHeight(fullWidth, fullHeight, width),
                    "choose a narrower art");
-  imageFileName_ = QFileInfo(path).fileName().toStdString();
+  imageFileName_ = (shownName.isEmpty() ? QFileInfo(path).fileName() : shownName).toStdString();
   picturePath_ = path.toStdString();
   openedCopy_ = loaded.picture;
   mosaicCopy_ = RgbImage();

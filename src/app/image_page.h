@@ -5,6 +5,7 @@
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
+class QTemporaryDir;
 class QPushButton;
 class QSlider;
 class QStatusBar;
@@ -30,6 +33,7 @@ class QVBoxLayout;
 namespace tessitype {
 
 class ArtLayout;
+class ByteSink;
 class ColorSwatch;
 class ImageView;
 class LimitedEdit;
@@ -59,6 +63,7 @@ class ImagePage : public QWidget {
  public:
   // The page is "TabSheetImage"; the RTF page ("TabSheetRTF") is made beside it.
   ImagePage(PageContext& context, QStatusBar* statusBar, QWidget* parent = nullptr);
+  ~ImagePage() override;
 
   QWidget* RtfSheet() const { return TabSheetRTF; }
   // The start values: no picture, no adjustment, white background, the first preset set, and
@@ -72,6 +77,15 @@ class ImagePage : public QWidget {
   void OpenSourceImage();
   // Loads the first file; the others are ignored.
   void DropFiles(const QStringList& files);
+  // Opens what a clipboard or a drop holds: the first local file of a file list, else picture
+  // data (named "clipboard"). False when it holds neither; throws Error as an open does.
+  bool OpenPictureData(const QMimeData* data);
+
+  // The clipboard: the art as text, as an HTML fragment with its colours and as a picture,
+  // all at once or one of them; a picture from the clipboard as the source picture.
+  enum class Copied { kAll, kText, kHtml, kPicture };
+  void CopyArt(Copied what);
+  void PastePicture();
   void SizeChanged();
   // The width typed into the box beside the slider: the slider takes it, within its limits.
   void SizeTyped();
@@ -209,7 +223,15 @@ class ImagePage : public QWidget {
   void BuildRtfSheet();
   // Loads `path` into the preview and the working image and converts. Throws Error naming
   // the file when it cannot be read; nothing changes then.
-  void LoadSourcePicture(const QString& path);
+  void LoadSourcePicture(const QString& path, const QString& shownName = QString());
+  // The art view's context menu: the copies and the paste, also reached by Ctrl+C and Ctrl+V.
+  void AddClipboardActions();
+  // The art's HTML page into `sink` (the mosaic matched again where the page's font needs it).
+  void WriteArtHtml(ByteSink& sink, const std::string& caption, const std::string& webAddress);
+  // The art's table from that page, in Unicode, with the style its boxes need.
+  QString ArtHtmlFragment();
+  // The mosaic matched again over `symbols`, when it is the style and they are not its own.
+  std::optional<ConvertResult> MosaicOver(MosaicSymbols symbols);
   void ResampleWorkingImage();
   // The samples of the mosaic or the shapes (FineSamples), adjusted, made as tessitype-convert
   // makes them at the slider's width. Throws Error past kMaxMosaicSamples.
@@ -263,6 +285,10 @@ class ImagePage : public QWidget {
   ArtStyle artStyle_ = ArtStyle::kText;  // the style artLines_ are in
   std::string artTitle_;
   std::string imageFileName_;  // the name as the file system gives it (UTF-8)
+  // Pictures pasted or dropped as data are kept here as files while they are open, so that
+  // they are read again as any file is (the mosaic reads finer copies).
+  std::unique_ptr<QTemporaryDir> pastedDir_;
+  int pastedCount_ = 0;
   std::string rotationText_;
   std::shared_ptr<const ArtLayout> layout_;  // the art's cells in the art font; null before any
   bool richEditCurrent_ = false;             // RichEdit1 holds the current art lines

@@ -94,6 +94,7 @@ void ImagePage::BuildControls() {
 
   AddSliderTips();
   AddZoomKeys();
+  AddClipboardActions();
   LabelZoom = Named(new QLabel(statusBar_), "LabelZoom");
   statusBar_->addPermanentWidget(LabelZoom);
   LabelZoom->hide();

@@ -450,13 +450,18 @@ QStringList LocalFiles(const QMimeData* mime) {
 }  // namespace
 
 bool TForm1::HandleFileDrag(QDropEvent* event) {
-  const QStringList files = LocalFiles(event->mimeData());
-  if (files.isEmpty()) return false;
+  const QMimeData* mime = event->mimeData();
+  const QStringList files = LocalFiles(mime);
+  // Picture data too (a picture dragged out of a browser), as a paste takes it.
+  if (files.isEmpty() && !(mime && mime->hasImage())) return false;
   event->acceptProposedAction();
   if (event->type() == QEvent::Drop) {
     try {
       // The first of the dropped files is loaded; the others are ignored.
-      image_->DropFiles(files);
+      if (!files.isEmpty())
+        image_->DropFiles(files);
+      else
+        image_->OpenPictureData(mime);
     } catch (...) {
       ReportEscapedException();
     }

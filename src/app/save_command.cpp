@@ -47,47 +47,78 @@ QString ImagePage::SaveTypeChange(int filterIndex, const QString& nameText) cons
   return QString::fromStdString(ChangeExtension(nameText.toStdString(), type->extension));
 }
 
+std::optional<ConvertResult> ImagePage::MosaicOver(MosaicSymbols symbols) {
+  ConvertOptions options = GatherConvertOptions();
+  if (artStyle_ != ArtStyle::kMosaic || options.symbols == symbols) return std::nullopt;
+  options.symbols = symbols;
+  return tessitype::ConvertImage(MosaicSamples(), options, false);
+}
+
+void ImagePage::WriteArtHtml(ByteSink& sink, const std::string& caption,
+                             const std::string& webAddress) {
+  // A page is drawn by its reader's font, which may have no sextants: a page keeps them where
+  // the art font has them, and otherwise the mosaic is matched again over the blocks every
+  // common font has, as the converter does.
+  std::optional<PageMosaicSymbols> page;
+  if (artStyle_ == ArtStyle::kMosaic)
+    page = ChoosePageMosaicSymbols(context_.artFont.family, FontHasSextants(context_.artFont));
+  const std::optional<ConvertResult> again =
+      page ? MosaicOver(page->symbols) : std::optional<ConvertResult>();
+  HtmlPageTexts texts;
+  texts.title = artTitle_;
+  texts.bgColor = bgColor_;
+  texts.fontSize = fontSize_;
+  texts.fontFamily = context_.artFont.family;
+  texts.codePage = CodePage::System().number();
+  texts.caption = caption;
+  texts.address = webAddress;
+  if (page) texts.fontNote = page->note;
+  const std::vector<std::string>& lines = again ? again->artLines : artLines_;
+  const RgbImage& text = again ? again->foreground : fillText_;
+  const RgbImage& box = again ? again->background : fillBox_;
+  if (box.empty()) {
+    WriteHtml(sink, workView_.picture(), lines, texts);
+  } else {
+    HtmlCellBoxes boxes;
+    boxes.colors = &box;
+    boxes.blocks = artStyle_ == ArtStyle::kBlocks;
+    boxes.mosaic = artStyle_ == ArtStyle::kMosaic;
+    boxes.characters = artStyle_ == ArtStyle::kShapes;
+    WriteHtml(sink, text, lines, texts, &boxes);
+  }
+}
+
+QString ImagePage::ArtHtmlFragment() {
+  StringSink sink;
+  WriteArtHtml(sink, kProgramCaption, kProgramWebAddress);
+  const std::string& page = sink.bytes;
+  // The page's bytes are UTF-8 where it says so, else the code page's.
+  const bool utf8 = page.find("<META charset=\"utf-8\">") != std::string::npos;
+  const QString html = utf8 ? QString::fromStdString(page) : ShowBytes(page);
+  // The art's table, with the style its boxes need: what a document or a message takes in.
+  const qsizetype style = html.indexOf("<STYLE>"), styleEnd = html.indexOf("</STYLE>");
+  const qsizetype table = html.indexOf("<table"), tableEnd = html.indexOf("</table>");
+  if (table < 0 || tableEnd < table) return html;
+  QString fragment;
+  if (style >= 0 && styleEnd > style) fragment += html.mid(style, styleEnd + 8 - style);
+  fragment += html.mid(table, tableEnd + 8 - table);
+  return fragment;
+}
+
 void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::string& caption,
                         const std::string& webAddress) {
-  // A page or a document is drawn by its reader's font, which may have no sextants: a page
-  // keeps them where the art font has them, and otherwise, as a document always, the mosaic
-  // is matched again over the blocks every common font has, as the converter does.
+  // A document is drawn by its reader's font, which may have no sextants: the mosaic is
+  // matched again over the blocks every common font has, as the converter does.
   const bool mosaic = artStyle_ == ArtStyle::kMosaic;
-  std::optional<PageMosaicSymbols> page;
-  if (mosaic && typeIndex == kSaveTypeHtml)
-    page = ChoosePageMosaicSymbols(context_.artFont.family, FontHasSextants(context_.artFont));
-  std::optional<ConvertResult> blocksMosaic;
-  ConvertOptions options = GatherConvertOptions();
-  if (mosaic && (typeIndex == kSaveTypeRtf || (page && page->symbols != options.symbols))) {
-    options.symbols = page ? page->symbols : MosaicSymbols::kBlocks;
-    blocksMosaic = tessitype::ConvertImage(MosaicSamples(), options, false);
-  }
+  const std::optional<ConvertResult> blocksMosaic =
+      typeIndex == kSaveTypeRtf ? MosaicOver(MosaicSymbols::kBlocks) : std::nullopt;
   const std::vector<std::string>& lines = blocksMosaic ? blocksMosaic->artLines : artLines_;
   const RgbImage& text = blocksMosaic ? blocksMosaic->foreground : fillText_;
   const RgbImage& box = blocksMosaic ? blocksMosaic->background : fillBox_;
   switch (typeIndex) {
-    case kSaveTypeHtml: {
-      HtmlPageTexts texts;
-      texts.title = artTitle_;
-      texts.bgColor = bgColor_;
-      texts.fontSize = fontSize_;
-      texts.fontFamily = context_.artFont.family;
-      texts.codePage = CodePage::System().number();
-      texts.caption = caption;
-      texts.address = webAddress;
-      if (page) texts.fontNote = page->note;
-      if (box.empty()) {
-        SaveHtml(path, workView_.picture(), lines, texts);
-      } else {
-        HtmlCellBoxes boxes;
-        boxes.colors = &box;
-        boxes.blocks = artStyle_ == ArtStyle::kBlocks;
-        boxes.mosaic = mosaic;
-        boxes.characters = artStyle_ == ArtStyle::kShapes;
-        SaveHtml(path, text, lines, texts, &boxes);
-      }
+    case kSaveTypeHtml:
+      WriteFileSafely(path, [&](ByteSink& sink) { WriteArtHtml(sink, caption, webAddress); });
       break;
-    }
     case kSaveTypeText:
       SavePlainText(path, artLines_, caption, webAddress);
       break;

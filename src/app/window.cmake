@@ -33,6 +33,7 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/program_folders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_folders.h
   ${CMAKE_CURRENT_LIST_DIR}/save_command.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/art_clipboard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/symbol_options.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_page.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_fit.cpp

@@ -48,6 +48,16 @@ class ByteSink {
   void write(std::string_view bytes) { write(bytes.data(), bytes.size()); }
 };
 
+// A sink that keeps what it is given, for a document wanted in memory.
+class StringSink : public ByteSink {
+ public:
+  using ByteSink::write;
+  void write(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), size);
+  }
+  std::string bytes;
+};
+
 // Writes what `produce` hands its sink to `path`, as the header describes. Throws
 // Error("Cannot write \"path\": reason"): the file is read-only, a folder, reached through a
 // link that belongs to another user, a named pipe no program is reading, or cannot be written.

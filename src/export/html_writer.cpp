@@ -294,13 +294,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
 
 std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
                       const HtmlPageTexts& texts, const HtmlCellBoxes* boxes) {
-  class StringSink : public ByteSink {
-   public:
-    void write(const void* data, size_t size) override {
-      bytes.append(static_cast<const char*>(data), size);
-    }
-    std::string bytes;
-  } sink;
+  StringSink sink;
   sink.bytes.reserve(1024 + static_cast<size_t>(image.height()) *
                                 (29 * static_cast<size_t>(image.width()) + 2));
   WriteHtml(sink, image, artLines, texts, boxes);

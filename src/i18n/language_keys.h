@@ -45,7 +45,7 @@ const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys();
 // its own. Read after the table; a language file that lacks one of them shows its English text
 // (not the previous language's), so that an older file never leaves a stale language behind.
 // A message may hold "%1" and "%2", where the program puts numbers or names.
-constexpr size_t kProgramTextCount = 19;
+constexpr size_t kProgramTextCount = 25;
 const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys();
 
 // The entry for a key (exact spelling) of either table, or nullptr.

@@ -1,0 +1,108 @@
+// The Image page and the clipboard: the art copied as text, HTML and a picture; a picture
+// pasted or dropped as data.
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "app/application.h"
+#include "app/image_page.h"
+#include "app/image_view.h"
+#include "app/layout_helpers.h"
+#include "app/text_bytes.h"
+#include "app/translators.h"
+#include "base/error.h"
+#include "i18n/language_keys.h"
+#include "render/art_renderer.h"
+
+namespace tessitype {
+
+void ImagePage::AddClipboardActions() {
+  const auto action = [this](const char* name, const QKeySequence& keys, auto run) {
+    auto* a = new QAction(
+        QString::fromUtf8(FindLanguageKey((std::string(name) + "->Caption").c_str())->englishText),
+        ImageASCII);
+    a->setObjectName(name);
+    a->setShortcut(keys);
+    // While the page shows, whatever has the focus there; a text box keeps its own copy and
+    // paste (it takes the keys first).
+    a->setShortcutContext(Qt::WindowShortcut);
+    connect(a, &QAction::triggered, this, [this, run] {
+      try {
+        run(this);
+      } catch (...) {
+        ReportEscapedException();
+      }
+    });
+    ImageASCII->addAction(a);
+    return a;
+  };
+  action("MCopyArt", QKeySequence::Copy, [](ImagePage* p) { p->CopyArt(Copied::kAll); });
+  action("MCopyText", {}, [](ImagePage* p) { p->CopyArt(Copied::kText); });
+  action("MCopyHtml", {}, [](ImagePage* p) { p->CopyArt(Copied::kHtml); });
+  action("MCopyPicture", {}, [](ImagePage* p) { p->CopyArt(Copied::kPicture); });
+  auto* line = new QAction(ImageASCII);
+  line->setSeparator(true);
+  ImageASCII->addAction(line);
+  action("MPastePicture", QKeySequence::Paste, [](ImagePage* p) { p->PastePicture(); });
+  ImageASCII->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void ImagePage::CopyArt(Copied what) {
+  if (!layout_) return;  // no art yet: the clipboard keeps what it holds
+  auto* data = new QMimeData;
+  if (what == Copied::kAll || what == Copied::kText) {
+    QStringList lines;
+    // Block and mosaic lines are UTF-8, the others code page bytes.
+    const bool utf8 = artStyle_ == ArtStyle::kBlocks || artStyle_ == ArtStyle::kMosaic;
+    for (const std::string& line : artLines_)
+      lines << (utf8 ? QString::fromStdString(line) : ShowBytes(line));
+    data->setText(lines.join('\n'));
+  }
+  if (what == Copied::kAll || what == Copied::kHtml) data->setHtml(ArtHtmlFragment());
+  if (what == Copied::kAll || what == Copied::kPicture)
+    data->setImageData(ToQImage(ArtOwnPicture()));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void ImagePage::PastePicture() {
+  if (!OpenPictureData(QGuiApplication::clipboard()->mimeData()))
+    statusBar_->showMessage(ProgramMessage("Messages->NoPictureToPaste"));
+}
+
+bool ImagePage::OpenPictureData(const QMimeData* data) {
+  if (!data) return false;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) {
+      LoadSourcePicture(url.toLocalFile());
+      return true;
+    }
+  if (!data->hasImage()) return false;
+  const QImage picture = qvariant_cast<QImage>(data->imageData());
+  if (picture.isNull()) return false;
+  if (!pastedDir_ || !pastedDir_->isValid()) pastedDir_ = std::make_unique<QTemporaryDir>();
+  // A name of its own each time: the picture open now stays readable if this one is refused.
+  const QString path = pastedDir_->filePath(QString("pasted-%1.png").arg(++pastedCount_));
+  if (!pastedDir_->isValid() || !picture.save(path, "PNG"))
+    throw Error("The picture on the clipboard could not be kept in a temporary file");
+  const std::string previous = picturePath_;
+  try {
+    LoadSourcePicture(path, QStringLiteral("clipboard"));
+  } catch (...) {
+    QFile::remove(path);
+    throw;
+  }
+  // The pasted picture before it is no longer read.
+  if (!previous.empty() && previous != picturePath_ &&
+      QString::fromStdString(previous).startsWith(pastedDir_->path() + '/'))
+    QFile::remove(QString::fromStdString(previous));
+  return true;
+}
+
+}  // namespace tessitype
