@@ -331,9 +331,7 @@ RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSou
                            state.scan > kMaxJpegScans
                                ? std::optional<unsigned long long>(kMaxJpegScans)
                                : std::nullopt);
-  if (!ok)
-    picture_detail::Refuse(
-        path, std::string("the file is damaged or incomplete (") + state.message + ")");
+  if (!ok) picture_detail::Refuse(path, {ErrorReason::kDamaged, {state.message}});
   if (orientation) *orientation = state.orientation;
   if (state.orientation == 1) return out;
   try {

@@ -16,7 +16,7 @@
 namespace tessitype::picture_detail {
 
 // Throws Error("Cannot open the picture "path": reason"), with `limit` when a limit refused it.
-[[noreturn]] TESSITYPE_EXPORT void Refuse(const std::string& path, const std::string& reason,
+[[noreturn]] TESSITYPE_EXPORT void Refuse(const std::string& path, const ErrorCause& reason,
                                           std::optional<unsigned long long> limit = std::nullopt);
 
 // Refuses a picture of more than kMaxPicturePixels, or one whose art would have more than

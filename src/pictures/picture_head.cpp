@@ -37,7 +37,7 @@ struct Checker {
   long long fileSize;  // -1 when not known (a stream)
 
   [[noreturn]] void Broken(const std::string& what) const {
-    Refuse(path, "the file is damaged (" + what + ")");
+    Refuse(path, {ErrorReason::kDamagedPart, {what}});
   }
   // Where an offset into the file must lie: inside it, when its size is known.
   bool Beyond(unsigned long long offset) const {

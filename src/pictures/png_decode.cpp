@@ -196,9 +196,8 @@ WorkingPicture DecodeFrom(const std::string& path, const PngRead& read, int deta
   }
   if (state.refusal) std::rethrow_exception(state.refusal);
   if (!ok)
-    picture_detail::Refuse(path, std::string("the file is damaged or incomplete (") +
-                                     (state.message[0] ? state.message : "not enough memory") +
-                                     ")");
+    picture_detail::Refuse(
+        path, {ErrorReason::kDamaged, {state.message[0] ? state.message : "not enough memory"}});
   const bool swaps = OrientationSwapsSides(state.orientation);
   result.width = static_cast<int>(swaps ? h : w);
   result.height = static_cast<int>(swaps ? w : h);
