@@ -82,7 +82,13 @@ QString ErrorMessage(const std::exception& failure) {
   const auto filled = [](const char* text, const std::vector<std::string>& fields) {
     return QString::fromStdString(FillFields(ProgramMessage(text).toStdString(), fields));
   };
-  if (!IsAboutFile(error->kind())) return filled(key, error->fields());
+  if (!IsAboutFile(error->kind())) {
+    std::vector<std::string> fields = error->fields();
+    // An advice, the last field, in the language in use too.
+    if (const char* adviceKey = ErrorReasonKey(error->reasonKind()); adviceKey && !fields.empty())
+      fields.back() = ProgramMessage(adviceKey).toStdString();
+    return filled(key, fields);
+  }
   const char* reasonKey = ErrorReasonKey(error->reasonKind());
   const std::string reason =
       reasonKey ? filled(reasonKey, error->fields()).toStdString() : error->reason();

@@ -31,6 +31,10 @@ const char* EnglishText(ErrorKind kind) {
       return "After the rotation the art would have %1 rows, more than the limit of %2 rows";
     case ErrorKind::kCanvasTooLarge:
       return "The canvas of %1 by %2 cells is too large to save (%3 bytes; at most %4)";
+    case ErrorKind::kMosaicTooManySamples:
+      return "The mosaic would read %1 x %2 samples, more than the limit of %3; %4";
+    case ErrorKind::kShapesTooManySamples:
+      return "The shapes art would read %1 x %2 samples, more than the limit of %3; %4";
   }
   return "";
 }
@@ -84,6 +88,8 @@ const char* EnglishText(ErrorReason reason) {
     case ErrorReason::kSettingsTooLarge:
       return "the file has %1 bytes, more than the limit of %2; it is taken for damaged, was not "
              "read, and is left as it is";
+    case ErrorReason::kChooseNarrowerArt:
+      return "choose a narrower art";
     case ErrorReason::kMissing:
       return "No such file or directory";
     case ErrorReason::kPermissionDenied:
@@ -188,10 +194,13 @@ Error Error::OverLimit(const std::string& message, unsigned long long limit) {
   return error;
 }
 
-Error Error::OverLimit(ErrorKind kind, std::vector<std::string> fields, unsigned long long limit) {
+Error Error::OverLimit(ErrorKind kind, std::vector<std::string> fields, unsigned long long limit,
+                       const std::optional<ErrorCause>& advice) {
+  if (advice) fields.push_back(advice->text);
   Error error(FillFields(EnglishText(kind), fields));
-  error.parts_ = std::make_shared<const Parts>(
-      Parts{std::string(), error.what(), limit, kind, ErrorReason::kOther, std::move(fields)});
+  error.parts_ = std::make_shared<const Parts>(Parts{std::string(), error.what(), limit, kind,
+                                                     advice ? advice->reason : ErrorReason::kOther,
+                                                     std::move(fields)});
   return error;
 }
 

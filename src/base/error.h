@@ -38,6 +38,9 @@ enum class ErrorKind {
   kTurnedArtTooWide,       // width, limit
   kTurnedArtTooTall,       // rows, limit
   kCanvasTooLarge,         // columns, rows, bytes, limit
+  // Width, height, limit, then what the user can change (an advice, carried as a reason).
+  kMosaicTooManySamples,
+  kShapesTooManySamples,
 };
 
 // Why a file failed, when it is one of the known reasons.
@@ -64,6 +67,7 @@ enum class ErrorReason {
   kForeignLinkOnTheWay,  // the link's name
   kCanvasTooLarge,       // columns, rows, bytes, limit
   kSettingsTooLarge,     // bytes, limit
+  kChooseNarrowerArt,    // an advice
   // The system's reasons (errno), worded as the system's English words them.
   kMissing,             // ENOENT
   kPermissionDenied,    // EACCES
@@ -114,8 +118,10 @@ class Error : public std::runtime_error {
 
   // A size refused for passing `limit`, about no file: the message says what and how big.
   static Error OverLimit(const std::string& message, unsigned long long limit);
-  // The same worded by `kind` from `fields`.
-  static Error OverLimit(ErrorKind kind, std::vector<std::string> fields, unsigned long long limit);
+  // The same worded by `kind` from `fields`; with `advice`, whose words become the last field
+  // and whose kind reasonKind() gives.
+  static Error OverLimit(ErrorKind kind, std::vector<std::string> fields, unsigned long long limit,
+                         const std::optional<ErrorCause>& advice = std::nullopt);
 
   // The file the failure is about ("" when it is about none).
   const std::string& path() const noexcept { return parts_ ? parts_->path : Empty(); }
@@ -127,11 +133,13 @@ class Error : public std::runtime_error {
   }
   // What failed; kOther when only the message says it.
   ErrorKind kind() const noexcept { return parts_ ? parts_->kind : ErrorKind::kOther; }
-  // Why, for a kind about a file; kOther when only reason() says it.
+  // Why, for a kind about a file, or the advice of a kind that ends with one; kOther when only
+  // the English words say it.
   ErrorReason reasonKind() const noexcept {
     return parts_ ? parts_->reasonKind : ErrorReason::kOther;
   }
-  // The fields of the reason (a kind about a file) or of the kind (any other).
+  // The fields of the reason (a kind about a file) or of the kind (any other; an advice's words
+  // are its last field).
   const std::vector<std::string>& fields() const noexcept {
     return parts_ ? parts_->fields : NoFields();
   }

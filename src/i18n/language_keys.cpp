@@ -178,6 +178,12 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        EnglishText(ErrorReason::kQuotaExceeded)},
       {"Messages->ReasonReadOnlyFileSystem", "Messages", "ReasonReadOnlyFileSystem",
        TextKind::Message, -1, EnglishText(ErrorReason::kReadOnlyFileSystem)},
+      {"Messages->MosaicTooManySamples", "Messages", "MosaicTooManySamples", TextKind::Message, -1,
+       EnglishText(ErrorKind::kMosaicTooManySamples)},
+      {"Messages->ShapesTooManySamples", "Messages", "ShapesTooManySamples", TextKind::Message, -1,
+       EnglishText(ErrorKind::kShapesTooManySamples)},
+      {"Messages->ReasonChooseNarrowerArt", "Messages", "ReasonChooseNarrowerArt",
+       TextKind::Message, -1, EnglishText(ErrorReason::kChooseNarrowerArt)},
   }};
   return keys;
 }
@@ -214,6 +220,10 @@ const char* ErrorKindKey(ErrorKind kind) {
       return "Messages->TurnedArtTooTall";
     case ErrorKind::kCanvasTooLarge:
       return "Messages->CanvasTooLarge";
+    case ErrorKind::kMosaicTooManySamples:
+      return "Messages->MosaicTooManySamples";
+    case ErrorKind::kShapesTooManySamples:
+      return "Messages->ShapesTooManySamples";
     default:
       return nullptr;
   }
@@ -275,6 +285,8 @@ const char* ErrorReasonKey(ErrorReason reason) {
       return "Messages->ReasonReadOnlyFileSystem";
     case ErrorReason::kCanvasTooLarge:
       return "Messages->CanvasTooLarge";
+    case ErrorReason::kChooseNarrowerArt:
+      return "Messages->ReasonChooseNarrowerArt";
     default:
       return nullptr;
   }

@@ -39,6 +39,7 @@
 #include "base/profile_file.h"
 #include "base/safe_file.h"
 #include "convert/art_plan.h"
+#include "convert/converter.h"
 #include "i18n/language_keys.h"
 #include "render/qt_font.h"
 #include "support/modal_guard.h"
@@ -439,10 +440,15 @@ TEST(WindowLanguage, EachKindOfRefusalIsWordedFromTheLanguageFile) {
   h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
   TForm1& f = h.Start();
   const std::string dir = h.Dir();
+  const Error mosaic = Thrown(
+      [] { CheckMosaicSamples(20000, 20000, ErrorCause(ErrorReason::kChooseNarrowerArt, {})); });
+  ASSERT_EQ(mosaic.fields().size(), 4u);
   const struct {
     Error error;
     std::string russian;
   } cases[] = {
+      {mosaic, "Мозаика прочитала бы " + mosaic.fields()[0] + " x " + mosaic.fields()[1] +
+                   " отсчётов, больше предела в 32000000; выберите рисунок поуже"},
       {Thrown([&] { ReadWholeFile(dir + "missing.txt"); }),
        "Не удаётся прочитать «" + dir + "missing.txt»: нет такого файла или папки"},
       {Thrown([&] { ReadWholeFile(dir + "language"); }),
