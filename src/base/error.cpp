@@ -88,6 +88,8 @@ const char* EnglishText(ErrorReason reason) {
     case ErrorReason::kSettingsTooLarge:
       return "the file has %1 bytes, more than the limit of %2; it is taken for damaged, was not "
              "read, and is left as it is";
+    case ErrorReason::kNothingToSave:
+      return "there is no picture to save";
     case ErrorReason::kChooseNarrowerArt:
       return "choose a narrower art";
     case ErrorReason::kMissing:

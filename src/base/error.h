@@ -67,7 +67,8 @@ enum class ErrorReason {
   kForeignLinkOnTheWay,  // the link's name
   kCanvasTooLarge,       // columns, rows, bytes, limit
   kSettingsTooLarge,     // bytes, limit
-  kChooseNarrowerArt,    // an advice
+  kNothingToSave,
+  kChooseNarrowerArt,  // an advice
   // The system's reasons (errno), worded as the system's English words them.
   kMissing,             // ENOENT
   kPermissionDenied,    // EACCES

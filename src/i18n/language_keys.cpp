@@ -184,6 +184,8 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        EnglishText(ErrorKind::kShapesTooManySamples)},
       {"Messages->ReasonChooseNarrowerArt", "Messages", "ReasonChooseNarrowerArt",
        TextKind::Message, -1, EnglishText(ErrorReason::kChooseNarrowerArt)},
+      {"Messages->ReasonNothingToSave", "Messages", "ReasonNothingToSave", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNothingToSave)},
   }};
   return keys;
 }
@@ -287,6 +289,8 @@ const char* ErrorReasonKey(ErrorReason reason) {
       return "Messages->CanvasTooLarge";
     case ErrorReason::kChooseNarrowerArt:
       return "Messages->ReasonChooseNarrowerArt";
+    case ErrorReason::kNothingToSave:
+      return "Messages->ReasonNothingToSave";
     default:
       return nullptr;
   }
