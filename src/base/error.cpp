@@ -90,6 +90,12 @@ const char* EnglishText(ErrorReason reason) {
              "read, and is left as it is";
     case ErrorReason::kNothingToSave:
       return "there is no picture to save";
+    case ErrorReason::kVideoFile:
+      return "it is a video file (%1), which only an outside program (%2) could read, and "
+             "pictures never start one";
+    case ErrorReason::kCameraRawFile:
+      return "it is a camera raw file (%1), which only an outside program (%2) could read, and "
+             "pictures never start one";
     case ErrorReason::kChooseNarrowerArt:
       return "choose a narrower art";
     case ErrorReason::kMissing:

@@ -68,6 +68,8 @@ enum class ErrorReason {
   kCanvasTooLarge,       // columns, rows, bytes, limit
   kSettingsTooLarge,     // bytes, limit
   kNothingToSave,
+  kVideoFile,          // its format, the outside program that could read it
+  kCameraRawFile,      // its format, the outside program that could read it
   kChooseNarrowerArt,  // an advice
   // The system's reasons (errno), worded as the system's English words them.
   kMissing,             // ENOENT

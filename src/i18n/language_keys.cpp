@@ -186,6 +186,10 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        TextKind::Message, -1, EnglishText(ErrorReason::kChooseNarrowerArt)},
       {"Messages->ReasonNothingToSave", "Messages", "ReasonNothingToSave", TextKind::Message, -1,
        EnglishText(ErrorReason::kNothingToSave)},
+      {"Messages->ReasonVideoFile", "Messages", "ReasonVideoFile", TextKind::Message, -1,
+       EnglishText(ErrorReason::kVideoFile)},
+      {"Messages->ReasonCameraRawFile", "Messages", "ReasonCameraRawFile", TextKind::Message, -1,
+       EnglishText(ErrorReason::kCameraRawFile)},
   }};
   return keys;
 }
@@ -291,6 +295,10 @@ const char* ErrorReasonKey(ErrorReason reason) {
       return "Messages->ReasonChooseNarrowerArt";
     case ErrorReason::kNothingToSave:
       return "Messages->ReasonNothingToSave";
+    case ErrorReason::kVideoFile:
+      return "Messages->ReasonVideoFile";
+    case ErrorReason::kCameraRawFile:
+      return "Messages->ReasonCameraRawFile";
     default:
       return nullptr;
   }

@@ -478,6 +478,10 @@ TEST(WindowLanguage, EachKindOfRefusalIsWordedFromTheLanguageFile) {
                         {ErrorReason::kCanvasTooLarge, {"9", "8", "7", "6"}}),
        "Не удаётся записать «d.txt»: Холст 9 на 8 клеток слишком велик для сохранения (7 байт; не "
        "более 6)"},
+      {Error::AboutFile(ErrorKind::kOpenPicture, "clip.avi",
+                        {ErrorReason::kVideoFile, {"AVI", "ffmpeg"}}),
+       "Не удаётся открыть изображение «clip.avi»: это видеофайл (AVI), который может прочитать "
+       "только сторонняя программа (ffmpeg), а изображения никогда её не запускают"},
       // A reason of no known kind keeps the engine's words inside the translated lead.
       {Error::AboutFile(ErrorKind::kOpenPicture, "e.gif", "the GIF reader gave up"),
        "Не удаётся открыть изображение «e.gif»: the GIF reader gave up"},
