@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/export.h"
@@ -92,9 +93,9 @@ std::string FillFields(std::string_view text, const std::vector<std::string>& fi
 
 // Why a file failed: the English words, and which known reason with which fields.
 struct ErrorCause {
-  // Words of no known reason.
-  ErrorCause(std::string words) : text(std::move(words)) {}  // NOLINT: words are a cause
-  ErrorCause(const char* words) : text(words) {}             // NOLINT
+  // Words of no known reason; implicit, so that plain words still pass where a cause is taken.
+  ErrorCause(std::string words) : text(std::move(words)) {}
+  ErrorCause(const char* words) : text(words) {}
   // A known reason, worded from its English text and `fields`.
   ErrorCause(ErrorReason why, std::vector<std::string> fields);
   // The system's reason for `err`, in the system's words (strerror).

@@ -55,7 +55,9 @@ TEST(Error, TheSystemsReasonsKeepItsWordsAndNameTheirKind) {
     const ErrorCause cause = ErrorCause::OfErrno(c.err);
     EXPECT_EQ(cause.text, std::strerror(c.err));
     EXPECT_EQ(cause.reason, c.reason) << cause.text;
-    if (c.reason != ErrorReason::kOther) EXPECT_EQ(cause.text, EnglishText(c.reason));
+    if (c.reason != ErrorReason::kOther) {
+      EXPECT_EQ(cause.text, EnglishText(c.reason));
+    }
   }
 }
 
