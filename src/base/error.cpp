@@ -96,6 +96,14 @@ const char* EnglishText(ErrorReason reason) {
     case ErrorReason::kCameraRawFile:
       return "it is a camera raw file (%1), which only an outside program (%2) could read, and "
              "pictures never start one";
+    case ErrorReason::kNoMemoryToDecode:
+      return "there is not enough memory to decode its %1 x %2 pixels";
+    case ErrorReason::kNoMemoryToTurn:
+      return "there is not enough memory to turn its %1 x %2 pixels upright";
+    case ErrorReason::kNoMemoryToReduce:
+      return "there is not enough memory to reduce its %1 x %2 pixels";
+    case ErrorReason::kNoMemoryToTurnOrReduce:
+      return "there is not enough memory to turn or reduce its %1 x %2 pixels";
     case ErrorReason::kChooseNarrowerArt:
       return "choose a narrower art";
     case ErrorReason::kMissing:

@@ -69,9 +69,13 @@ enum class ErrorReason {
   kCanvasTooLarge,       // columns, rows, bytes, limit
   kSettingsTooLarge,     // bytes, limit
   kNothingToSave,
-  kVideoFile,          // its format, the outside program that could read it
-  kCameraRawFile,      // its format, the outside program that could read it
-  kChooseNarrowerArt,  // an advice
+  kVideoFile,               // its format, the outside program that could read it
+  kCameraRawFile,           // its format, the outside program that could read it
+  kNoMemoryToDecode,        // width, height
+  kNoMemoryToTurn,          // width, height
+  kNoMemoryToReduce,        // width, height
+  kNoMemoryToTurnOrReduce,  // width, height
+  kChooseNarrowerArt,       // an advice
   // The system's reasons (errno), worded as the system's English words them.
   kMissing,             // ENOENT
   kPermissionDenied,    // EACCES

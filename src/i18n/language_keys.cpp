@@ -190,6 +190,14 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        EnglishText(ErrorReason::kVideoFile)},
       {"Messages->ReasonCameraRawFile", "Messages", "ReasonCameraRawFile", TextKind::Message, -1,
        EnglishText(ErrorReason::kCameraRawFile)},
+      {"Messages->ReasonNoMemoryToDecode", "Messages", "ReasonNoMemoryToDecode", TextKind::Message,
+       -1, EnglishText(ErrorReason::kNoMemoryToDecode)},
+      {"Messages->ReasonNoMemoryToTurn", "Messages", "ReasonNoMemoryToTurn", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNoMemoryToTurn)},
+      {"Messages->ReasonNoMemoryToReduce", "Messages", "ReasonNoMemoryToReduce", TextKind::Message,
+       -1, EnglishText(ErrorReason::kNoMemoryToReduce)},
+      {"Messages->ReasonNoMemoryToTurnOrReduce", "Messages", "ReasonNoMemoryToTurnOrReduce",
+       TextKind::Message, -1, EnglishText(ErrorReason::kNoMemoryToTurnOrReduce)},
   }};
   return keys;
 }
@@ -299,6 +307,14 @@ const char* ErrorReasonKey(ErrorReason reason) {
       return "Messages->ReasonVideoFile";
     case ErrorReason::kCameraRawFile:
       return "Messages->ReasonCameraRawFile";
+    case ErrorReason::kNoMemoryToDecode:
+      return "Messages->ReasonNoMemoryToDecode";
+    case ErrorReason::kNoMemoryToTurn:
+      return "Messages->ReasonNoMemoryToTurn";
+    case ErrorReason::kNoMemoryToReduce:
+      return "Messages->ReasonNoMemoryToReduce";
+    case ErrorReason::kNoMemoryToTurnOrReduce:
+      return "Messages->ReasonNoMemoryToTurnOrReduce";
     default:
       return nullptr;
   }

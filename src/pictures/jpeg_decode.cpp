@@ -322,9 +322,8 @@ RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSou
     DecompressGuard guard{cinfo};
     ok = Decode(cinfo, state, bytes, file, denominator, out, path);
   } catch (const std::bad_alloc&) {
-    picture_detail::RefuseForMemory(
-        path, "decode its " + picture_detail::PixelSize(cinfo.image_width, cinfo.image_height) +
-                  " pixels");
+    picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToDecode, cinfo.image_width,
+                                    cinfo.image_height);
   }
   if (!ok && state.bounded)
     picture_detail::Refuse(path, state.message,
@@ -337,9 +336,8 @@ RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSou
   try {
     return OrientUpright(std::move(out), state.orientation);
   } catch (const std::bad_alloc&) {
-    picture_detail::RefuseForMemory(
-        path, "turn its " + picture_detail::PixelSize(cinfo.image_width, cinfo.image_height) +
-                  " pixels upright");
+    picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToTurn, cinfo.image_width,
+                                    cinfo.image_height);
   }
 }
 

@@ -139,7 +139,8 @@ RgbImage Decode(const std::string& path, PictureBytes picture, int& orientation)
   } catch (const Magick::Exception& e) {
     Refuse(path, MagickReason(e));
   } catch (const std::bad_alloc&) {
-    RefuseForMemory(path, w ? "decode its " + PixelSize(w, h) + " pixels" : "decode it");
+    if (w) RefuseForMemory(path, ErrorReason::kNoMemoryToDecode, w, h);
+    RefuseForMemory(path, "decode it");
   }
 }
 

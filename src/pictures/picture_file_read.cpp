@@ -132,6 +132,11 @@ void RefuseForMemory(const std::string& path, const std::string& doing) {
   Refuse(path, "there is not enough memory to " + doing);
 }
 
+void RefuseForMemory(const std::string& path, ErrorReason doing, unsigned long long w,
+                     unsigned long long h) {
+  Refuse(path, {doing, {std::to_string(w), std::to_string(h)}});
+}
+
 // RGBA rows to RGB, transparency over white.
 void CompositeOverWhite(const uint8_t* rgba, Rgb* out, size_t count, uint8_t* alpha) {
   if (alpha)
@@ -159,7 +164,7 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
   try {
     return OrientUpright(std::move(stored), orientation);
   } catch (const std::bad_alloc&) {
-    RefuseForMemory(path, "turn its " + PixelSize(w, h) + " pixels upright");
+    RefuseForMemory(path, ErrorReason::kNoMemoryToTurn, w, h);
   }
 }
 

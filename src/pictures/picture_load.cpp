@@ -120,8 +120,7 @@ WorkingPicture ForWork(const std::string& path, PictureBytes picture, int column
     try {
       whole = Resample(whole, detail);
     } catch (const std::bad_alloc&) {
-      picture_detail::RefuseForMemory(
-          path, "reduce its " + picture_detail::PixelSize(width, height) + " pixels");
+      picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToReduce, width, height);
     }
   }
   return {std::move(whole), width, height};
