@@ -22,7 +22,7 @@ void TApplication::ShowException(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    message = QString::fromUtf8(e.what());
+    message = ErrorMessage(e);
   } catch (...) {
     message = ProgramMessage("Messages->UnknownError");
   }

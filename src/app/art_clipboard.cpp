@@ -43,14 +43,14 @@ void ImagePage::AddClipboardActions() {
     ImageASCII->addAction(a);
     return a;
   };
-  action("MCopyArt", QKeySequence::Copy, [](ImagePage* p) { p->CopyArt(Copied::kAll); });
+  action("MCopyArt", QKeySequence("Ctrl+C"), [](ImagePage* p) { p->CopyArt(Copied::kAll); });
   action("MCopyText", {}, [](ImagePage* p) { p->CopyArt(Copied::kText); });
   action("MCopyHtml", {}, [](ImagePage* p) { p->CopyArt(Copied::kHtml); });
   action("MCopyPicture", {}, [](ImagePage* p) { p->CopyArt(Copied::kPicture); });
   auto* line = new QAction(ImageASCII);
   line->setSeparator(true);
   ImageASCII->addAction(line);
-  action("MPastePicture", QKeySequence::Paste, [](ImagePage* p) { p->PastePicture(); });
+  action("MPastePicture", QKeySequence("Ctrl+V"), [](ImagePage* p) { p->PastePicture(); });
   ImageASCII->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 

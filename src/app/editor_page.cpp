@@ -41,7 +41,7 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   SaveDialog2.filters = ParseFilterText(kCanvasFilter);
   BuildControls();
   PanelKeyboard->installEventFilter(this);
-  auto* copy = new QShortcut(QKeySequence::Copy, StringGrid1);
+  auto* copy = new QShortcut(QKeySequence("Ctrl+C"), StringGrid1);
   copy->setContext(Qt::WidgetShortcut);
   connect(copy, &QShortcut::activated, this, [this] {
     try {

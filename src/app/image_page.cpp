@@ -33,6 +33,11 @@ namespace tessitype {
 
 namespace {
 
+// What the window's limits of the mosaic and shapes styles advise.
+ErrorCause NarrowerArt() {
+  return ErrorCause(ErrorReason::kChooseNarrowerArt, {});
+}
+
 // The picture open dialog's type list.
 const char kPictureFilter[] =
     "Common Graphic Files (*.tif;*.gif;*.jpg;*.pcx;*.bmp;*.ico;*.cur;*.png;*.wmf;*.emf;*.tga;"
@@ -178,7 +183,7 @@ void ImagePage::LoadSourcePicture(const QString& path, const QString& shownName)
   const int width = DefaultArtWidth(fullWidth, fullHeight, kMinArtWidth);
   CheckWorkingSize(fullWidth, fullHeight, width, kMaxWindowArtWidth);
   CheckFineSamples(GatherConvertOptions(), width, ResampledHeight(fullWidth, fullHeight, width),
-                   "choose a narrower art");
+                   NarrowerArt());
   imageFileName_ = (shownName.isEmpty() ? QFileInfo(path).fileName() : shownName).toStdString();
   picturePath_ = path.toStdString();
   openedCopy_ = loaded.picture;
@@ -225,7 +230,7 @@ void ImagePage::CheckMosaicWidth(int width, const ConvertOptions& options) const
   if (preview_.picture().empty() || turned_) return;
   CheckFineSamples(options, width,
                    ResampledHeight(preview_.fullWidth(), preview_.fullHeight(), width),
-                   "choose a narrower art");
+                   NarrowerArt());
 }
 
 const RgbImage& ImagePage::MosaicSamples() {
@@ -235,7 +240,7 @@ const RgbImage& ImagePage::MosaicSamples() {
     // As the converter does for a turned picture: the turned working image, adjusted, is
     // resampled to the samples.
     const RgbImage& turned = workView_.picture();
-    CheckFineSamples(options, turned.width(), turned.height(), "choose a narrower art");
+    CheckFineSamples(options, turned.width(), turned.height(), NarrowerArt());
     const SampleGrid grid = FineSamples(options, turned.width(), turned.height());
     mosaicView_.setAdjustment(Adjustment{});
     mosaicView_.setPicture(Resample(turned, grid.width, grid.height));
@@ -245,7 +250,7 @@ const RgbImage& ImagePage::MosaicSamples() {
   const int fullWidth = preview_.fullWidth(), fullHeight = preview_.fullHeight();
   const int width = imageSize_;
   const int height = ResampledHeight(fullWidth, fullHeight, width);
-  CheckFineSamples(options, width, height, "choose a narrower art");
+  CheckFineSamples(options, width, height, NarrowerArt());
   const SampleGrid grid = FineSamples(options, width, height);
   if (mosaicViewWidth_ != width || mosaicViewHeight_ != grid.height ||
       mosaicViewFlipH_ != flippedH_ || mosaicViewFlipV_ != flippedV_) {

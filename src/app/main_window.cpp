@@ -374,7 +374,7 @@ void TForm1::FormClose() {
     WriteSettings(paths_.settingsFile, settings);
   } catch (const std::exception& e) {
     // Nobody is kept in a window that cannot close: the message is shown, the close goes on.
-    dialogs_.ShowError(this, QString::fromUtf8(e.what()));
+    dialogs_.ShowError(this, ErrorMessage(e));
   }
   delete FormAbout;
   FormAbout = nullptr;

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <cstring>
 
+#include "base/error.h"
 #include "i18n/language_keys.h"
 
 namespace tessitype {
@@ -71,6 +72,27 @@ QString ProgramMessage(const char* key) {
   if (text != QLatin1String(key)) return text;
   const LanguageKey* entry = FindLanguageKey(key);
   return entry ? QString::fromUtf8(entry->englishText) : text;
+}
+
+QString ErrorMessage(const std::exception& failure) {
+  const auto* error = dynamic_cast<const Error*>(&failure);
+  const char* key = error ? ErrorKindKey(error->kind()) : nullptr;
+  if (!key) return QString::fromUtf8(failure.what());
+  // Filled in one pass, so that a file name holding "%2" stays as it is.
+  const auto filled = [](const char* text, const std::vector<std::string>& fields) {
+    return QString::fromStdString(FillFields(ProgramMessage(text).toStdString(), fields));
+  };
+  if (!IsAboutFile(error->kind())) {
+    std::vector<std::string> fields = error->fields();
+    // An advice, the last field, in the language in use too.
+    if (const char* adviceKey = ErrorReasonKey(error->reasonKind()); adviceKey && !fields.empty())
+      fields.back() = ProgramMessage(adviceKey).toStdString();
+    return filled(key, fields);
+  }
+  const char* reasonKey = ErrorReasonKey(error->reasonKind());
+  const std::string reason =
+      reasonKey ? filled(reasonKey, error->fields()).toStdString() : error->reason();
+  return filled(key, {error->path(), reason});
 }
 
 void ShowSaved(QStatusBar* statusBar, const QString& path, int halfPoints, int pointSize) {

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QTranslator>
+#include <exception>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,6 +54,11 @@ class LanguageTranslators {
 // A message in the language in use: what the last language file applied gave it, or its
 // English text (also while no window lives). `key` is one of ProgramTextKeys().
 QString ProgramMessage(const char* key);
+
+// What a message box says of a failure, in the language in use: an engine Error of a kind that
+// has a program text is worded by it (and its reason by the reason's, where it has one); any
+// other failure, or a kind without a text, shows its English message (what()).
+QString ErrorMessage(const std::exception& error);
 
 // Confirms a save in the status bar with the file's full name; an RTF set at `halfPoints`
 // smaller than its font's `pointSize` (so that its lines fit the widest page) says so too.

@@ -100,6 +100,7 @@ ProfileFile::ProfileFile(std::string path) : path_(std::move(path)) {
     refusal_ = e.reason().empty() ? e.what() : e.reason();
     if (e.limit()) refusal_ += "; it is taken for damaged, was not read, and is left as it is";
     tooLarge_ = e.limit().has_value();
+    if (tooLarge_ && e.reasonKind() == ErrorReason::kFileTooLarge) refusalFields_ = e.fields();
   }
   reindex();
 }
@@ -219,11 +220,14 @@ void ProfileFile::save() const {
   std::error_code ec;
   std::string fullPath = std::filesystem::absolute(path_, ec).string();
   if (ec) fullPath = path_;
-  const Error failure("Unable to write to " + fullPath);
+  const Error failure(ErrorKind::kSettingsNotWritten, {fullPath});
 
   // A file that was not read would lose its lines. Too large, it is damaged, and says so.
   if (tooLarge_)
-    throw Error::AboutFile("Unable to write to", fullPath, refusal_,
+    throw Error::AboutFile(ErrorKind::kWriteSettingsFile, fullPath,
+                           refusalFields_.size() == 2
+                               ? ErrorCause(ErrorReason::kSettingsTooLarge, refusalFields_)
+                               : ErrorCause(refusal_),
                            static_cast<unsigned long long>(kMaxFileBytes));
   if (!refusal_.empty()) throw failure;
   // A read-only file is refused by the write path, and becomes this failure too.

@@ -84,7 +84,9 @@ class ProfileFile {
 
   std::string path_;
   std::vector<std::string> lines_;  // without their line ends
-  std::string refusal_;             // the file exists but was not read, and why
+  std::string refusal_;
+  std::vector<std::string> refusalFields_;  // its bytes and the limit, when it is too large // the
+                                            // file exists but was not read, and why
   bool tooLarge_ = false;
   // Names in ASCII lower case, joined as IndexName does.
   struct Index {

@@ -29,21 +29,25 @@
 namespace tessitype {
 namespace {
 
-[[noreturn]] void Fail(const std::string& lead, const std::string& path, const std::string& reason,
+[[noreturn]] void Fail(ErrorKind kind, const std::string& path, const ErrorCause& reason,
                        std::optional<unsigned long long> limit = std::nullopt) {
-  throw Error::AboutFile(lead, path, reason, limit);
+  throw Error::AboutFile(kind, path, reason, limit);
 }
 
 [[noreturn]] void FailWrite(const std::string& path, int err) {
-  RefuseWrite(path, std::strerror(err));
+  RefuseWrite(path, ErrorCause::OfErrno(err));
 }
 
-std::string KindReason(mode_t mode) {
-  if (S_ISDIR(mode)) return "it is a folder";
-  if (S_ISFIFO(mode)) return "it is not a regular file (a named pipe)";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is not a regular file (a device)";
-  if (S_ISSOCK(mode)) return "it is not a regular file (a socket)";
-  return "it is not a regular file";
+ErrorCause Known(ErrorReason reason) {
+  return ErrorCause(reason, {});
+}
+
+ErrorCause KindReason(mode_t mode) {
+  if (S_ISDIR(mode)) return Known(ErrorReason::kFolder);
+  if (S_ISFIFO(mode)) return Known(ErrorReason::kNamedPipe);
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return Known(ErrorReason::kDevice);
+  if (S_ISSOCK(mode)) return Known(ErrorReason::kSocket);
+  return Known(ErrorReason::kNotRegularFile);
 }
 
 class Fd {
@@ -179,7 +183,7 @@ Landing Resolve(const std::string& path) {
   push(path);
   const uid_t me = geteuid();
   for (int hops = 0;;) {
-    if (pending.empty()) RefuseWrite(path, "it is a folder");
+    if (pending.empty()) RefuseWrite(path, Known(ErrorReason::kFolder));
     const std::string part = std::move(pending.back());
     pending.pop_back();
     const bool last = pending.empty() && !folderNamed;
@@ -208,11 +212,8 @@ Landing Resolve(const std::string& path) {
     if (S_ISLNK(st.st_mode)) {
       const std::string link = joined(part);
       if (st.st_uid != me && st.st_uid != 0)
-        RefuseWrite(path, link == path
-                              ? "it is a link that belongs to another user, and is not followed"
-                              : "\"" + link +
-                                    "\" on its way is a link that belongs to another user, and "
-                                    "is not followed");
+        RefuseWrite(path, link == path ? Known(ErrorReason::kForeignLink)
+                                       : ErrorCause(ErrorReason::kForeignLinkOnTheWay, {link}));
       if (++hops > 40) FailWrite(path, ELOOP);
       std::vector<char> buffer(static_cast<size_t>(PATH_MAX) + 1);
       const ssize_t n = readlinkat(at.folder.get(), part.c_str(), buffer.data(), buffer.size() - 1);
@@ -576,7 +577,7 @@ Fd OpenForWriting(const Landing& at, const std::string& path) {
   const int err = errno;
   struct stat st {};
   if (err == ENXIO && fstatat(at.folder.get(), at.name.c_str(), &st, 0) == 0) {
-    if (S_ISFIFO(st.st_mode)) RefuseWrite(path, "no program is reading the named pipe");
+    if (S_ISFIFO(st.st_mode)) RefuseWrite(path, Known(ErrorReason::kNoPipeReader));
     if (S_ISSOCK(st.st_mode)) RefuseWrite(path, KindReason(st.st_mode));
   }
   FailWrite(path, err);
@@ -656,7 +657,7 @@ void WriteRegularFile(const Landing& at, const struct stat& old, const std::stri
   }
   struct stat now {};
   if (fstat(target.get(), &now) != 0) FailWrite(path, errno);
-  if (!S_ISREG(now.st_mode)) RefuseWrite(path, "it was replaced while it was written");
+  if (!S_ISREG(now.st_mode)) RefuseWrite(path, Known(ErrorReason::kReplacedWhileWritten));
   OverwriteWith(std::move(target), temp.fd.get(), path);
 }
 
@@ -681,9 +682,9 @@ void WriteSpecialFile(const Landing& at, const std::string& path,
 
 }  // namespace
 
-void RefuseWrite(const std::string& name, const std::string& reason) {
-  if (name == "standard output") throw Error("Cannot write to standard output: " + reason);
-  throw Error::AboutFile("Cannot write", name, reason);
+void RefuseWrite(const std::string& name, const ErrorCause& reason) {
+  if (name == "standard output") throw Error("Cannot write to standard output: " + reason.text);
+  throw Error::AboutFile(ErrorKind::kWriteFile, name, reason);
 }
 
 int WriteAll(int fd, std::string_view bytes) {
@@ -711,8 +712,8 @@ std::string WriteRefusal(const std::string& path) {
     if (fstatat(at.folder.get(), at.name.c_str(), &st, at.kernelLink ? 0 : AT_SYMLINK_NOFOLLOW) !=
         0)
       return "";
-    if (S_ISDIR(st.st_mode)) return "it is a folder";
-    if (S_ISREG(st.st_mode) && IsReadOnly(at, st)) return "the file is read-only";
+    if (S_ISDIR(st.st_mode)) return Known(ErrorReason::kFolder).text;
+    if (S_ISREG(st.st_mode) && IsReadOnly(at, st)) return Known(ErrorReason::kReadOnlyFile).text;
     return "";
   } catch (const Error& e) {
     return e.reason();
@@ -737,7 +738,7 @@ void WriteFileSafely(const std::string& path, const std::function<void(ByteSink&
   if (S_ISDIR(st.st_mode)) RefuseWrite(path, KindReason(st.st_mode));
   // Devices, pipes and sockets are written to, never replaced.
   if (!S_ISREG(st.st_mode)) return WriteSpecialFile(at, path, produce);
-  if (IsReadOnly(at, st)) RefuseWrite(path, "the file is read-only");
+  if (IsReadOnly(at, st)) RefuseWrite(path, Known(ErrorReason::kReadOnlyFile));
   WriteRegularFile(at, st, path, produce);
 }
 
@@ -762,17 +763,16 @@ void UseNamedTemporaryFilesOnly(bool on) {
   namedTemporariesOnly = on;
 }
 
-RegularFile::RegularFile(const std::string& path, std::string leadText)
-    : path_(path), lead_(std::move(leadText)) {
-  const std::string& lead = lead_;
+RegularFile::RegularFile(const std::string& path, ErrorKind kind) : path_(path), kind_(kind) {
+  const ErrorKind lead = kind_;
   struct stat st {};
   // Looked at before opening: opening a device can already act on it.
-  if (stat(path.c_str(), &st) != 0) Fail(lead, path, std::strerror(errno));
+  if (stat(path.c_str(), &st) != 0) Fail(lead, path, ErrorCause::OfErrno(errno));
   if (!S_ISREG(st.st_mode)) Fail(lead, path, KindReason(st.st_mode));
   fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd_ < 0) Fail(lead, path, std::strerror(errno));
+  if (fd_ < 0) Fail(lead, path, ErrorCause::OfErrno(errno));
   if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const std::string reason = KindReason(st.st_mode);
+    const ErrorCause reason = KindReason(st.st_mode);
     close(fd_);
     fd_ = -1;
     Fail(lead, path, reason);
@@ -791,7 +791,7 @@ std::string RegularFile::head(size_t count) {
     const ssize_t n = pread(fd_, out.data() + got, count - got, static_cast<off_t>(got));
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(lead_, path_, std::strerror(errno));
+      Fail(kind_, path_, ErrorCause::OfErrno(errno));
     }
     if (n == 0) break;
     got += static_cast<size_t>(n);
@@ -809,9 +809,8 @@ long RegularFile::readSome(long long offset, void* buffer, size_t count) noexcep
 
 std::string RegularFile::readAll(long long maxBytes) {
   auto tooLarge = [&](long long size) {
-    Fail(lead_, path_,
-         "the file has " + std::to_string(size) + " bytes, more than the limit of " +
-             std::to_string(maxBytes),
+    Fail(kind_, path_,
+         {ErrorReason::kFileTooLarge, {std::to_string(size), std::to_string(maxBytes)}},
          static_cast<unsigned long long>(maxBytes));
   };
   if (size_ > maxBytes) tooLarge(size_);
@@ -822,7 +821,7 @@ std::string RegularFile::readAll(long long maxBytes) {
     const ssize_t n = pread(fd_, buf, sizeof buf, offset);
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(lead_, path_, std::strerror(errno));
+      Fail(kind_, path_, ErrorCause::OfErrno(errno));
     }
     if (n == 0) break;
     offset += n;

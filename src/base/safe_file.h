@@ -23,6 +23,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/error.h"
 #include "base/export.h"
 
 TESSITYPE_EXPORT_BEGIN
@@ -73,7 +74,7 @@ void WriteToDescriptor(int fd, const std::string& name,
 
 // Throws Error("Cannot write \"name\": reason"), or "Cannot write to standard output: reason"
 // when `name` is "standard output": the wording of every write failure.
-[[noreturn]] void RefuseWrite(const std::string& name, const std::string& reason);
+[[noreturn]] void RefuseWrite(const std::string& name, const ErrorCause& reason);
 
 // Flushes the C library's standard output and closes descriptor 1, where some file systems
 // report a failed write only. Throws Error("Cannot write to standard output: reason"). A
@@ -96,12 +97,12 @@ std::string WriteRefusal(const std::string& path);
 
 // A regular file open for reading. The constructor looks at what `path` names before
 // opening it (a pipe or a device is never opened) and refuses anything but a regular file:
-// Error(lead + " \"path\": reason"), the reason being the system's ("No such file or
+// Error::AboutFile(kind, path, reason), the reason being the system's ("No such file or
 // directory"), "it is a folder" or "it is not a regular file (a named pipe)" and the like.
-// Later failures use the same lead.
+// Later failures are of the same kind.
 class RegularFile {
  public:
-  explicit RegularFile(const std::string& path, std::string leadText = "Cannot read");
+  explicit RegularFile(const std::string& path, ErrorKind kind = ErrorKind::kReadFile);
   ~RegularFile();
   RegularFile(const RegularFile&) = delete;
   RegularFile& operator=(const RegularFile&) = delete;
@@ -120,7 +121,7 @@ class RegularFile {
 
  private:
   std::string path_;
-  std::string lead_;
+  ErrorKind kind_;
   int fd_ = -1;
   long long size_ = 0;
 };

@@ -11,15 +11,14 @@ namespace tessitype {
 
 void CheckWorkingSize(int sourceWidth, int sourceHeight, int width, int maxWidth) {
   if (width > maxWidth)
-    throw Error::OverLimit("The art would be " + std::to_string(width) +
-                               " cells wide, more than the limit of " + std::to_string(maxWidth),
+    throw Error::OverLimit(ErrorKind::kArtTooWide,
+                           {std::to_string(width), std::to_string(maxWidth)},
                            static_cast<unsigned long long>(maxWidth));
   const int height = ResampledHeight(sourceWidth, sourceHeight, width);
   if (height > kMaxArtRows)
-    throw Error::OverLimit("The art would have " + std::to_string(height) + " rows at " +
-                               std::to_string(width) + " cells wide, more than the limit of " +
-                               std::to_string(kMaxArtRows) + " rows",
-                           kMaxArtRows);
+    throw Error::OverLimit(
+        ErrorKind::kArtTooTall,
+        {std::to_string(height), std::to_string(width), std::to_string(kMaxArtRows)}, kMaxArtRows);
 }
 
 int WidestFittingWidth(int sourceWidth, int sourceHeight, int width) {
@@ -52,23 +51,20 @@ void CheckRotatedPicture(int width, int height, double degrees) {
   int w = 0, h = 0;
   RotatedSize(width, height, degrees, w, h);
   if (static_cast<long long>(w) * h > kMaxPicturePixels)
-    throw Error::OverLimit("The turned picture would be " + std::to_string(w) + " x " +
-                               std::to_string(h) + " pixels, more than the limit of 100 megapixels",
-                           kMaxPicturePixels);
+    throw Error::OverLimit(ErrorKind::kTurnedPictureTooLarge,
+                           {std::to_string(w), std::to_string(h)}, kMaxPicturePixels);
 }
 
 void CheckRotatedArt(int width, int height, double degrees, int maxWidth) {
   int w = 0, h = 0;
   RotatedSize(width, height, degrees, w, h);
   if (w > maxWidth)
-    throw Error::OverLimit("After the rotation the art would be " + std::to_string(w) +
-                               " cells wide, more than the limit of " + std::to_string(maxWidth),
+    throw Error::OverLimit(ErrorKind::kTurnedArtTooWide,
+                           {std::to_string(w), std::to_string(maxWidth)},
                            static_cast<unsigned long long>(maxWidth));
   if (h > kMaxArtRows)
-    throw Error::OverLimit("After the rotation the art would have " + std::to_string(h) +
-                               " rows, more than the limit of " + std::to_string(kMaxArtRows) +
-                               " rows",
-                           kMaxArtRows);
+    throw Error::OverLimit(ErrorKind::kTurnedArtTooTall,
+                           {std::to_string(h), std::to_string(kMaxArtRows)}, kMaxArtRows);
 }
 
 RotationPlan PlanRotation(int copyWidth, int copyHeight, int fullWidth, int fullHeight,
@@ -96,10 +92,8 @@ RotationPlan PlanRotation(int copyWidth, int copyHeight, int fullWidth, int full
   if (!fits(1)) {
     int tw = 0, th = 0;
     turned(1, tw, th);
-    throw Error::OverLimit("After the rotation the art would have " + std::to_string(th) +
-                               " rows, more than the limit of " + std::to_string(kMaxArtRows) +
-                               " rows",
-                           kMaxArtRows);
+    throw Error::OverLimit(ErrorKind::kTurnedArtTooTall,
+                           {std::to_string(th), std::to_string(kMaxArtRows)}, kMaxArtRows);
   }
   int lo = 1, hi = std::min(copyWidth, limits.fitWidth);
   while (lo < hi) {

@@ -376,24 +376,23 @@ SampleGrid FineSamples(const ConvertOptions& options, int width, int height) {
 }
 
 void CheckFineSamples(const ConvertOptions& options, int width, int height,
-                      const std::string& advice) {
+                      const ErrorCause& advice) {
   const SampleGrid grid = FineSamples(options, width, height);
   if (static_cast<long long>(grid.width) * grid.height <= kMaxMosaicSamples) return;
   throw Error::OverLimit(
-      (EffectiveStyle(options) == ArtStyle::kMosaic ? "The mosaic" : "The shapes art") +
-          std::string(" would read ") + std::to_string(grid.width) + " x " +
-          std::to_string(grid.height) + " samples, more than the limit of " +
-          std::to_string(kMaxMosaicSamples) + "; " + advice,
-      static_cast<unsigned long long>(kMaxMosaicSamples));
+      EffectiveStyle(options) == ArtStyle::kMosaic ? ErrorKind::kMosaicTooManySamples
+                                                   : ErrorKind::kShapesTooManySamples,
+      {std::to_string(grid.width), std::to_string(grid.height), std::to_string(kMaxMosaicSamples)},
+      static_cast<unsigned long long>(kMaxMosaicSamples), advice);
 }
 
-void CheckMosaicSamples(int width, int height, const std::string& advice) {
+void CheckMosaicSamples(int width, int height, const ErrorCause& advice) {
   if (MosaicSampleCount(width, height) <= kMaxMosaicSamples) return;
-  throw Error::OverLimit("The mosaic would read " + std::to_string(MosaicSampleWidth(width)) +
-                             " x " + std::to_string(MosaicSampleHeight(height) / 2) +
-                             " samples, more than the limit of " +
-                             std::to_string(kMaxMosaicSamples) + "; " + advice,
-                         static_cast<unsigned long long>(kMaxMosaicSamples));
+  throw Error::OverLimit(
+      ErrorKind::kMosaicTooManySamples,
+      {std::to_string(MosaicSampleWidth(width)), std::to_string(MosaicSampleHeight(height) / 2),
+       std::to_string(kMaxMosaicSamples)},
+      static_cast<unsigned long long>(kMaxMosaicSamples), advice);
 }
 
 FillColors FillShade(Rgb pixel, float coverage) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.h"
 #include "base/export.h"
 #include "convert/art_plan.h"
 #include "convert/rgb_image.h"
@@ -201,11 +202,11 @@ inline long long MosaicSampleCount(int width, int height) {
 }
 // Throws Error with limit kMaxMosaicSamples when that is past it, ending the message with
 // `advice` (what the user can change). Call before any sample is made.
-void CheckMosaicSamples(int width, int height, const std::string& advice);
+void CheckMosaicSamples(int width, int height, const ErrorCause& advice);
 // The same check for whichever style the options make (nothing for the styles that read
 // pixels).
 void CheckFineSamples(const ConvertOptions& options, int width, int height,
-                      const std::string& advice);
+                      const ErrorCause& advice);
 
 ConvertResult ConvertImage(const RgbImage& image, const ConvertOptions& options,
                            bool withCells = true);

@@ -26,9 +26,9 @@ std::string CanvasFileBytes(Canvas& canvas) {
   const long long cols = canvas.columns(), rows = canvas.rows();
   const long long size = rows * (cols + 2);
   if (size > kMaxCanvasFileBytes)
-    throw Error("The canvas of " + std::to_string(cols) + " by " + std::to_string(rows) +
-                " cells is too large to save (" + std::to_string(size) + " bytes; at most " +
-                std::to_string(kMaxCanvasFileBytes) + ")");
+    throw Error(ErrorKind::kCanvasTooLarge,
+                {std::to_string(cols), std::to_string(rows), std::to_string(size),
+                 std::to_string(kMaxCanvasFileBytes)});
   std::string bytes;
   bytes.reserve(static_cast<size_t>(size));
   for (int row = 0; row < rows; ++row) {
@@ -50,7 +50,10 @@ void SaveCanvasFile(Canvas& canvas, const std::string& path) {
   try {
     bytes = CanvasFileBytes(canvas);
   } catch (const Error& e) {
-    throw Error::AboutFile("Cannot write", path, e.what());
+    throw Error::AboutFile(ErrorKind::kWriteFile, path,
+                           e.kind() == ErrorKind::kCanvasTooLarge
+                               ? ErrorCause(ErrorReason::kCanvasTooLarge, e.fields())
+                               : ErrorCause(e.what()));
   }
   WriteFileSafely(path, bytes);
 }

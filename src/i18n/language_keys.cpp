@@ -206,6 +206,100 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"Messages->Saved", "Messages", "Saved", TextKind::Message, -1, "Saved as \"%1\"."},
       {"Messages->RtfFontSmaller", "Messages", "RtfFontSmaller", TextKind::Message, -1,
        "Saved at %1 points instead of %2, so that every line fits the widest page."},
+      {"Messages->CannotOpenPicture", "Messages", "CannotOpenPicture", TextKind::Message, -1,
+       EnglishText(ErrorKind::kOpenPicture)},
+      {"Messages->CannotRead", "Messages", "CannotRead", TextKind::Message, -1,
+       EnglishText(ErrorKind::kReadFile)},
+      {"Messages->CannotWrite", "Messages", "CannotWrite", TextKind::Message, -1,
+       EnglishText(ErrorKind::kWriteFile)},
+      {"Messages->CannotWriteSettings", "Messages", "CannotWriteSettings", TextKind::Message, -1,
+       EnglishText(ErrorKind::kWriteSettingsFile)},
+      {"Messages->SettingsNotWritten", "Messages", "SettingsNotWritten", TextKind::Message, -1,
+       EnglishText(ErrorKind::kSettingsNotWritten)},
+      {"Messages->ArtTooWide", "Messages", "ArtTooWide", TextKind::Message, -1,
+       EnglishText(ErrorKind::kArtTooWide)},
+      {"Messages->ArtTooTall", "Messages", "ArtTooTall", TextKind::Message, -1,
+       EnglishText(ErrorKind::kArtTooTall)},
+      {"Messages->TurnedPictureTooLarge", "Messages", "TurnedPictureTooLarge", TextKind::Message,
+       -1, EnglishText(ErrorKind::kTurnedPictureTooLarge)},
+      {"Messages->TurnedArtTooWide", "Messages", "TurnedArtTooWide", TextKind::Message, -1,
+       EnglishText(ErrorKind::kTurnedArtTooWide)},
+      {"Messages->TurnedArtTooTall", "Messages", "TurnedArtTooTall", TextKind::Message, -1,
+       EnglishText(ErrorKind::kTurnedArtTooTall)},
+      {"Messages->CanvasTooLarge", "Messages", "CanvasTooLarge", TextKind::Message, -1,
+       EnglishText(ErrorKind::kCanvasTooLarge)},
+      {"Messages->ReasonFileEmpty", "Messages", "ReasonFileEmpty", TextKind::Message, -1,
+       EnglishText(ErrorReason::kFileEmpty)},
+      {"Messages->ReasonNoBytes", "Messages", "ReasonNoBytes", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNoBytes)},
+      {"Messages->ReasonNotAPicture", "Messages", "ReasonNotAPicture", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNotAPicture)},
+      {"Messages->ReasonFileTooLarge", "Messages", "ReasonFileTooLarge", TextKind::Message, -1,
+       EnglishText(ErrorReason::kFileTooLarge)},
+      {"Messages->ReasonTooManyPixels", "Messages", "ReasonTooManyPixels", TextKind::Message, -1,
+       EnglishText(ErrorReason::kTooManyPixels)},
+      {"Messages->ReasonTooManyArtRows", "Messages", "ReasonTooManyArtRows", TextKind::Message, -1,
+       EnglishText(ErrorReason::kTooManyArtRows)},
+      {"Messages->ReasonOverSideLimit", "Messages", "ReasonOverSideLimit", TextKind::Message, -1,
+       EnglishText(ErrorReason::kOverSideLimit)},
+      {"Messages->ReasonDamaged", "Messages", "ReasonDamaged", TextKind::Message, -1,
+       EnglishText(ErrorReason::kDamaged)},
+      {"Messages->ReasonDamagedPart", "Messages", "ReasonDamagedPart", TextKind::Message, -1,
+       EnglishText(ErrorReason::kDamagedPart)},
+      {"Messages->ReasonFolder", "Messages", "ReasonFolder", TextKind::Message, -1,
+       EnglishText(ErrorReason::kFolder)},
+      {"Messages->ReasonNamedPipe", "Messages", "ReasonNamedPipe", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNamedPipe)},
+      {"Messages->ReasonDevice", "Messages", "ReasonDevice", TextKind::Message, -1,
+       EnglishText(ErrorReason::kDevice)},
+      {"Messages->ReasonSocket", "Messages", "ReasonSocket", TextKind::Message, -1,
+       EnglishText(ErrorReason::kSocket)},
+      {"Messages->ReasonNotRegularFile", "Messages", "ReasonNotRegularFile", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNotRegularFile)},
+      {"Messages->ReasonReadOnlyFile", "Messages", "ReasonReadOnlyFile", TextKind::Message, -1,
+       EnglishText(ErrorReason::kReadOnlyFile)},
+      {"Messages->ReasonNoPipeReader", "Messages", "ReasonNoPipeReader", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNoPipeReader)},
+      {"Messages->ReasonReplacedWhileWritten", "Messages", "ReasonReplacedWhileWritten",
+       TextKind::Message, -1, EnglishText(ErrorReason::kReplacedWhileWritten)},
+      {"Messages->ReasonForeignLink", "Messages", "ReasonForeignLink", TextKind::Message, -1,
+       EnglishText(ErrorReason::kForeignLink)},
+      {"Messages->ReasonForeignLinkOnTheWay", "Messages", "ReasonForeignLinkOnTheWay",
+       TextKind::Message, -1, EnglishText(ErrorReason::kForeignLinkOnTheWay)},
+      {"Messages->ReasonSettingsTooLarge", "Messages", "ReasonSettingsTooLarge", TextKind::Message,
+       -1, EnglishText(ErrorReason::kSettingsTooLarge)},
+      {"Messages->ReasonMissing", "Messages", "ReasonMissing", TextKind::Message, -1,
+       EnglishText(ErrorReason::kMissing)},
+      {"Messages->ReasonPermissionDenied", "Messages", "ReasonPermissionDenied", TextKind::Message,
+       -1, EnglishText(ErrorReason::kPermissionDenied)},
+      {"Messages->ReasonNotPermitted", "Messages", "ReasonNotPermitted", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNotPermitted)},
+      {"Messages->ReasonDiskFull", "Messages", "ReasonDiskFull", TextKind::Message, -1,
+       EnglishText(ErrorReason::kDiskFull)},
+      {"Messages->ReasonQuotaExceeded", "Messages", "ReasonQuotaExceeded", TextKind::Message, -1,
+       EnglishText(ErrorReason::kQuotaExceeded)},
+      {"Messages->ReasonReadOnlyFileSystem", "Messages", "ReasonReadOnlyFileSystem",
+       TextKind::Message, -1, EnglishText(ErrorReason::kReadOnlyFileSystem)},
+      {"Messages->MosaicTooManySamples", "Messages", "MosaicTooManySamples", TextKind::Message, -1,
+       EnglishText(ErrorKind::kMosaicTooManySamples)},
+      {"Messages->ShapesTooManySamples", "Messages", "ShapesTooManySamples", TextKind::Message, -1,
+       EnglishText(ErrorKind::kShapesTooManySamples)},
+      {"Messages->ReasonChooseNarrowerArt", "Messages", "ReasonChooseNarrowerArt",
+       TextKind::Message, -1, EnglishText(ErrorReason::kChooseNarrowerArt)},
+      {"Messages->ReasonNothingToSave", "Messages", "ReasonNothingToSave", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNothingToSave)},
+      {"Messages->ReasonVideoFile", "Messages", "ReasonVideoFile", TextKind::Message, -1,
+       EnglishText(ErrorReason::kVideoFile)},
+      {"Messages->ReasonCameraRawFile", "Messages", "ReasonCameraRawFile", TextKind::Message, -1,
+       EnglishText(ErrorReason::kCameraRawFile)},
+      {"Messages->ReasonNoMemoryToDecode", "Messages", "ReasonNoMemoryToDecode", TextKind::Message,
+       -1, EnglishText(ErrorReason::kNoMemoryToDecode)},
+      {"Messages->ReasonNoMemoryToTurn", "Messages", "ReasonNoMemoryToTurn", TextKind::Message, -1,
+       EnglishText(ErrorReason::kNoMemoryToTurn)},
+      {"Messages->ReasonNoMemoryToReduce", "Messages", "ReasonNoMemoryToReduce", TextKind::Message,
+       -1, EnglishText(ErrorReason::kNoMemoryToReduce)},
+      {"Messages->ReasonNoMemoryToTurnOrReduce", "Messages", "ReasonNoMemoryToTurnOrReduce",
+       TextKind::Message, -1, EnglishText(ErrorReason::kNoMemoryToTurnOrReduce)},
   }};
   return keys;
 }
@@ -216,6 +310,116 @@ const LanguageKey* FindLanguageKey(std::string_view key) {
   for (const LanguageKey& k : ProgramTextKeys())
     if (key == k.key) return &k;
   return nullptr;
+}
+
+const char* ErrorKindKey(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::kOpenPicture:
+      return "Messages->CannotOpenPicture";
+    case ErrorKind::kReadFile:
+      return "Messages->CannotRead";
+    case ErrorKind::kWriteFile:
+      return "Messages->CannotWrite";
+    case ErrorKind::kWriteSettingsFile:
+      return "Messages->CannotWriteSettings";
+    case ErrorKind::kSettingsNotWritten:
+      return "Messages->SettingsNotWritten";
+    case ErrorKind::kArtTooWide:
+      return "Messages->ArtTooWide";
+    case ErrorKind::kArtTooTall:
+      return "Messages->ArtTooTall";
+    case ErrorKind::kTurnedPictureTooLarge:
+      return "Messages->TurnedPictureTooLarge";
+    case ErrorKind::kTurnedArtTooWide:
+      return "Messages->TurnedArtTooWide";
+    case ErrorKind::kTurnedArtTooTall:
+      return "Messages->TurnedArtTooTall";
+    case ErrorKind::kCanvasTooLarge:
+      return "Messages->CanvasTooLarge";
+    case ErrorKind::kMosaicTooManySamples:
+      return "Messages->MosaicTooManySamples";
+    case ErrorKind::kShapesTooManySamples:
+      return "Messages->ShapesTooManySamples";
+    default:
+      return nullptr;
+  }
+}
+
+const char* ErrorReasonKey(ErrorReason reason) {
+  switch (reason) {
+    case ErrorReason::kFileEmpty:
+      return "Messages->ReasonFileEmpty";
+    case ErrorReason::kNoBytes:
+      return "Messages->ReasonNoBytes";
+    case ErrorReason::kNotAPicture:
+      return "Messages->ReasonNotAPicture";
+    case ErrorReason::kFileTooLarge:
+      return "Messages->ReasonFileTooLarge";
+    case ErrorReason::kTooManyPixels:
+      return "Messages->ReasonTooManyPixels";
+    case ErrorReason::kTooManyArtRows:
+      return "Messages->ReasonTooManyArtRows";
+    case ErrorReason::kOverSideLimit:
+      return "Messages->ReasonOverSideLimit";
+    case ErrorReason::kDamaged:
+      return "Messages->ReasonDamaged";
+    case ErrorReason::kDamagedPart:
+      return "Messages->ReasonDamagedPart";
+    case ErrorReason::kFolder:
+      return "Messages->ReasonFolder";
+    case ErrorReason::kNamedPipe:
+      return "Messages->ReasonNamedPipe";
+    case ErrorReason::kDevice:
+      return "Messages->ReasonDevice";
+    case ErrorReason::kSocket:
+      return "Messages->ReasonSocket";
+    case ErrorReason::kNotRegularFile:
+      return "Messages->ReasonNotRegularFile";
+    case ErrorReason::kReadOnlyFile:
+      return "Messages->ReasonReadOnlyFile";
+    case ErrorReason::kNoPipeReader:
+      return "Messages->ReasonNoPipeReader";
+    case ErrorReason::kReplacedWhileWritten:
+      return "Messages->ReasonReplacedWhileWritten";
+    case ErrorReason::kForeignLink:
+      return "Messages->ReasonForeignLink";
+    case ErrorReason::kForeignLinkOnTheWay:
+      return "Messages->ReasonForeignLinkOnTheWay";
+    case ErrorReason::kSettingsTooLarge:
+      return "Messages->ReasonSettingsTooLarge";
+    case ErrorReason::kMissing:
+      return "Messages->ReasonMissing";
+    case ErrorReason::kPermissionDenied:
+      return "Messages->ReasonPermissionDenied";
+    case ErrorReason::kNotPermitted:
+      return "Messages->ReasonNotPermitted";
+    case ErrorReason::kDiskFull:
+      return "Messages->ReasonDiskFull";
+    case ErrorReason::kQuotaExceeded:
+      return "Messages->ReasonQuotaExceeded";
+    case ErrorReason::kReadOnlyFileSystem:
+      return "Messages->ReasonReadOnlyFileSystem";
+    case ErrorReason::kCanvasTooLarge:
+      return "Messages->CanvasTooLarge";
+    case ErrorReason::kChooseNarrowerArt:
+      return "Messages->ReasonChooseNarrowerArt";
+    case ErrorReason::kNothingToSave:
+      return "Messages->ReasonNothingToSave";
+    case ErrorReason::kVideoFile:
+      return "Messages->ReasonVideoFile";
+    case ErrorReason::kCameraRawFile:
+      return "Messages->ReasonCameraRawFile";
+    case ErrorReason::kNoMemoryToDecode:
+      return "Messages->ReasonNoMemoryToDecode";
+    case ErrorReason::kNoMemoryToTurn:
+      return "Messages->ReasonNoMemoryToTurn";
+    case ErrorReason::kNoMemoryToReduce:
+      return "Messages->ReasonNoMemoryToReduce";
+    case ErrorReason::kNoMemoryToTurnOrReduce:
+      return "Messages->ReasonNoMemoryToTurnOrReduce";
+    default:
+      return nullptr;
+  }
 }
 
 const std::array<LanguageMenuItem, 4>& LanguageMenuItems() {

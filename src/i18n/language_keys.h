@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.h"
 #include "base/export.h"
 #include "base/version.h"
 
@@ -44,9 +45,15 @@ const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys();
 // Texts the program shows beyond the table above: its messages and notices, and captions of
 // its own. Read after the table; a language file that lacks one of them shows its English text
 // (not the previous language's), so that an older file never leaves a stale language behind.
-// A message may hold "%1" and "%2", where the program puts numbers or names.
-constexpr size_t kProgramTextCount = 25;
+// A message may hold "%1", "%2" ..., where the program puts a number or a name.
+constexpr size_t kProgramTextCount = 72;
 const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys();
+
+// The program text (a key of ProgramTextKeys) that words an engine error's kind, or its reason,
+// in the language in use; nullptr for ErrorKind::kOther, ErrorReason::kOther and any other
+// without one, which keep the engine's English words.
+const char* ErrorKindKey(ErrorKind kind);
+const char* ErrorReasonKey(ErrorReason reason);
 
 // The entry for a key (exact spelling) of either table, or nullptr.
 const LanguageKey* FindLanguageKey(std::string_view key);

@@ -322,26 +322,22 @@ RgbImage DecodeScaled(const std::string& path, const std::string* bytes, FileSou
     DecompressGuard guard{cinfo};
     ok = Decode(cinfo, state, bytes, file, denominator, out, path);
   } catch (const std::bad_alloc&) {
-    picture_detail::RefuseForMemory(
-        path, "decode its " + picture_detail::PixelSize(cinfo.image_width, cinfo.image_height) +
-                  " pixels");
+    picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToDecode, cinfo.image_width,
+                                    cinfo.image_height);
   }
   if (!ok && state.bounded)
     picture_detail::Refuse(path, state.message,
                            state.scan > kMaxJpegScans
                                ? std::optional<unsigned long long>(kMaxJpegScans)
                                : std::nullopt);
-  if (!ok)
-    picture_detail::Refuse(
-        path, std::string("the file is damaged or incomplete (") + state.message + ")");
+  if (!ok) picture_detail::Refuse(path, {ErrorReason::kDamaged, {state.message}});
   if (orientation) *orientation = state.orientation;
   if (state.orientation == 1) return out;
   try {
     return OrientUpright(std::move(out), state.orientation);
   } catch (const std::bad_alloc&) {
-    picture_detail::RefuseForMemory(
-        path, "turn its " + picture_detail::PixelSize(cinfo.image_width, cinfo.image_height) +
-                  " pixels upright");
+    picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToTurn, cinfo.image_width,
+                                    cinfo.image_height);
   }
 }
 

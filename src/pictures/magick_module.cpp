@@ -83,9 +83,8 @@ RgbImage Decode(const std::string& path, PictureBytes picture, int& orientation)
     const unsigned long long side =
         std::min(Magick::ResourceLimits::width(), Magick::ResourceLimits::height());
     if (w > side || h > side)
-      Refuse(path, "the picture has " + std::to_string(w) + " x " + std::to_string(h) +
-                       " pixels; pictures of this format are read up to " + std::to_string(side) +
-                       " pixels a side");
+      Refuse(path, {ErrorReason::kOverSideLimit,
+                    {std::to_string(w), std::to_string(h), std::to_string(side)}});
     if (!CacheFits(w * h)) {
       char megapixels[32];
       std::snprintf(megapixels, sizeof megapixels, "%.1f",
@@ -100,7 +99,7 @@ RgbImage Decode(const std::string& path, PictureBytes picture, int& orientation)
     try {
       img.read(blob);
     } catch (const Magick::WarningCorruptImage& warning) {
-      Refuse(path, "the file is damaged or incomplete (" + MagickReason(warning) + ")");
+      Refuse(path, {ErrorReason::kDamaged, {MagickReason(warning)}});
     } catch (const Magick::Warning&) {
       // Harmless remarks (unknown tags, colour profiles): the picture is whole.
     }
@@ -140,7 +139,8 @@ RgbImage Decode(const std::string& path, PictureBytes picture, int& orientation)
   } catch (const Magick::Exception& e) {
     Refuse(path, MagickReason(e));
   } catch (const std::bad_alloc&) {
-    RefuseForMemory(path, w ? "decode its " + PixelSize(w, h) + " pixels" : "decode it");
+    if (w) RefuseForMemory(path, ErrorReason::kNoMemoryToDecode, w, h);
+    RefuseForMemory(path, "decode it");
   }
 }
 

@@ -276,7 +276,7 @@ std::string PictureSizeLimit(PictureFormat format, long long width, long long he
 }
 
 void CheckEncodable(PictureFormat format, const std::string& name, int width, int height) {
-  if (width <= 0 || height <= 0) RefuseWrite(name, "there is no picture to save");
+  if (width <= 0 || height <= 0) RefuseWrite(name, {ErrorReason::kNothingToSave, {}});
   const std::string limit = PictureSizeLimit(format, width, height);
   if (!limit.empty())
     RefuseWrite(name, limit + "; this picture has " + std::to_string(width) + " x " +

@@ -16,7 +16,7 @@
 namespace tessitype::picture_detail {
 
 // Throws Error("Cannot open the picture "path": reason"), with `limit` when a limit refused it.
-[[noreturn]] TESSITYPE_EXPORT void Refuse(const std::string& path, const std::string& reason,
+[[noreturn]] TESSITYPE_EXPORT void Refuse(const std::string& path, const ErrorCause& reason,
                                           std::optional<unsigned long long> limit = std::nullopt);
 
 // Refuses a picture of more than kMaxPicturePixels, or one whose art would have more than
@@ -45,10 +45,13 @@ std::string CheckPictureFile(RegularFile& file);
 
 // A picture's dimensions for messages: "8000 x 5333".
 TESSITYPE_EXPORT std::string PixelSize(unsigned long long w, unsigned long long h);
-// Throws Error naming `path`: not enough memory to `doing` (such as "decode its 8000 x 5333
-// pixels").
+// Throws Error naming `path`: not enough memory to `doing` (such as "decode it").
 [[noreturn]] TESSITYPE_EXPORT void RefuseForMemory(const std::string& path,
                                                    const std::string& doing);
+// The same for what `doing` names (ErrorReason::kNoMemoryToDecode ...) to a picture of `w` × `h`
+// pixels: "there is not enough memory to decode its 8000 x 5333 pixels".
+[[noreturn]] TESSITYPE_EXPORT void RefuseForMemory(const std::string& path, ErrorReason doing,
+                                                   unsigned long long w, unsigned long long h);
 
 struct PictureBytes {
   std::string bytes;

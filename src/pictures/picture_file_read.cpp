@@ -20,28 +20,21 @@ namespace tessitype {
 
 namespace picture_detail {
 
-namespace {
-
-const char kRefusalLead[] = "Cannot open the picture";
-
-}  // namespace
-
-void Refuse(const std::string& path, const std::string& reason,
+void Refuse(const std::string& path, const ErrorCause& reason,
             std::optional<unsigned long long> limit) {
-  throw Error::AboutFile(kRefusalLead, path, reason, limit);
+  throw Error::AboutFile(ErrorKind::kOpenPicture, path, reason, limit);
 }
 
 void CheckDimensions(const std::string& path, unsigned long long w, unsigned long long h) {
-  const auto size = [&] { return std::to_string(w) + " x " + std::to_string(h) + " pixels"; };
   // Headers can claim any size: compared by division, so no product overflows.
   if (w > 0 && h > 0 && h > static_cast<unsigned long long>(kMaxPicturePixels) / w)
-    Refuse(path, "the picture has " + size() + ", more than the limit of 100 megapixels",
+    Refuse(path, {ErrorReason::kTooManyPixels, {std::to_string(w), std::to_string(h)}},
            kMaxPicturePixels);
   // Art keeps the picture's shape and has at least one column.
   if (w > 0 && (h > 0 ? (h - 1) / kMaxArtRows >= w : false))
     Refuse(path,
-           "the picture has " + size() + "; its art would have more than the limit of " +
-               std::to_string(kMaxArtRows) + " rows at any width",
+           {ErrorReason::kTooManyArtRows,
+            {std::to_string(w), std::to_string(h), std::to_string(kMaxArtRows)}},
            kMaxArtRows);
 }
 
@@ -105,20 +98,20 @@ std::string DetectPictureFormat(std::string_view head, const std::string& path) 
 }
 
 PictureBytes ReadPictureFile(const std::string& path) {
-  RegularFile file(path, "Cannot open the picture");
+  RegularFile file(path, ErrorKind::kOpenPicture);
   return ReadPictureFile(file);
 }
 
 std::string CheckPictureFile(RegularFile& file) {
   const std::string& path = file.path();
-  if (file.size() == 0) Refuse(path, "the file is empty");
+  if (file.size() == 0) Refuse(path, {ErrorReason::kFileEmpty, {}});
   const std::string head = file.head(kPictureHeadBytes);
   std::string format = DetectPictureFormat(std::string_view(head).substr(0, 128), path);
-  if (format.empty()) Refuse(path, "it is not a picture in a format that can be opened");
+  if (format.empty()) Refuse(path, {ErrorReason::kNotAPicture, {}});
   if (file.size() > kMaxPictureFileBytes)
     Refuse(path,
-           "the file has " + std::to_string(file.size()) + " bytes, more than the limit of " +
-               std::to_string(kMaxPictureFileBytes),
+           {ErrorReason::kFileTooLarge,
+            {std::to_string(file.size()), std::to_string(kMaxPictureFileBytes)}},
            kMaxPictureFileBytes);
   CheckPictureHead(path, format, head, file.size());
   return format;
@@ -137,6 +130,11 @@ std::string PixelSize(unsigned long long w, unsigned long long h) {
 
 void RefuseForMemory(const std::string& path, const std::string& doing) {
   Refuse(path, "there is not enough memory to " + doing);
+}
+
+void RefuseForMemory(const std::string& path, ErrorReason doing, unsigned long long w,
+                     unsigned long long h) {
+  Refuse(path, {doing, {std::to_string(w), std::to_string(h)}});
 }
 
 // RGBA rows to RGB, transparency over white.
@@ -166,7 +164,7 @@ RgbImage DecodeWithMagick(const std::string& path, PictureBytes picture) {
   try {
     return OrientUpright(std::move(stored), orientation);
   } catch (const std::bad_alloc&) {
-    RefuseForMemory(path, "turn its " + PixelSize(w, h) + " pixels upright");
+    RefuseForMemory(path, ErrorReason::kNoMemoryToTurn, w, h);
   }
 }
 

@@ -37,7 +37,7 @@ struct Checker {
   long long fileSize;  // -1 when not known (a stream)
 
   [[noreturn]] void Broken(const std::string& what) const {
-    Refuse(path, "the file is damaged (" + what + ")");
+    Refuse(path, {ErrorReason::kDamagedPart, {what}});
   }
   // Where an offset into the file must lie: inside it, when its size is known.
   bool Beyond(unsigned long long offset) const {
@@ -285,17 +285,13 @@ struct Checker {
 
 void CheckPictureHead(const std::string& path, const std::string& format, std::string_view head,
                       long long fileSize) {
+  constexpr ErrorReason kVideo = ErrorReason::kVideoFile, kRaw = ErrorReason::kCameraRawFile;
   for (const auto& [name, kind, program] :
-       {std::tuple{"AVI", "video", "ffmpeg"}, std::tuple{"MPEG", "video", "ffmpeg"},
-        std::tuple{"WMV", "video", "ffmpeg"}, std::tuple{"CRW", "camera raw", "ufraw-batch"},
-        std::tuple{"ORF", "camera raw", "ufraw-batch"},
-        std::tuple{"RAF", "camera raw", "ufraw-batch"},
-        std::tuple{"X3F", "camera raw", "ufraw-batch"},
-        std::tuple{"MRW", "camera raw", "ufraw-batch"}})
-    if (format == name)
-      Refuse(path, std::string("it is a ") + kind + " file (" + name +
-                       "), which only an outside program (" + program +
-                       ") could read, and pictures never start one");
+       {std::tuple{"AVI", kVideo, "ffmpeg"}, std::tuple{"MPEG", kVideo, "ffmpeg"},
+        std::tuple{"WMV", kVideo, "ffmpeg"}, std::tuple{"CRW", kRaw, "ufraw-batch"},
+        std::tuple{"ORF", kRaw, "ufraw-batch"}, std::tuple{"RAF", kRaw, "ufraw-batch"},
+        std::tuple{"X3F", kRaw, "ufraw-batch"}, std::tuple{"MRW", kRaw, "ufraw-batch"}})
+    if (format == name) Refuse(path, {kind, {name, program}});
   const Head bytes(head);
   const Checker check{path, bytes, fileSize};
   if (format == "PNG") check.Png();

@@ -50,7 +50,7 @@ PngRead FileRead(RegularFile& file) {
 }  // namespace
 
 RgbImage LoadPicture(const std::string& path) {
-  RegularFile file(path, "Cannot open the picture");
+  RegularFile file(path, ErrorKind::kOpenPicture);
   const std::string format = picture_detail::CheckPictureFile(file);
   if (format == "PNG") return DecodePng(path, FileRead(file));
   return Decode(path, {file.readAll(kMaxPictureFileBytes), format});
@@ -60,7 +60,7 @@ namespace {
 
 // The bytes of a picture from elsewhere (standard input), checked as a file's would be.
 PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
-  if (bytes.empty()) picture_detail::Refuse(name, "there are no bytes");
+  if (bytes.empty()) picture_detail::Refuse(name, {ErrorReason::kNoBytes, {}});
   if (static_cast<long long>(bytes.size()) > kMaxPictureFileBytes)
     picture_detail::Refuse(
         name, "it has more than the limit of " + std::to_string(kMaxPictureFileBytes) + " bytes",
@@ -68,8 +68,7 @@ PictureBytes CheckedBytes(const std::string& name, std::string bytes) {
   PictureBytes picture;
   picture.format =
       picture_detail::DetectPictureFormat(std::string_view(bytes).substr(0, 128), name);
-  if (picture.format.empty())
-    picture_detail::Refuse(name, "it is not a picture in a format that can be opened");
+  if (picture.format.empty()) picture_detail::Refuse(name, {ErrorReason::kNotAPicture, {}});
   picture_detail::CheckPictureHead(
       name, picture.format, std::string_view(bytes).substr(0, picture_detail::kPictureHeadBytes),
       static_cast<long long>(bytes.size()));
@@ -121,8 +120,7 @@ WorkingPicture ForWork(const std::string& path, PictureBytes picture, int column
     try {
       whole = Resample(whole, detail);
     } catch (const std::bad_alloc&) {
-      picture_detail::RefuseForMemory(
-          path, "reduce its " + picture_detail::PixelSize(width, height) + " pixels");
+      picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToReduce, width, height);
     }
   }
   return {std::move(whole), width, height};
@@ -135,7 +133,7 @@ RgbImage LoadPictureFromBytes(const std::string& name, std::string bytes) {
 }
 
 WorkingPicture LoadPictureForWork(const std::string& path, int columns) {
-  RegularFile file(path, "Cannot open the picture");
+  RegularFile file(path, ErrorKind::kOpenPicture);
   const std::string format = picture_detail::CheckPictureFile(file);
   // A large JPEG or any PNG is decoded straight from the file, a block at a time: its bytes
   // are never held whole. A JPEG's frame header must come within the first 64 KiB; anything
@@ -175,7 +173,7 @@ bool SameWorkingCopy(const std::string& path, int fullWidth, int columns, int ot
   const int detail = Detail(columns), other = Detail(otherColumns);
   if (detail == other) return true;
   try {
-    RegularFile file(path, "Cannot open the picture");
+    RegularFile file(path, ErrorKind::kOpenPicture);
     const std::string format = picture_detail::CheckPictureFile(file);
     if (format == "JPEG") {
       // As LoadPictureForWork judges it.
@@ -234,11 +232,10 @@ void ReadUpTo(int fd, const std::string& name, std::string& out, size_t count) {
 WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns) {
   std::string bytes;
   ReadUpTo(fd, name, bytes, picture_detail::kPictureHeadBytes);
-  if (bytes.empty()) picture_detail::Refuse(name, "there are no bytes");
+  if (bytes.empty()) picture_detail::Refuse(name, {ErrorReason::kNoBytes, {}});
   const std::string format =
       picture_detail::DetectPictureFormat(std::string_view(bytes).substr(0, 128), name);
-  if (format.empty())
-    picture_detail::Refuse(name, "it is not a picture in a format that can be opened");
+  if (format.empty()) picture_detail::Refuse(name, {ErrorReason::kNotAPicture, {}});
   picture_detail::CheckPictureHead(name, format, bytes, -1);
   if (format == "PNG") {
     // The head read so far, then the stream, up to the file limit.

@@ -14,13 +14,13 @@ void CheckArtPictureSize(const std::string& name, PictureFormat format, int widt
 
 void SaveArtPicture(PictureRows& picture, const std::string& path, PictureFormat format) {
   if (picture.width() <= 0 || picture.height() <= 0)
-    RefuseWrite(path, "there is no picture to save");
+    RefuseWrite(path, {ErrorReason::kNothingToSave, {}});
   CheckArtPictureSize(path, format, picture.width(), picture.height());
   WriteFileSafely(path, [&](ByteSink& sink) { EncodePicture(picture, format, path, sink); });
 }
 
 void SaveArtPicture(const RgbImage& picture, const std::string& path, PictureFormat format) {
-  if (picture.empty()) RefuseWrite(path, "there is no picture to save");
+  if (picture.empty()) RefuseWrite(path, {ErrorReason::kNothingToSave, {}});
   CheckArtPictureSize(path, format, picture.width(), picture.height());
   WriteFileSafely(path, [&](ByteSink& sink) { EncodePicture(picture, format, path, sink); });
 }

@@ -191,14 +191,12 @@ WorkingPicture DecodeFrom(const std::string& path, const PngRead& read, int deta
     guard.info = guard.png ? png_create_info_struct(guard.png) : nullptr;
     ok = guard.info && Decode(guard.png, guard.info, state, path, detail, result.picture, b, w, h);
   } catch (const std::bad_alloc&) {
-    picture_detail::RefuseForMemory(path,
-                                    "decode its " + picture_detail::PixelSize(w, h) + " pixels");
+    picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToDecode, w, h);
   }
   if (state.refusal) std::rethrow_exception(state.refusal);
   if (!ok)
-    picture_detail::Refuse(path, std::string("the file is damaged or incomplete (") +
-                                     (state.message[0] ? state.message : "not enough memory") +
-                                     ")");
+    picture_detail::Refuse(
+        path, {ErrorReason::kDamaged, {state.message[0] ? state.message : "not enough memory"}});
   const bool swaps = OrientationSwapsSides(state.orientation);
   result.width = static_cast<int>(swaps ? h : w);
   result.height = static_cast<int>(swaps ? w : h);
@@ -218,8 +216,7 @@ WorkingPicture DecodeFrom(const std::string& path, const PngRead& read, int deta
     if (state.orientation != 1) out = OrientUpright(std::move(out), state.orientation);
     if (b.reduction.factor == 1 && !ReadsWhole(out.width(), detail)) out = Resample(out, detail);
   } catch (const std::bad_alloc&) {
-    picture_detail::RefuseForMemory(
-        path, "turn or reduce its " + picture_detail::PixelSize(w, h) + " pixels");
+    picture_detail::RefuseForMemory(path, ErrorReason::kNoMemoryToTurnOrReduce, w, h);
   }
   return result;
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,6 +110,17 @@ TEST_F(WindowEditor, ClicksWriteTheChosenCharacterAlsoOnTheCurrentCell) {
   Click(4, 4, Qt::RightButton);  // only the left button selects
   EXPECT_TRUE(Cell(4, 4).empty());
   EXPECT_EQ(GridModel(f())->data(GridModel(f())->index(1, 2), Qt::DisplayRole).toString(), " ");
+}
+
+TEST_F(WindowEditor, CtrlCOnTheGridCopiesTheCanvasTextAndLeavesItsEmptyCells) {
+  SetSize(3, 2);
+  KeyButtons(f())[33]->click();  // "A"
+  Click(1, 0);
+  Click(2, 1);
+  Find<CanvasGrid>(f(), "StringGrid1")->setFocus();
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), " A \n  A");
+  EXPECT_EQ(Row(0, 3), "_A_");  // the canvas keeps its empty cells
 }
 
 TEST_F(WindowEditor, KeysOfBytesTheCodePageLeavesUndefinedShowBlankAndTypeTheirByte) {

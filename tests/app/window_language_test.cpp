@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTextLayout>
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -33,7 +34,12 @@
 #include <vector>
 
 #include "app/about_box.h"
+#include "app/translators.h"
+#include "base/error.h"
 #include "base/profile_file.h"
+#include "base/safe_file.h"
+#include "convert/art_plan.h"
+#include "convert/converter.h"
 #include "i18n/language_keys.h"
 #include "render/qt_font.h"
 #include "support/modal_guard.h"
@@ -386,6 +392,130 @@ std::pair<int, int> TextRoom(QWidget* w) {
     return {label->contentsRect().width(), label->fontMetrics().size(0, label->text()).width()};
   // Check boxes, radio buttons, and the Style drop-down (its longest entry).
   return {w->width(), w->sizeHint().width()};
+}
+
+// The engine's refusals reach the message box in the language in use.
+TEST(WindowLanguage, ARefusedPictureIsReportedInTheLanguageInUse) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  const std::string empty = h.Dir() + "empty.png";
+  std::ofstream(empty, std::ios::binary).close();
+  const struct {
+    const char* language;
+    std::string message;
+  } cases[] = {
+      {"Russian", "Не удаётся открыть изображение «" + empty + "»: файл пуст"},
+      {"French", "Impossible d'ouvrir l'image « " + empty + " » : le fichier est vide"},
+      {"Arabic", "تعذّر فتح الصورة \"" + empty + "\": الملف فارغ"},
+      {"English", "Cannot open the picture \"" + empty + "\": the file is empty"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    f.SetLanguage(c.language);
+    TestErrors().clear();
+    h.dialogs.openAnswers.push_back(QString::fromStdString(empty));
+    Find<QPushButton>(f, "ButtonOpenImage")->click();
+    ASSERT_EQ(TestErrors().size(), 1u);
+    EXPECT_EQ(TestErrors()[0].toStdString(), c.message);
+  }
+  TestErrors().clear();
+}
+
+// What `failing` throws.
+template <typename F>
+Error Thrown(F failing) {
+  try {
+    failing();
+  } catch (const Error& e) {
+    return e;
+  }
+  throw std::runtime_error("nothing was refused");
+}
+
+// Each kind, with a known reason or the engine's own words, worded from the Russian file; in
+// English the same texts give the engine's messages byte for byte.
+TEST(WindowLanguage, EachKindOfRefusalIsWordedFromTheLanguageFile) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start();
+  const std::string dir = h.Dir();
+  const Error mosaic = Thrown(
+      [] { CheckMosaicSamples(20000, 20000, ErrorCause(ErrorReason::kChooseNarrowerArt, {})); });
+  ASSERT_EQ(mosaic.fields().size(), 4u);
+  const struct {
+    Error error;
+    std::string russian;
+  } cases[] = {
+      {mosaic, "Мозаика прочитала бы " + mosaic.fields()[0] + " x " + mosaic.fields()[1] +
+                   " отсчётов, больше предела в 32000000; выберите рисунок поуже"},
+      {Thrown([&] { ReadWholeFile(dir + "missing.txt"); }),
+       "Не удаётся прочитать «" + dir + "missing.txt»: нет такого файла или папки"},
+      {Thrown([&] { ReadWholeFile(dir + "language"); }),
+       "Не удаётся прочитать «" + dir + "language»: это папка"},
+      {Thrown([&] { WriteFileSafely(dir + "language", "x"); }),
+       "Не удаётся записать «" + dir + "language»: это папка"},
+      {Thrown([&] { WriteFileSafely(dir + "none/art.txt", "x"); }),
+       "Не удаётся записать «" + dir + "none/art.txt»: нет такого файла или папки"},
+      {Thrown([] { CheckWorkingSize(100, 100, 5000, 4000); }),
+       "Рисунок был бы шириной 5000 знакомест, больше предела в 4000"},
+      {Thrown([] { CheckRotatedArt(20000, 10, 90, 4000); }),
+       "После поворота в рисунке было бы 20000 строк, больше предела в 16384 строк"},
+      {Error::OverLimit(ErrorKind::kArtTooTall, {"16500", "22", "16384"}, kMaxArtRows),
+       "При ширине 22 знакомест в рисунке было бы 16500 строк, больше предела в 16384 строк"},
+      {Error::OverLimit(ErrorKind::kTurnedPictureTooLarge, {"12000", "9000"}, kMaxPicturePixels),
+       "Повёрнутое изображение было бы размером 12000 x 9000 пикселей, больше предела в 100 "
+       "мегапикселей"},
+      {Error::AboutFile(ErrorKind::kOpenPicture, "a%2.png",
+                        {ErrorReason::kTooManyPixels, {"20000", "10000"}}, kMaxPicturePixels),
+       "Не удаётся открыть изображение «a%2.png»: в изображении 20000 x 10000 пикселей, больше "
+       "предела в 100 мегапикселей"},
+      {Error::AboutFile(ErrorKind::kOpenPicture, "b.jpg", {ErrorReason::kDamaged, {"bad marker"}}),
+       "Не удаётся открыть изображение «b.jpg»: файл повреждён или неполон (bad marker)"},
+      {Error::AboutFile(ErrorKind::kWriteFile, "c.txt", ErrorCause::OfErrno(ENOSPC)),
+       "Не удаётся записать «c.txt»: на устройстве не осталось места"},
+      {Error::AboutFile(ErrorKind::kWriteFile, "d.txt",
+                        {ErrorReason::kCanvasTooLarge, {"9", "8", "7", "6"}}),
+       "Не удаётся записать «d.txt»: Холст 9 на 8 клеток слишком велик для сохранения (7 байт; не "
+       "более 6)"},
+      {Error::AboutFile(ErrorKind::kOpenPicture, "clip.avi",
+                        {ErrorReason::kVideoFile, {"AVI", "ffmpeg"}}),
+       "Не удаётся открыть изображение «clip.avi»: это видеофайл (AVI), который может прочитать "
+       "только сторонняя программа (ffmpeg), а изображения никогда её не запускают"},
+      // A reason of no known kind keeps the engine's words inside the translated lead.
+      {Error::AboutFile(ErrorKind::kOpenPicture, "e.gif", "the GIF reader gave up"),
+       "Не удаётся открыть изображение «e.gif»: the GIF reader gave up"},
+      {Error(ErrorKind::kSettingsNotWritten, {"/etc/tessitype.ini"}),
+       "Не удаётся записать настройки в /etc/tessitype.ini"},
+  };
+  f.SetLanguage("Russian");
+  for (const auto& c : cases) EXPECT_EQ(ErrorMessage(c.error).toStdString(), c.russian);
+  f.SetLanguage("English");
+  for (const auto& c : cases) EXPECT_EQ(ErrorMessage(c.error).toStdString(), c.error.what());
+}
+
+// A refusal of no kind the window words, and a language file without the texts, keep the
+// engine's English message.
+TEST(WindowLanguage, ARefusalWithoutItsTextShowsTheEnginesEnglish) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start();
+  {
+    std::ofstream file(h.Dir() + "language/Old.ini", std::ios::binary);
+    file << "[Interface]\r\nMFile->Caption=Fichier\r\n";
+  }
+  const Error picture = Thrown([&] { ReadWholeFile(h.Dir() + "missing.png"); });
+  const Error samples = Error::OverLimit("The mosaic would read 9 x 9 samples", 80);
+  const Error lead = Error::AboutFile("Cannot print", "f.txt", ErrorCause::OfErrno(ENOENT));
+  const std::runtime_error plain("Something else");
+  f.SetLanguage("Russian");
+  for (const std::exception* e :
+       {static_cast<const std::exception*>(&samples), static_cast<const std::exception*>(&lead),
+        static_cast<const std::exception*>(&plain)})
+    EXPECT_EQ(ErrorMessage(*e).toStdString(), e->what());
+  EXPECT_NE(ErrorMessage(picture).toStdString(), picture.what());
+  f.SetLanguage("Old");
+  EXPECT_EQ(ErrorMessage(picture).toStdString(), picture.what());
 }
 
 TEST(WindowLayout, EveryTextFitsItsControlInEveryLanguageAndNothingOverlaps) {

@@ -513,7 +513,7 @@ TEST_F(SafeFile, ReadsTakeRegularFilesOnlyAndCheckTheSizeFirst) {
   EXPECT_EQ(ErrorOf([&] { ReadWholeFile(fifo); }),
             "Cannot read \"" + fifo + "\": it is not a regular file (a named pipe)");
   EXPECT_THAT(ErrorOf([&] { ReadWholeFile(dir_.string()); }), HasSubstr("it is a folder"));
-  EXPECT_THAT(ErrorOf([&] { RegularFile f(at("missing"), "Cannot open the picture"); }),
+  EXPECT_THAT(ErrorOf([&] { RegularFile f(at("missing"), ErrorKind::kOpenPicture); }),
               HasSubstr("Cannot open the picture \"" + at("missing") + "\": No such file"));
 
   const std::string big = at("big.bin");

@@ -6,9 +6,11 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/code_page.h"
+#include "base/error.h"
 #include "base/profile_file.h"
 #include "base/safe_file.h"
 
@@ -132,6 +134,27 @@ TEST(ShippedLanguageFiles, HoldEveryKeyOnceAndNothingElse) {
     EXPECT_EQ(ReadWholeFile(std::string(TESSITYPE_BUILD_DIR) + "/language/" + language + ".ini"),
               bytes);
   }
+}
+
+// Every kind and reason of the engine's refusals has a program text whose English is the
+// engine's own, so that the English window shows the command line's messages.
+TEST(LanguageKeys, EachKindAndReasonOfARefusalHasATextWithTheEnginesEnglish) {
+  std::vector<std::pair<const char*, const char*>> texts;  // key, engine's English
+  for (int i = 1; i <= static_cast<int>(ErrorKind::kShapesTooManySamples); ++i)
+    texts.emplace_back(ErrorKindKey(static_cast<ErrorKind>(i)),
+                       EnglishText(static_cast<ErrorKind>(i)));
+  for (int i = 1; i <= static_cast<int>(ErrorReason::kReadOnlyFileSystem); ++i)
+    texts.emplace_back(ErrorReasonKey(static_cast<ErrorReason>(i)),
+                       EnglishText(static_cast<ErrorReason>(i)));
+  for (const auto& [key, english] : texts) {
+    ASSERT_NE(key, nullptr) << english;
+    const LanguageKey* entry = FindLanguageKey(key);
+    ASSERT_NE(entry, nullptr) << key;
+    EXPECT_STREQ(entry->englishText, english) << key;
+    EXPECT_STRNE(english, "") << key;
+  }
+  EXPECT_EQ(ErrorKindKey(ErrorKind::kOther), nullptr);
+  EXPECT_EQ(ErrorReasonKey(ErrorReason::kOther), nullptr);
 }
 
 TEST(LanguageMenuText, TheCaptionThenTheLanguagesOwnNameIsolatedOnceUnlessTheyAreOne) {
