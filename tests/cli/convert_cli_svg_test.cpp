@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,24 @@ TEST(ConvertCliSvg, EveryStyleIsValidSelfContainedXml) {
     EXPECT_NE(svg.find("xml:space=\"preserve\""), std::string::npos);
     for (const char* outside : {"<style", " style=", "<script", "href", "url("})
       EXPECT_EQ(svg.find(outside), std::string::npos) << outside;
+  }
+}
+
+// A batch on several threads writes each picture's document with the .svg extension, the same
+// as the one written alone.
+TEST(ConvertCliSvg, BatchWritesTheSameDocumentsOnEveryThread) {
+  TempDir dir;
+  SavePicture(PhotoLike(40, 30), dir / "a.png");
+  SavePicture(PhotoLike(33, 51), dir / "b.png");
+  std::filesystem::create_directories(dir / "out");
+  const auto r = RunConvert({"-d", dir / "out", "-f", "svg", "--style", "fill", "-w", "20", "-j",
+                             "2", dir / "a.png", dir / "b.png"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  for (const std::string name : {"a", "b"}) {
+    const auto alone = RunConvert(
+        {"-f", "svg", "--style", "fill", "-w", "20", "--title", name, dir / (name + ".png")});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_EQ(ReadWholeFile(dir / ("out/" + name + ".svg")), alone.out) << name;
   }
 }
 
