@@ -56,12 +56,12 @@ std::vector<char32_t> CodePoints(std::string_view utf8) {
 }
 
 // A text of the program's (code page bytes, or UTF-8 where it already is) as escaped
-// character data; controls left out, spaces kept.
+// character data; controls left out, spaces (no-break too) kept.
 std::string EscapedText(const std::string& text, bool utf8, const char32_t* refused = U"") {
   const std::string u = utf8 && IsValidUtf8(text) ? text : CodePage::System().toUtf8(text);
   std::string out;
   for (char32_t c : CodePoints(u)) {
-    if (c != ' ' && !Drawable(c)) continue;
+    if (c != ' ' && c != 0xA0 && !Drawable(c)) continue;
     if (std::char_traits<char32_t>::find(refused, std::char_traits<char32_t>::length(refused), c))
       continue;
     AppendEscaped(out, c);
