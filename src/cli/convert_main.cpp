@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
   // Qt is loaded only for what needs it: drawing pictures, matching the shapes style's glyphs,
   // and looking for the sextants in the art font for a mosaic page.
   const bool shapes = EffectiveStyle(cl.convert) == ArtStyle::kShapes;
-  const bool drawing = std::any_of(targets.begin(), targets.end(),
-                                   [](const Target& t) { return IsPicture(t.format); });
+  const bool drawing = std::any_of(targets.begin(), targets.end(), [](const Target& t) {
+    return IsPicture(t.format) || t.format == OutputFormat::kSvg;
+  });
   const bool fontCheck = std::any_of(targets.begin(), targets.end(),
                                      [&](const Target& t) { return NeedsArtFontCheck(cl, t); });
   if (drawing || fontCheck || shapes) {

@@ -26,7 +26,7 @@ struct FormatName {
 const FormatName kFormatNames[] = {
     {"html", OutputFormat::kHtml}, {"txt", OutputFormat::kTxt}, {"rtf", OutputFormat::kRtf},
     {"ansi", OutputFormat::kAnsi}, {"bmp", OutputFormat::kBmp}, {"jpg", OutputFormat::kJpg},
-    {"gif", OutputFormat::kGif},   {"png", OutputFormat::kPng},
+    {"gif", OutputFormat::kGif},   {"png", OutputFormat::kPng}, {"svg", OutputFormat::kSvg},
 };
 // Further extensions that name a document format when -f is absent; pictures are named as in
 // the window (kPictureFileNames).
@@ -159,9 +159,10 @@ std::string UsageText() {
          "                        INPUT only)\n"
          "  -d, --output-dir DIR  for several INPUTs: DIR/<input name without its\n"
          "                        extension>.<ext>\n"
-         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png; default:\n"
-         "                        from the output's extension; to a terminal ansi\n"
-         "                        (each cell in the terminal's colours), else txt\n"
+         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png, svg;\n"
+         "                        default: from the output's extension; to a\n"
+         "                        terminal ansi (each cell in the terminal's\n"
+         "                        colours), else txt\n"
          "  -w, --width N         art width in cells, 1.." +
          std::to_string(kMaxCommandLineArtWidth) +
          "; default: to a terminal,\n"
@@ -300,6 +301,8 @@ const char* ExtensionOf(OutputFormat format) {
       return ".gif";
     case OutputFormat::kPng:
       return ".png";
+    case OutputFormat::kSvg:
+      return ".svg";
   }
   return ".txt";
 }

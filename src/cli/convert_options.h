@@ -12,7 +12,7 @@
 
 namespace tessitype::cli {
 
-enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng };
+enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng, kSvg };
 
 // The colours of ANSI output. kAuto: for a terminal, what COLORTERM and TERM say it shows;
 // for a file or a pipe, 24-bit colour.

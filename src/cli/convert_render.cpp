@@ -18,6 +18,7 @@ struct Module {
   TessitypeSizeFn size = nullptr;
   TessitypeShapeGlyphsFn shapeGlyphs = nullptr;
   TessitypeSextantsFn sextants = nullptr;
+  TessitypeFontCellsFn fontCells = nullptr;
   std::string error;  // why it could not be loaded
 };
 
@@ -35,7 +36,8 @@ const Module& TheModule() {
     m.size = reinterpret_cast<TessitypeSizeFn>(dlsym(handle, "TessitypeArtSize"));
     m.shapeGlyphs = reinterpret_cast<TessitypeShapeGlyphsFn>(dlsym(handle, "TessitypeShapeGlyphs"));
     m.sextants = reinterpret_cast<TessitypeSextantsFn>(dlsym(handle, "TessitypeFontHasSextants"));
-    if (!m.start || !m.render || !m.size || !m.shapeGlyphs || !m.sextants)
+    m.fontCells = reinterpret_cast<TessitypeFontCellsFn>(dlsym(handle, "TessitypeArtFontCells"));
+    if (!m.start || !m.render || !m.size || !m.shapeGlyphs || !m.sextants || !m.fontCells)
       m.error = "Cannot load the picture renderer: \"" + file + "\" lacks its entry points";
     return m;
   }();
@@ -80,6 +82,13 @@ bool ArtFontHasSextants(const FontSpec& font) {
   if (!guiStarted) throw Error("The picture renderer was not started");
   bool out = false;
   TheModule().sextants(&font, &out);
+  return out;
+}
+
+ArtFontCells ArtFontCellsFor(const FontSpec& font) {
+  if (!guiStarted) throw Error("The picture renderer was not started");
+  ArtFontCells out;
+  TheModule().fontCells(&font, &out);
   return out;
 }
 

@@ -35,6 +35,10 @@ ShapeGlyphs ShapeGlyphsOf(const FontSpec& font, const std::string& set);
 // sextants. Call from the main thread once rendering has started.
 bool ArtFontHasSextants(const FontSpec& font);
 
+// ArtFontCellsOf (render/qt_font.h), run in the module: how the art font sets a character.
+// Safe from worker threads once rendering has started.
+ArtFontCells ArtFontCellsFor(const FontSpec& font);
+
 }  // namespace tessitype::cli
 
 // The module's entry points, looked up by name.
@@ -48,5 +52,7 @@ using TessitypeSizeFn = void (*)(const std::vector<tessitype::ArtCell>* cells,
 using TessitypeShapeGlyphsFn = void (*)(const tessitype::FontSpec* font, const std::string* set,
                                         tessitype::ShapeGlyphs* out);
 using TessitypeSextantsFn = void (*)(const tessitype::FontSpec* font, bool* out);
+using TessitypeFontCellsFn = void (*)(const tessitype::FontSpec* font,
+                                      tessitype::ArtFontCells* out);
 // Returns "" and fills `out`, or returns the error message.
 }

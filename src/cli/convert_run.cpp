@@ -25,6 +25,7 @@
 #include "export/program_texts.h"
 #include "export/rtf_writer.h"
 #include "export/save_types.h"
+#include "export/svg_writer.h"
 #include "pictures/picture_encode.h"
 #include "pictures/picture_file.h"
 #include "pictures/picture_save.h"
@@ -461,6 +462,19 @@ std::string TerminalFooter(bool footer) {
              : std::string();
 }
 
+// The art as an SVG document in the art font's pixels (needs StartPictureRendering).
+std::string BuildArtSvg(const Art& art, const Target& target, const CommandLine& cl) {
+  SvgPage page;
+  page.bgColor = cl.convert.bgColor;
+  page.font = cl.font;
+  page.cell = ArtFontCellsFor(cl.font);
+  // The art picture's own size; the document grows past its side limit where the cells do.
+  const ArtPictureExtent size = ArtPictureSizeFor(art.result.cells, cl.font);
+  page.width = size.width, page.height = size.height;
+  page.title = HtmlTexts(target, cl).title;
+  return BuildSvg(art.result, page);
+}
+
 }  // namespace
 
 std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl) {
@@ -486,6 +500,8 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
                       kMonospaceAdvanceMilliEm,
                       art.result.style == ArtStyle::kText ? nullptr : &colors);
     }
+    case OutputFormat::kSvg:
+      return BuildArtSvg(art, target, cl);
     case OutputFormat::kAnsi:
       // On a terminal the text style shows on the terminal's own background unless --bg asks.
       return BuildAnsi(art, cl.convert.bgColor, ResolveColors(cl.colors, terminal),
@@ -552,7 +568,8 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   }
   const Art art = [&] {
     try {
-      return MakeArt(picture, forPage ? *forPage : cl, fitWidth, IsPicture(target.format), fitRows);
+      return MakeArt(picture, forPage ? *forPage : cl, fitWidth,
+                     IsPicture(target.format) || target.format == OutputFormat::kSvg, fitRows);
     } catch (const std::bad_alloc&) {
       throw Error::AboutFile(
           "Cannot convert the picture", target.input == "-" ? "standard input" : target.input,

@@ -57,7 +57,8 @@ int WidthForRows(int pictureWidth, int pictureHeight, int width, int rows, ArtSt
 // width, so that up to the window's widest art the copy is the window's own.
 int ArtColumns(const CommandLine& cl, int fitWidth);
 
-// The document's bytes, for the formats that are no pictures (HTML, text, RTF, ANSI).
+// The document's bytes, for the formats that are no pictures (HTML, text, RTF, ANSI, SVG;
+// SVG needs StartPictureRendering).
 std::string BuildOutput(const Art& art, const Target& target, const CommandLine& cl);
 
 // Draws the art picture (needs StartPictureRendering) and writes it to the target as it is

@@ -51,3 +51,8 @@ extern "C" __attribute__((visibility("default"))) void TessitypeFontHasSextants(
     const tessitype::FontSpec* font, bool* out) {
   *out = tessitype::FontHasSextants(*font);
 }
+
+extern "C" __attribute__((visibility("default"))) void TessitypeArtFontCells(
+    const tessitype::FontSpec* font, tessitype::ArtFontCells* out) {
+  *out = tessitype::ArtFontCellsOf(*font);
+}

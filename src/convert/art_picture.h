@@ -21,5 +21,15 @@ struct ArtPictureExtent {
   bool clipped = false;       // as RenderedArt::clipped
 };
 
+// How the art font sets a character, in whole pixels, as the renderer measures and draws it:
+// a text's glyphs start at its cell's left edge, one advance apart, on a baseline an ascent
+// below the cell's top; its box is the advance wide a character and the line height tall.
+struct ArtFontCells {
+  int pixelSize = 11;   // the font's size, pixels to the em
+  int advance = 7;      // a character's advance
+  int ascent = 10;      // top of the line to the baseline
+  int lineHeight = 13;  // ascent + descent
+};
+
 }  // namespace tessitype
 TESSITYPE_EXPORT_END

@@ -1,6 +1,8 @@
 #include "render/qt_font.h"
 
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QRawFont>
 #include <QString>
 
@@ -18,6 +20,19 @@ int FontPixelHeight(int pointSize) {
 int FontPointSize(const QFont& font) {
   return font.pointSize() > 0 ? font.pointSize()
                               : static_cast<int>(std::lround(font.pixelSize() * 72.0 / 96.0));
+}
+
+ArtFontCells ArtFontCellsOf(const FontSpec& fontSpec) {
+  // Measured on the same kind of device as the glyph masks, so the numbers are theirs.
+  const QFont font = ToQFont(fontSpec);
+  QImage device(1, 1, QImage::Format_ARGB32_Premultiplied);
+  const QFontMetrics metrics(font, &device);
+  ArtFontCells cells;
+  cells.pixelSize = font.pixelSize();
+  cells.advance = metrics.horizontalAdvance(QLatin1Char('M'));
+  cells.ascent = metrics.ascent();
+  cells.lineHeight = metrics.height();
+  return cells;
 }
 
 QFont ToQFont(const FontSpec& fontSpec) {

@@ -7,6 +7,7 @@
 
 #include "base/code_page.h"
 #include "base/font_spec.h"
+#include "convert/art_picture.h"
 
 namespace tessitype {
 
@@ -34,5 +35,9 @@ int CharacterAdvanceMilliEm(const FontSpec& fontSpec, char16_t character);
 // Whether the font `fontSpec` resolves to (fontconfig's match for its family, as ToQFont gives
 // the renderer) has all 60 sextants, U+1FB00..U+1FB3B. Needs a QGuiApplication.
 bool FontHasSextants(const FontSpec& fontSpec);
+
+// The art font's character cell as the art renderer measures it (render/glyph_masks.h):
+// hinted whole-pixel advance, ascent and line height. Needs a QGuiApplication.
+ArtFontCells ArtFontCellsOf(const FontSpec& fontSpec);
 
 }  // namespace tessitype

@@ -39,7 +39,7 @@ struct Format {
 };
 const Format kFormats[] = {{"txt", "OOOO"},         {"html", "<HTML>"}, {"rtf", "{\\rtf1"},
                            {"ansi", "\x1b["},       {"png", "\x89PNG"}, {"bmp", "BM"},
-                           {"jpg", "\xFF\xD8\xFF"}, {"gif", "GIF8"}};
+                           {"jpg", "\xFF\xD8\xFF"}, {"gif", "GIF8"},    {"svg", "<?xml"}};
 
 mode_t ModeOf(const std::string& path) {
   struct stat st {};

@@ -254,7 +254,7 @@ def check_manpage(tool, manpage):
 SIGNATURES = {
     "png": b"\x89PNG\r\n\x1a\n", "jpg": b"\xff\xd8\xff", "jpeg": b"\xff\xd8\xff",
     "gif": b"GIF8", "bmp": b"BM", "htm": b"<HTML>", "html": b"<HTML>", "rtf": b"{\\rtf1",
-    "ans": b"\x1b[", "ansi": b"\x1b[",
+    "ans": b"\x1b[", "ansi": b"\x1b[", "svg": b"<?xml",
 }
 
 

@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QStringList>
 
+#include "render/glyph_masks.h"
+
 namespace tessitype {
 namespace {
 
@@ -34,6 +36,22 @@ TEST(FontHasSextants, AsTheFontsOwnCharactersSay) {
   if (withSextants == 0)
     GTEST_SKIP() << "no installed font has the sextants (U+1FB00..U+1FB3B): only their absence "
                     "was checked";
+}
+
+// The SVG document places glyphs by these numbers: they are the art picture's own boxes.
+TEST(ArtFontCellsOf, AreTheRenderersBoxes) {
+  for (int points : {5, 8, 12, 20}) {
+    FontSpec font;
+    font.pointSize = points;
+    const ArtFontCells cells = ArtFontCellsOf(font);
+    GlyphMasks masks(font);
+    const GlyphMask& pair = masks.get("Mw", 2);
+    EXPECT_EQ(cells.pixelSize, FontPixelHeight(points));
+    EXPECT_EQ(2 * cells.advance, pair.boxWidth) << points;
+    EXPECT_EQ(cells.lineHeight, pair.boxHeight) << points;
+    EXPECT_GT(cells.ascent, 0);
+    EXPECT_LT(cells.ascent, cells.lineHeight);
+  }
 }
 
 }  // namespace
