@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 #include "base/code_page.h"
 #include "base/error.h"
@@ -92,13 +93,21 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
   out.resize(static_cast<size_t>(p - out.data()));
 }
 
+// The bytes of a boxed cell starting at `at`: a half block is 3 bytes of UTF-8, a mosaic
+// cell one character of 1 to 4 bytes, a shapes cell one code page byte, the others two.
+size_t BoxedCellLength(const std::string& line, size_t at, const HtmlCellBoxes& boxes) {
+  if (boxes.mosaic && at < line.size()) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  }
+  return boxes.blocks ? 3 : boxes.characters ? 1 : 2;
+}
+
 // One row of cells with boxes: `<span style="color:#RRGGBB;background-color:#RRGGBB">` +
-// cell + `</span>`, blocks adding `;background-image:linear-gradient(#TEXT 50%,#BOX 50%)`.
-// Readers without gradients still show the glyph on the box colour.
+// cell + `</span>`. The block style's upper half is the style sheet's gradient of the text
+// colour; readers without gradients still show the glyph on the box colour.
 void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width,
-                    const std::string& line, bool blocks, bool mosaic, bool characters) {
-  // A half block is 3 bytes of UTF-8; a mosaic cell is one character of 1 to 4 bytes.
-  const size_t bytesPerCell = blocks ? 3 : characters ? 1 : 2;
+                    const std::string& line, const HtmlCellBoxes& boxes) {
   size_t at = 0;
   char textColour[7];
   char boxColour[7];
@@ -109,24 +118,196 @@ void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width
     out.append(textColour, 7);
     out += ";background-color:";
     out.append(boxColour, 7);
-    if (blocks) {
-      out += ";background-image:linear-gradient(";
-      out.append(textColour, 7);
-      out += " 50%,";
-      out.append(boxColour, 7);
-      out += " 50%)";
-    }
     out += "\">";
-    size_t length = bytesPerCell;
-    if (mosaic && at < line.size()) {
-      const auto lead = static_cast<unsigned char>(line[at]);
-      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    }
+    const size_t length = BoxedCellLength(line, at, boxes);
     if (at < line.size()) AppendEscaped(out, line.data() + at, std::min(length, line.size() - at));
     at += length;
     out += "</span>";
   }
 }
+
+// The compact page. Each row is cut into runs: an element for cells that share their colours,
+// or blank cells outside any element. A blank cell is all spaces and, where cells have boxes,
+// a box of the page's own colour, so nothing of it shows but its width; inside a run of the
+// same box it changes nothing either, so it joins the run around it. A cell of spaces shows
+// no text colour, so it takes the run's.
+class CompactPage {
+ public:
+  CompactPage(const RgbImage& image, const std::vector<std::string>& artLines,
+              const HtmlCellBoxes* boxes, Rgb pageColor)
+      : boxes_(boxes), pageColor_(pageColor) {
+    rowStart_.reserve(static_cast<size_t>(image.height()) + 1);
+    for (int y = 0; y < image.height(); ++y) {
+      rowStart_.push_back(runs_.size());
+      cutRow(image.row(y), boxes ? boxes->colors->row(y) : nullptr, image.width(),
+             artLines[static_cast<size_t>(y)]);
+    }
+    rowStart_.push_back(runs_.size());
+    nameClasses();
+  }
+
+  // The style sheet's rule for the elements and its classes, lines of about 100 bytes.
+  std::string styleSheet(const std::string& boxRule) const {
+    // A short element, drawn upright.
+    std::string out = "pre i{font-style:normal" + boxRule + "}";
+    size_t lineStart = 0;
+    for (const size_t k : named_) {
+      if (out.size() - lineStart > 100) {
+        out += "\r\n";
+        lineStart = out.size();
+      }
+      char hex[7];
+      AppendHex(hex, ColorOfKey(keys_[k]));
+      out += "." + names_[k] + (IsBoxKey(keys_[k]) ? "{background-color:" : "{color:");
+      out.append(hex, 7);
+      out += "}";
+    }
+    return out;
+  }
+
+  void appendRow(std::string& out, int y, const std::string& line) const {
+    for (size_t r = rowStart_[static_cast<size_t>(y)]; r < rowStart_[static_cast<size_t>(y) + 1];
+         ++r) {
+      const Run& run = runs_[r];
+      const size_t end = std::min(run.end, line.size());
+      const size_t begin = std::min(run.begin, end);
+      if (run.text < 0 && run.box < 0) {
+        AppendEscaped(out, line.data() + begin, end - begin);
+        continue;
+      }
+      out += "<i";
+      appendColors(out, run);
+      out += ">";
+      AppendEscaped(out, line.data() + begin, end - begin);
+      out += "</i>";
+    }
+  }
+
+ private:
+  struct Run {
+    size_t begin = 0, end = 0;  // bytes of the row's line
+    int text = -1, box = -1;    // colour keys; both -1: blank cells outside any element
+  };
+  static constexpr uint32_t kBoxRole = 1u << 24;
+  static bool IsBoxKey(uint32_t key) { return (key & kBoxRole) != 0; }
+  static Rgb ColorOfKey(uint32_t key) {
+    return Rgb{static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
+               static_cast<uint8_t>(key)};
+  }
+
+  int keyOf(Rgb c, bool box) {
+    const uint32_t key =
+        (box ? kBoxRole : 0u) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
+    const auto found = keyIndex_.emplace(key, static_cast<int>(keys_.size()));
+    if (found.second) keys_.push_back(key);
+    return found.first->second;
+  }
+
+  void cutRow(const Rgb* text, const Rgb* box, int width, const std::string& line) {
+    bool open = false;  // the last run is an element that may grow
+    size_t tail = 0;    // the end of blank cells after the open element, kept out of it so far
+    const auto close = [&] {
+      if (open && tail > runs_.back().end) runs_.push_back(Run{runs_.back().end, tail});
+      open = false;
+    };
+    size_t at = 0;
+    for (int j = 0; j < width && at < line.size(); ++j) {
+      const size_t length =
+          std::min(boxes_ ? BoxedCellLength(line, at, *boxes_) : 2, line.size() - at);
+      const size_t begin = at, end = at + length;
+      at = end;
+      const bool spaces = std::all_of(line.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      line.begin() + static_cast<std::ptrdiff_t>(end),
+                                      [](char c) { return c == ' '; });
+      const int boxKey = box ? keyOf(box[j], true) : -1;
+      const bool blank = spaces && (!box || box[j] == pageColor_);
+      const int textKey = spaces ? -1 : keyOf(text[j], false);
+      if (open) {
+        Run& run = runs_.back();
+        if (run.box == boxKey && (textKey < 0 || run.text < 0 || run.text == textKey)) {
+          tail = end;
+          if (!blank) {
+            run.end = end;
+            if (run.text < 0) run.text = textKey;
+          }
+          continue;
+        }
+        close();
+      }
+      if (blank) {
+        if (!runs_.empty() && runs_.size() > rowStart_.back() && runs_.back().text < 0 &&
+            runs_.back().box < 0 && runs_.back().end == begin)
+          runs_.back().end = end;
+        else
+          runs_.push_back(Run{begin, end});
+        continue;
+      }
+      runs_.push_back(Run{begin, end, textKey, boxKey});
+      open = true;
+      tail = end;
+    }
+    close();
+  }
+
+  // Keys used by more than one element get classes, the most used the shortest names: a
+  // letter, then letters and digits. Lowercase only, for a page without a doctype matches
+  // class names regardless of case.
+  void nameClasses() {
+    std::vector<int> uses(keys_.size(), 0);
+    for (const Run& run : runs_) {
+      if (run.text >= 0) ++uses[static_cast<size_t>(run.text)];
+      if (run.box >= 0) ++uses[static_cast<size_t>(run.box)];
+    }
+    std::vector<size_t> order(keys_.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return uses[a] > uses[b]; });
+    names_.assign(keys_.size(), std::string());
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
+    static const char kLettersAndDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    size_t next = 0;
+    for (const size_t k : order) {
+      if (uses[k] < 2) break;
+      size_t n = next++;
+      std::string name(1, kLetters[n % 26]);
+      for (n /= 26; n > 0; n /= 36) name += kLettersAndDigits[--n % 36];
+      names_[k] = name;
+      named_.push_back(k);
+    }
+  }
+
+  // ` class=a`, ` class="a b"`, ` style=color:#RRGGBB;background-color:#RRGGBB` or a class and
+  // a style: no value holds a space or a quote unless quoted.
+  void appendColors(std::string& out, const Run& run) const {
+    std::string classes, style;
+    for (const int k : {run.text, run.box}) {
+      if (k < 0) continue;
+      const std::string& name = names_[static_cast<size_t>(k)];
+      if (!name.empty()) {
+        classes += (classes.empty() ? "" : " ") + name;
+      } else {
+        char hex[7];
+        AppendHex(hex, ColorOfKey(keys_[static_cast<size_t>(k)]));
+        style += style.empty() ? "" : ";";
+        style += IsBoxKey(keys_[static_cast<size_t>(k)]) ? "background-color:" : "color:";
+        style.append(hex, 7);
+      }
+    }
+    if (!classes.empty())
+      out += classes.find(' ') != std::string::npos ? " class=\"" + classes + "\""
+                                                    : " class=" + classes;
+    if (!style.empty()) out += " style=" + style;
+  }
+
+  const HtmlCellBoxes* boxes_;
+  Rgb pageColor_;
+  std::vector<Run> runs_;
+  std::vector<size_t> rowStart_;  // each row's first run, and the end
+  std::vector<uint32_t> keys_;    // colour and role (text or box) of each key
+  std::unordered_map<uint32_t, int> keyIndex_;
+  std::vector<std::string> names_;  // each key's class, "" for an inline colour
+  std::vector<size_t> named_;       // the keys with classes, in the order of their names
+};
 
 // The address comes from a language file: only a web address becomes a link, so a page
 // never carries a script or a local path in its link.
@@ -256,9 +437,23 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   out += "<META name=\"generator\" content=\"" + caption + "\">" + eol;
   // A span's background covers only the font's own height, which is less than the line's:
   // boxed cells become inline blocks of the line's height, top-aligned, so rows meet.
-  if (boxes)
-    out += "<STYLE>pre span{display:inline-block;height:" + CellStepPixels(texts.fontSize) +
-           ";vertical-align:top}</STYLE>" + eol;
+  std::string boxRule;
+  if (boxes) {
+    boxRule =
+        ";display:inline-block;height:" + CellStepPixels(texts.fontSize) + ";vertical-align:top";
+    if (boxes->blocks)
+      boxRule += ";background-image:linear-gradient(currentColor 50%,transparent 0)";
+  }
+  const Rgb pageColor{static_cast<uint8_t>(texts.bgColor & 0xFF),
+                      static_cast<uint8_t>((texts.bgColor >> 8) & 0xFF),
+                      static_cast<uint8_t>((texts.bgColor >> 16) & 0xFF)};
+  std::optional<CompactPage> compact;
+  if (texts.compact) {
+    compact.emplace(image, artLines, boxes, pageColor);
+    out += "<STYLE>" + compact->styleSheet(boxRule) + "</STYLE>" + eol;
+  } else if (boxes) {
+    out += "<STYLE>pre span{" + boxRule.substr(1) + "}</STYLE>" + eol;
+  }
   out += "</HEAD>\r\n<BODY>\n\r\n";
   out += "<p align=center><b>ASCII Art - " + title + "</b>" + eol;
   out += "<p align=center>\n<table align=center style=\"font-size:" + size +
@@ -273,10 +468,11 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
          "pt;line-height:" + CellStepPixels(texts.fontSize) + "\">" + eol;
   out += "<font style=\"font-size:" + size + "pt\">";
   for (int y = 0; y < image.height(); ++y) {
-    if (boxes)
+    if (compact)
+      compact->appendRow(out, y, artLines[static_cast<size_t>(y)]);
+    else if (boxes)
       AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
-                     artLines[static_cast<size_t>(y)], boxes->blocks, boxes->mosaic,
-                     boxes->characters);
+                     artLines[static_cast<size_t>(y)], *boxes);
     else
       AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;
@@ -301,8 +497,9 @@ std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& art
     }
     std::string bytes;
   } sink;
-  sink.bytes.reserve(1024 + static_cast<size_t>(image.height()) *
-                                (29 * static_cast<size_t>(image.width()) + 2));
+  if (!texts.compact)
+    sink.bytes.reserve(1024 + static_cast<size_t>(image.height()) *
+                                  (29 * static_cast<size_t>(image.width()) + 2));
   WriteHtml(sink, image, artLines, texts, boxes);
   return std::move(sink.bytes);
 }
