@@ -158,7 +158,7 @@ class CompactPage {
       }
       char hex[7];
       AppendHex(hex, ColorOfKey(keys_[k]));
-      out += "." + names_[k] + (IsBoxKey(keys_[k]) ? "{background-color:" : "{color:");
+      out += "." + names_[k] + "{" + (IsBoxKey(keys_[k]) ? boxProperty() : "color:");
       out.append(hex, 7);
       out += "}";
     }
@@ -193,6 +193,12 @@ class CompactPage {
   static Rgb ColorOfKey(uint32_t key) {
     return Rgb{static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
                static_cast<uint8_t>(key)};
+  }
+
+  // The box colour; the block style keeps the style sheet's gradient, which the shorthand
+  // would take away.
+  const char* boxProperty() const {
+    return boxes_ && boxes_->blocks ? "background-color:" : "background:";
   }
 
   int keyOf(Rgb c, bool box) {
@@ -276,7 +282,7 @@ class CompactPage {
     }
   }
 
-  // ` class=a`, ` class="a b"`, ` style=color:#RRGGBB;background-color:#RRGGBB` or a class and
+  // ` class=a`, ` class="a b"`, ` style=color:#RRGGBB;background:#RRGGBB` or a class and
   // a style: no value holds a space or a quote unless quoted.
   void appendColors(std::string& out, const Run& run) const {
     std::string classes, style;
@@ -289,7 +295,7 @@ class CompactPage {
         char hex[7];
         AppendHex(hex, ColorOfKey(keys_[static_cast<size_t>(k)]));
         style += style.empty() ? "" : ";";
-        style += IsBoxKey(keys_[static_cast<size_t>(k)]) ? "background-color:" : "color:";
+        style += IsBoxKey(keys_[static_cast<size_t>(k)]) ? boxProperty() : "color:";
         style.append(hex, 7);
       }
     }

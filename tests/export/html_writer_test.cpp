@@ -337,7 +337,7 @@ TEST(CompactHtml, RunsClassesAndBlankCells) {
        {"MM  MM  NN", "  MM  MM", "MM"},
        false,
        "pre i{font-style:normal" + boxRule +
-           "}.a{color:#000000}.b{background-color:#FFFF00}\r\n.c{background-color:#FFFFFF}",
+           "}.a{color:#000000}.b{background:#FFFF00}\r\n.c{background:#FFFFFF}",
        {"<i class=\"a b\">MM  MM</i>  <i class=\"a c\">NN</i>",
         "<i class=\"a b\">  MM</i>  <i class=\"a c\">MM</i>",
         "<i class=b style=color:#FF0000>MM</i>"}},
