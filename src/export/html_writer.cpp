@@ -133,16 +133,17 @@ void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width
 // no text colour, so it takes the run's.
 class CompactPage {
  public:
+  // Cuts every row once to count the uses of each colour; the rows are cut again as they are
+  // written, so a large page never holds all its runs.
   CompactPage(const RgbImage& image, const std::vector<std::string>& artLines,
               const HtmlCellBoxes* boxes, Rgb pageColor)
-      : boxes_(boxes), pageColor_(pageColor) {
-    rowStart_.reserve(static_cast<size_t>(image.height()) + 1);
+      : image_(image), artLines_(artLines), boxes_(boxes), pageColor_(pageColor) {
     for (int y = 0; y < image.height(); ++y) {
-      rowStart_.push_back(runs_.size());
-      cutRow(image.row(y), boxes ? boxes->colors->row(y) : nullptr, image.width(),
-             artLines[static_cast<size_t>(y)]);
+      cutRow(y);
+      for (const Run& run : runs_)
+        for (const int k : {run.text, run.box})
+          if (k >= 0) ++uses_[static_cast<size_t>(k)];
     }
-    rowStart_.push_back(runs_.size());
     nameClasses();
   }
 
@@ -165,10 +166,10 @@ class CompactPage {
     return out;
   }
 
-  void appendRow(std::string& out, int y, const std::string& line) const {
-    for (size_t r = rowStart_[static_cast<size_t>(y)]; r < rowStart_[static_cast<size_t>(y) + 1];
-         ++r) {
-      const Run& run = runs_[r];
+  void appendRow(std::string& out, int y) {
+    cutRow(y);
+    const std::string& line = artLines_[static_cast<size_t>(y)];
+    for (const Run& run : runs_) {
       const size_t end = std::min(run.end, line.size());
       const size_t begin = std::min(run.begin, end);
       if (run.text < 0 && run.box < 0) {
@@ -205,11 +206,20 @@ class CompactPage {
     const uint32_t key =
         (box ? kBoxRole : 0u) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
     const auto found = keyIndex_.emplace(key, static_cast<int>(keys_.size()));
-    if (found.second) keys_.push_back(key);
+    if (found.second) {
+      keys_.push_back(key);
+      uses_.push_back(0);
+    }
     return found.first->second;
   }
 
-  void cutRow(const Rgb* text, const Rgb* box, int width, const std::string& line) {
+  // Row `y` into runs_.
+  void cutRow(int y) {
+    const Rgb* text = image_.row(y);
+    const Rgb* box = boxes_ ? boxes_->colors->row(y) : nullptr;
+    const int width = image_.width();
+    const std::string& line = artLines_[static_cast<size_t>(y)];
+    runs_.clear();
     bool open = false;  // the last run is an element that may grow
     size_t tail = 0;    // the end of blank cells after the open element, kept out of it so far
     const auto close = [&] {
@@ -241,8 +251,8 @@ class CompactPage {
         close();
       }
       if (blank) {
-        if (!runs_.empty() && runs_.size() > rowStart_.back() && runs_.back().text < 0 &&
-            runs_.back().box < 0 && runs_.back().end == begin)
+        if (!runs_.empty() && runs_.back().text < 0 && runs_.back().box < 0 &&
+            runs_.back().end == begin)
           runs_.back().end = end;
         else
           runs_.push_back(Run{begin, end});
@@ -259,11 +269,7 @@ class CompactPage {
   // letter, then letters and digits. Lowercase only, for a page without a doctype matches
   // class names regardless of case.
   void nameClasses() {
-    std::vector<int> uses(keys_.size(), 0);
-    for (const Run& run : runs_) {
-      if (run.text >= 0) ++uses[static_cast<size_t>(run.text)];
-      if (run.box >= 0) ++uses[static_cast<size_t>(run.box)];
-    }
+    const std::vector<int>& uses = uses_;
     std::vector<size_t> order(keys_.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::stable_sort(order.begin(), order.end(),
@@ -305,11 +311,13 @@ class CompactPage {
     if (!style.empty()) out += " style=" + style;
   }
 
+  const RgbImage& image_;
+  const std::vector<std::string>& artLines_;
   const HtmlCellBoxes* boxes_;
   Rgb pageColor_;
-  std::vector<Run> runs_;
-  std::vector<size_t> rowStart_;  // each row's first run, and the end
-  std::vector<uint32_t> keys_;    // colour and role (text or box) of each key
+  std::vector<Run> runs_;       // the row last cut
+  std::vector<uint32_t> keys_;  // colour and role (text or box) of each key
+  std::vector<int> uses_;       // the elements that name each key
   std::unordered_map<uint32_t, int> keyIndex_;
   std::vector<std::string> names_;  // each key's class, "" for an inline colour
   std::vector<size_t> named_;       // the keys with classes, in the order of their names
@@ -475,7 +483,7 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   out += "<font style=\"font-size:" + size + "pt\">";
   for (int y = 0; y < image.height(); ++y) {
     if (compact)
-      compact->appendRow(out, y, artLines[static_cast<size_t>(y)]);
+      compact->appendRow(out, y);
     else if (boxes)
       AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
                      artLines[static_cast<size_t>(y)], *boxes);
