@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 #include "base/code_page.h"
 #include "base/error.h"
@@ -126,6 +125,42 @@ void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width
   }
 }
 
+// Colour keys (below 2^25) to their indices, by open addressing: a photo's page looks up
+// most of its cells' colours among as many others, where a node per key would miss the cache.
+class KeyTable {
+ public:
+  // The index of `key`, or -1.
+  int find(uint32_t key) const {
+    if (slots_.empty()) return -1;
+    for (size_t at = slot(key);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == 0) return -1;
+      if (static_cast<uint32_t>(slots_[at] >> 32) == key + 1) return static_cast<int>(slots_[at]);
+    }
+  }
+  void insert(uint32_t key, int index) {
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    size_t at = slot(key);
+    while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = (uint64_t{key + 1} << 32) | static_cast<uint32_t>(index);
+    ++size_;
+  }
+
+ private:
+  size_t slot(uint32_t key) const {
+    return static_cast<size_t>((uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+  }
+  void grow() {
+    std::vector<uint64_t> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 1024 : 2 * old.size(), 0);
+    size_ = 0;
+    for (const uint64_t entry : old)
+      if (entry != 0) insert(static_cast<uint32_t>(entry >> 32) - 1, static_cast<int>(entry));
+  }
+  std::vector<uint64_t> slots_;  // (key + 1) << 32 | index; 0: empty
+  size_t size_ = 0;
+};
+
 // The compact page. Each row is cut into runs: an element for cells that share their colours,
 // or blank cells outside any element. A blank cell is all spaces and, where cells have boxes,
 // a box of the page's own colour, so nothing of it shows but its width; inside a run of the
@@ -205,12 +240,16 @@ class CompactPage {
   int keyOf(Rgb c, bool box) {
     const uint32_t key =
         (box ? kBoxRole : 0u) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
-    const auto found = keyIndex_.emplace(key, static_cast<int>(keys_.size()));
-    if (found.second) {
-      keys_.push_back(key);
-      uses_.push_back(0);
-    }
-    return found.first->second;
+    // Neighbours often share a colour: the last key of each role is kept at hand.
+    int& last = lastKey_[box ? 1 : 0];
+    if (last >= 0 && keys_[static_cast<size_t>(last)] == key) return last;
+    last = keyIndex_.find(key);
+    if (last >= 0) return last;
+    last = static_cast<int>(keys_.size());
+    keyIndex_.insert(key, last);
+    keys_.push_back(key);
+    uses_.push_back(0);
+    return last;
   }
 
   // Row `y` into runs_.
@@ -291,24 +330,30 @@ class CompactPage {
   // ` class=a`, ` class="a b"`, ` style=color:#RRGGBB;background:#RRGGBB` or a class and
   // a style: no value holds a space or a quote unless quoted.
   void appendColors(std::string& out, const Run& run) const {
-    std::string classes, style;
-    for (const int k : {run.text, run.box}) {
-      if (k < 0) continue;
-      const std::string& name = names_[static_cast<size_t>(k)];
-      if (!name.empty()) {
-        classes += (classes.empty() ? "" : " ") + name;
-      } else {
-        char hex[7];
-        AppendHex(hex, ColorOfKey(keys_[static_cast<size_t>(k)]));
-        style += style.empty() ? "" : ";";
-        style += IsBoxKey(keys_[static_cast<size_t>(k)]) ? boxProperty() : "color:";
-        style.append(hex, 7);
+    const int keys[2] = {run.text, run.box};
+    int named = 0;
+    for (const int k : keys) named += k >= 0 && !names_[static_cast<size_t>(k)].empty();
+    if (named > 0) {
+      out += named > 1 ? " class=\"" : " class=";
+      bool first = true;
+      for (const int k : keys) {
+        if (k < 0 || names_[static_cast<size_t>(k)].empty()) continue;
+        if (!first) out += ' ';
+        out += names_[static_cast<size_t>(k)];
+        first = false;
       }
+      if (named > 1) out += '"';
     }
-    if (!classes.empty())
-      out += classes.find(' ') != std::string::npos ? " class=\"" + classes + "\""
-                                                    : " class=" + classes;
-    if (!style.empty()) out += " style=" + style;
+    bool first = true;
+    for (const int k : keys) {
+      if (k < 0 || !names_[static_cast<size_t>(k)].empty()) continue;
+      out += first ? " style=" : ";";
+      out += IsBoxKey(keys_[static_cast<size_t>(k)]) ? boxProperty() : "color:";
+      char hex[7];
+      AppendHex(hex, ColorOfKey(keys_[static_cast<size_t>(k)]));
+      out.append(hex, 7);
+      first = false;
+    }
   }
 
   const RgbImage& image_;
@@ -318,7 +363,8 @@ class CompactPage {
   std::vector<Run> runs_;       // the row last cut
   std::vector<uint32_t> keys_;  // colour and role (text or box) of each key
   std::vector<int> uses_;       // the elements that name each key
-  std::unordered_map<uint32_t, int> keyIndex_;
+  KeyTable keyIndex_;
+  int lastKey_[2] = {-1, -1};       // text, box
   std::vector<std::string> names_;  // each key's class, "" for an inline colour
   std::vector<size_t> named_;       // the keys with classes, in the order of their names
 };
