@@ -73,6 +73,22 @@ int DifferentPixels(const RgbImage& a, const RgbImage& b) {
   return count;
 }
 
+// --compact asks the writer for its compact page, and changes nothing but HTML.
+TEST(CompactHtmlOption, ComesToTheHtmlWriterOnly) {
+  TempDir dir;
+  SavePicture(LogoAndPhoto(), dir / "p.png");
+  for (const std::string format : {"html", "txt", "rtf", "ansi"}) {
+    const test::RunResult full = RunConvert({"-f", format, "-w", "20", dir / "p.png"});
+    const test::RunResult compact =
+        RunConvert({"-f", format, "-w", "20", "--compact", dir / "p.png"});
+    ASSERT_EQ(full.exitCode, 0) << full.err;
+    ASSERT_EQ(compact.exitCode, 0) << compact.err;
+    EXPECT_EQ(compact.out == full.out, format != "html") << format;
+    if (format == "html")
+      EXPECT_NE(compact.out.find("<STYLE>pre i{font-style:normal}"), std::string::npos);
+  }
+}
+
 TEST(CompactHtmlInChromium, DrawsAsTheFullPage) {
   const std::string chromium = Chromium();
   if (chromium.empty())
