@@ -134,7 +134,7 @@ class KeyTable {
     if (slots_.empty()) return -1;
     for (size_t at = slot(key);; at = (at + 1) & (slots_.size() - 1)) {
       if (slots_[at] == 0) return -1;
-      if (static_cast<uint32_t>(slots_[at] >> 32) == key + 1) return static_cast<int>(slots_[at]);
+      if (static_cast<uint32_t>(slots_[at] >> 32) == key + 1) return IndexOf(slots_[at]);
     }
   }
   void insert(uint32_t key, int index) {
@@ -146,6 +146,7 @@ class KeyTable {
   }
 
  private:
+  static int IndexOf(uint64_t entry) { return static_cast<int>(static_cast<uint32_t>(entry)); }
   size_t slot(uint32_t key) const {
     return static_cast<size_t>((uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
   }
@@ -155,7 +156,7 @@ class KeyTable {
     slots_.assign(old.empty() ? 1024 : 2 * old.size(), 0);
     size_ = 0;
     for (const uint64_t entry : old)
-      if (entry != 0) insert(static_cast<uint32_t>(entry >> 32) - 1, static_cast<int>(entry));
+      if (entry != 0) insert(static_cast<uint32_t>(entry >> 32) - 1, IndexOf(entry));
   }
   std::vector<uint64_t> slots_;  // (key + 1) << 32 | index; 0: empty
   size_t size_ = 0;
