@@ -1,4 +1,5 @@
-// The HTML page of a 300 × 225 art: one coloured element per cell, about 2 MB.
+// The HTML page of a 300 × 225 art: one coloured element per cell, about 2 MB; and the compact
+// page of the same art, which cuts every row twice (to count its colours, then to write it).
 #include <benchmark/benchmark.h>
 
 #include "bench_pictures.h"
@@ -22,6 +23,22 @@ void BM_BuildHtml(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_BuildHtml)->Unit(benchmark::kMillisecond);
+
+void BM_BuildCompactHtml(benchmark::State& state) {
+  const RgbImage working = PhotoLike(300, 225);
+  const ConvertResult art = ConvertImage(working, ConvertOptions{});
+  HtmlPageTexts texts;
+  texts.title = "photo";
+  texts.compact = true;
+  size_t bytes = 0;
+  for (auto _ : state) {
+    std::string page = BuildHtml(working, art.artLines, texts);
+    bytes = page.size();
+    benchmark::DoNotOptimize(page.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_BuildCompactHtml)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessitype

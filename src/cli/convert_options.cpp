@@ -77,6 +77,7 @@ enum : int {
   kMosaicSymbols,
   kHeight,
   kFooter,
+  kCompact,
 };
 
 const option kLongOptions[] = {
@@ -107,6 +108,7 @@ const option kLongOptions[] = {
     {"style", required_argument, nullptr, kStyle},
     {"symbols", required_argument, nullptr, kMosaicSymbols},
     {"jobs", required_argument, nullptr, 'j'},
+    {"compact", no_argument, nullptr, kCompact},
     {nullptr, 0, nullptr, 0},
 };
 // "-": INPUTs come back in their place among the options (code 1), whatever POSIXLY_CORRECT
@@ -224,6 +226,8 @@ std::string UsageText() {
          "                        the default) or all\n"
          "  -j, --jobs N          convert several INPUTs in parallel (default: number\n"
          "                        of cores)\n"
+         "      --compact         html: runs of one colour in one element, repeated\n"
+         "                        colours as classes; draws as the full page\n"
          "  -h, --help            show this help\n"
          "      --version         show the version\n"
          "\n"
@@ -396,6 +400,9 @@ class OptionReader {
         return true;
       case 'j':
         cl_.jobs = ParseInt(name, value, 1, 256);
+        return true;
+      case kCompact:
+        cl_.compact = true;
         return true;
     }
     return false;

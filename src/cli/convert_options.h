@@ -59,6 +59,7 @@ struct CommandLine {
   int jobs = 1;
   bool help = false;
   bool version = false;
+  bool compact = false;  // --compact: the compact HTML page
 };
 
 // Parses argv. Texts that reach the art or the page (symbols, sentence, title) are turned

@@ -434,6 +434,7 @@ HtmlPageTexts HtmlTexts(const Target& target, const CommandLine& cl) {
   texts.fontFamily = cl.font.family;
   texts.codePage = CodePage::System().number();
   if (cl.convert.style == ArtStyle::kMosaic) texts.fontNote = PageSymbols(cl).note;
+  texts.compact = cl.compact;
   return texts;
 }
 

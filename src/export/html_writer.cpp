@@ -92,13 +92,21 @@ void AppendRow(std::string& out, const Rgb* pixels, int width, const std::string
   out.resize(static_cast<size_t>(p - out.data()));
 }
 
+// The bytes of a boxed cell starting at `at`: a half block is 3 bytes of UTF-8, a mosaic
+// cell one character of 1 to 4 bytes, a shapes cell one code page byte, the others two.
+size_t BoxedCellLength(const std::string& line, size_t at, const HtmlCellBoxes& boxes) {
+  if (boxes.mosaic && at < line.size()) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  }
+  return boxes.blocks ? 3 : boxes.characters ? 1 : 2;
+}
+
 // One row of cells with boxes: `<span style="color:#RRGGBB;background-color:#RRGGBB">` +
-// cell + `</span>`, blocks adding `;background-image:linear-gradient(#TEXT 50%,#BOX 50%)`.
-// Readers without gradients still show the glyph on the box colour.
+// cell + `</span>`. The block style's upper half is the style sheet's gradient of the text
+// colour; readers without gradients still show the glyph on the box colour.
 void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width,
-                    const std::string& line, bool blocks, bool mosaic, bool characters) {
-  // A half block is 3 bytes of UTF-8; a mosaic cell is one character of 1 to 4 bytes.
-  const size_t bytesPerCell = blocks ? 3 : characters ? 1 : 2;
+                    const std::string& line, const HtmlCellBoxes& boxes) {
   size_t at = 0;
   char textColour[7];
   char boxColour[7];
@@ -109,24 +117,258 @@ void AppendBoxedRow(std::string& out, const Rgb* text, const Rgb* box, int width
     out.append(textColour, 7);
     out += ";background-color:";
     out.append(boxColour, 7);
-    if (blocks) {
-      out += ";background-image:linear-gradient(";
-      out.append(textColour, 7);
-      out += " 50%,";
-      out.append(boxColour, 7);
-      out += " 50%)";
-    }
     out += "\">";
-    size_t length = bytesPerCell;
-    if (mosaic && at < line.size()) {
-      const auto lead = static_cast<unsigned char>(line[at]);
-      length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    }
+    const size_t length = BoxedCellLength(line, at, boxes);
     if (at < line.size()) AppendEscaped(out, line.data() + at, std::min(length, line.size() - at));
     at += length;
     out += "</span>";
   }
 }
+
+// Colour keys (below 2^25) to their indices, by open addressing: a photo's page looks up
+// most of its cells' colours among as many others, where a node per key would miss the cache.
+class KeyTable {
+ public:
+  // The index of `key`, or -1.
+  int find(uint32_t key) const {
+    if (slots_.empty()) return -1;
+    for (size_t at = slot(key);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at] == 0) return -1;
+      if (static_cast<uint32_t>(slots_[at] >> 32) == key + 1) return IndexOf(slots_[at]);
+    }
+  }
+  void insert(uint32_t key, int index) {
+    if (2 * (size_ + 1) > slots_.size()) grow();
+    size_t at = slot(key);
+    while (slots_[at] != 0) at = (at + 1) & (slots_.size() - 1);
+    slots_[at] = (uint64_t{key + 1} << 32) | static_cast<uint32_t>(index);
+    ++size_;
+  }
+
+ private:
+  static int IndexOf(uint64_t entry) { return static_cast<int>(static_cast<uint32_t>(entry)); }
+  size_t slot(uint32_t key) const {
+    return static_cast<size_t>((uint64_t{key} * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+  }
+  void grow() {
+    std::vector<uint64_t> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 1024 : 2 * old.size(), 0);
+    size_ = 0;
+    for (const uint64_t entry : old)
+      if (entry != 0) insert(static_cast<uint32_t>(entry >> 32) - 1, IndexOf(entry));
+  }
+  std::vector<uint64_t> slots_;  // (key + 1) << 32 | index; 0: empty
+  size_t size_ = 0;
+};
+
+// The compact page. Each row is cut into runs: an element for cells that share their colours,
+// or blank cells outside any element. A blank cell is all spaces and, where cells have boxes,
+// a box of the page's own colour, so nothing of it shows but its width; inside a run of the
+// same box it changes nothing either, so it joins the run around it. A cell of spaces shows
+// no text colour, so it takes the run's.
+class CompactPage {
+ public:
+  // Cuts every row once to count the uses of each colour; the rows are cut again as they are
+  // written, so a large page never holds all its runs.
+  CompactPage(const RgbImage& image, const std::vector<std::string>& artLines,
+              const HtmlCellBoxes* boxes, Rgb pageColor)
+      : image_(image), artLines_(artLines), boxes_(boxes), pageColor_(pageColor) {
+    for (int y = 0; y < image.height(); ++y) {
+      cutRow(y);
+      for (const Run& run : runs_)
+        for (const int k : {run.text, run.box})
+          if (k >= 0) ++uses_[static_cast<size_t>(k)];
+    }
+    nameClasses();
+  }
+
+  // The style sheet's rule for the elements and its classes, lines of about 100 bytes.
+  std::string styleSheet(const std::string& boxRule) const {
+    // A short element, drawn upright.
+    std::string out = "pre i{font-style:normal" + boxRule + "}";
+    size_t lineStart = 0;
+    for (const size_t k : named_) {
+      if (out.size() - lineStart > 100) {
+        out += "\r\n";
+        lineStart = out.size();
+      }
+      char hex[7];
+      AppendHex(hex, ColorOfKey(keys_[k]));
+      out += "." + names_[k] + "{" + (IsBoxKey(keys_[k]) ? boxProperty() : "color:");
+      out.append(hex, 7);
+      out += "}";
+    }
+    return out;
+  }
+
+  void appendRow(std::string& out, int y) {
+    cutRow(y);
+    const std::string& line = artLines_[static_cast<size_t>(y)];
+    for (const Run& run : runs_) {
+      const size_t end = std::min(run.end, line.size());
+      const size_t begin = std::min(run.begin, end);
+      if (run.text < 0 && run.box < 0) {
+        AppendEscaped(out, line.data() + begin, end - begin);
+        continue;
+      }
+      out += "<i";
+      appendColors(out, run);
+      out += ">";
+      AppendEscaped(out, line.data() + begin, end - begin);
+      out += "</i>";
+    }
+  }
+
+ private:
+  struct Run {
+    size_t begin = 0, end = 0;  // bytes of the row's line
+    int text = -1, box = -1;    // colour keys; both -1: blank cells outside any element
+  };
+  static constexpr uint32_t kBoxRole = 1u << 24;
+  static bool IsBoxKey(uint32_t key) { return (key & kBoxRole) != 0; }
+  static Rgb ColorOfKey(uint32_t key) {
+    return Rgb{static_cast<uint8_t>(key >> 16), static_cast<uint8_t>(key >> 8),
+               static_cast<uint8_t>(key)};
+  }
+
+  // The box colour; the block style keeps the style sheet's gradient, which the shorthand
+  // would take away.
+  const char* boxProperty() const {
+    return boxes_ && boxes_->blocks ? "background-color:" : "background:";
+  }
+
+  int keyOf(Rgb c, bool box) {
+    const uint32_t key =
+        (box ? kBoxRole : 0u) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | uint32_t{c.b};
+    // Neighbours often share a colour: the last key of each role is kept at hand.
+    int& last = lastKey_[box ? 1 : 0];
+    if (last >= 0 && keys_[static_cast<size_t>(last)] == key) return last;
+    last = keyIndex_.find(key);
+    if (last >= 0) return last;
+    last = static_cast<int>(keys_.size());
+    keyIndex_.insert(key, last);
+    keys_.push_back(key);
+    uses_.push_back(0);
+    return last;
+  }
+
+  // Row `y` into runs_.
+  void cutRow(int y) {
+    const Rgb* text = image_.row(y);
+    const Rgb* box = boxes_ ? boxes_->colors->row(y) : nullptr;
+    const int width = image_.width();
+    const std::string& line = artLines_[static_cast<size_t>(y)];
+    runs_.clear();
+    bool open = false;  // the last run is an element that may grow
+    size_t tail = 0;    // the end of blank cells after the open element, kept out of it so far
+    const auto close = [&] {
+      if (open && tail > runs_.back().end) runs_.push_back(Run{runs_.back().end, tail});
+      open = false;
+    };
+    size_t at = 0;
+    for (int j = 0; j < width && at < line.size(); ++j) {
+      const size_t length =
+          std::min(boxes_ ? BoxedCellLength(line, at, *boxes_) : 2, line.size() - at);
+      const size_t begin = at, end = at + length;
+      at = end;
+      const bool spaces = std::all_of(line.begin() + static_cast<std::ptrdiff_t>(begin),
+                                      line.begin() + static_cast<std::ptrdiff_t>(end),
+                                      [](char c) { return c == ' '; });
+      const int boxKey = box ? keyOf(box[j], true) : -1;
+      const bool blank = spaces && (!box || box[j] == pageColor_);
+      const int textKey = spaces ? -1 : keyOf(text[j], false);
+      if (open) {
+        Run& run = runs_.back();
+        if (run.box == boxKey && (textKey < 0 || run.text < 0 || run.text == textKey)) {
+          tail = end;
+          if (!blank) {
+            run.end = end;
+            if (run.text < 0) run.text = textKey;
+          }
+          continue;
+        }
+        close();
+      }
+      if (blank) {
+        if (!runs_.empty() && runs_.back().text < 0 && runs_.back().box < 0 &&
+            runs_.back().end == begin)
+          runs_.back().end = end;
+        else
+          runs_.push_back(Run{begin, end});
+        continue;
+      }
+      runs_.push_back(Run{begin, end, textKey, boxKey});
+      open = true;
+      tail = end;
+    }
+    close();
+  }
+
+  // Keys used by more than one element get classes, the most used the shortest names: a
+  // letter, then letters and digits. Lowercase only, for a page without a doctype matches
+  // class names regardless of case.
+  void nameClasses() {
+    const std::vector<int>& uses = uses_;
+    std::vector<size_t> order(keys_.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return uses[a] > uses[b]; });
+    names_.assign(keys_.size(), std::string());
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz";
+    static const char kLettersAndDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    size_t next = 0;
+    for (const size_t k : order) {
+      if (uses[k] < 2) break;
+      size_t n = next++;
+      std::string name(1, kLetters[n % 26]);
+      for (n /= 26; n > 0; n /= 36) name += kLettersAndDigits[--n % 36];
+      names_[k] = name;
+      named_.push_back(k);
+    }
+  }
+
+  // ` class=a`, ` class="a b"`, ` style=color:#RRGGBB;background:#RRGGBB` or a class and
+  // a style: no value holds a space or a quote unless quoted.
+  void appendColors(std::string& out, const Run& run) const {
+    const int keys[2] = {run.text, run.box};
+    int named = 0;
+    for (const int k : keys) named += k >= 0 && !names_[static_cast<size_t>(k)].empty();
+    if (named > 0) {
+      out += named > 1 ? " class=\"" : " class=";
+      bool first = true;
+      for (const int k : keys) {
+        if (k < 0 || names_[static_cast<size_t>(k)].empty()) continue;
+        if (!first) out += ' ';
+        out += names_[static_cast<size_t>(k)];
+        first = false;
+      }
+      if (named > 1) out += '"';
+    }
+    bool first = true;
+    for (const int k : keys) {
+      if (k < 0 || !names_[static_cast<size_t>(k)].empty()) continue;
+      out += first ? " style=" : ";";
+      out += IsBoxKey(keys_[static_cast<size_t>(k)]) ? boxProperty() : "color:";
+      char hex[7];
+      AppendHex(hex, ColorOfKey(keys_[static_cast<size_t>(k)]));
+      out.append(hex, 7);
+      first = false;
+    }
+  }
+
+  const RgbImage& image_;
+  const std::vector<std::string>& artLines_;
+  const HtmlCellBoxes* boxes_;
+  Rgb pageColor_;
+  std::vector<Run> runs_;       // the row last cut
+  std::vector<uint32_t> keys_;  // colour and role (text or box) of each key
+  std::vector<int> uses_;       // the elements that name each key
+  KeyTable keyIndex_;
+  int lastKey_[2] = {-1, -1};       // text, box
+  std::vector<std::string> names_;  // each key's class, "" for an inline colour
+  std::vector<size_t> named_;       // the keys with classes, in the order of their names
+};
 
 // The address comes from a language file: only a web address becomes a link, so a page
 // never carries a script or a local path in its link.
@@ -256,9 +498,23 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
   out += "<META name=\"generator\" content=\"" + caption + "\">" + eol;
   // A span's background covers only the font's own height, which is less than the line's:
   // boxed cells become inline blocks of the line's height, top-aligned, so rows meet.
-  if (boxes)
-    out += "<STYLE>pre span{display:inline-block;height:" + CellStepPixels(texts.fontSize) +
-           ";vertical-align:top}</STYLE>" + eol;
+  std::string boxRule;
+  if (boxes) {
+    boxRule =
+        ";display:inline-block;height:" + CellStepPixels(texts.fontSize) + ";vertical-align:top";
+    if (boxes->blocks)
+      boxRule += ";background-image:linear-gradient(currentColor 50%,transparent 0)";
+  }
+  const Rgb pageColor{static_cast<uint8_t>(texts.bgColor & 0xFF),
+                      static_cast<uint8_t>((texts.bgColor >> 8) & 0xFF),
+                      static_cast<uint8_t>((texts.bgColor >> 16) & 0xFF)};
+  std::optional<CompactPage> compact;
+  if (texts.compact) {
+    compact.emplace(image, artLines, boxes, pageColor);
+    out += "<STYLE>" + compact->styleSheet(boxRule) + "</STYLE>" + eol;
+  } else if (boxes) {
+    out += "<STYLE>pre span{" + boxRule.substr(1) + "}</STYLE>" + eol;
+  }
   out += "</HEAD>\r\n<BODY>\n\r\n";
   out += "<p align=center><b>ASCII Art - " + title + "</b>" + eol;
   out += "<p align=center>\n<table align=center style=\"font-size:" + size +
@@ -273,10 +529,11 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
          "pt;line-height:" + CellStepPixels(texts.fontSize) + "\">" + eol;
   out += "<font style=\"font-size:" + size + "pt\">";
   for (int y = 0; y < image.height(); ++y) {
-    if (boxes)
+    if (compact)
+      compact->appendRow(out, y);
+    else if (boxes)
       AppendBoxedRow(out, image.row(y), boxes->colors->row(y), image.width(),
-                     artLines[static_cast<size_t>(y)], boxes->blocks, boxes->mosaic,
-                     boxes->characters);
+                     artLines[static_cast<size_t>(y)], *boxes);
     else
       AppendRow(out, image.row(y), image.width(), artLines[static_cast<size_t>(y)]);
     out += eol;
@@ -295,8 +552,9 @@ void WriteHtml(ByteSink& sink, const RgbImage& image, const std::vector<std::str
 std::string BuildHtml(const RgbImage& image, const std::vector<std::string>& artLines,
                       const HtmlPageTexts& texts, const HtmlCellBoxes* boxes) {
   StringSink sink;
-  sink.bytes.reserve(1024 + static_cast<size_t>(image.height()) *
-                                (29 * static_cast<size_t>(image.width()) + 2));
+  if (!texts.compact)
+    sink.bytes.reserve(1024 + static_cast<size_t>(image.height()) *
+                                  (29 * static_cast<size_t>(image.width()) + 2));
   WriteHtml(sink, image, artLines, texts, boxes);
   return std::move(sink.bytes);
 }

@@ -34,6 +34,10 @@ struct HtmlPageTexts {
   // why. Characters that could end the comment or the attribute are left out, and characters
   // past ASCII are kept only on a UTF-8 page.
   std::string fontNote;
+  // The compact page: a run of cells of the same colours is one element, a colour used more
+  // than once is a class of the head's style sheet, and blank cells (spaces with no box of
+  // their own) stand outside any element. It draws as the full page does, in fewer bytes.
+  bool compact = false;
 };
 
 // A mosaic page's repertoire and the note its font list carries.
@@ -51,13 +55,14 @@ PageMosaicSymbols ChoosePageMosaicSymbols(const std::string& family, bool fontHa
                                           std::optional<MosaicSymbols> asked = std::nullopt);
 
 // Cells that colour their box as well as their text (the fill and block styles): each cell
-// becomes a span with both colours, an inline block as tall as the line, so the boxes of one
-// row meet those of the next whatever the font's own height.
+// becomes a span with both colours (runs of cells on the compact page), an inline block as tall
+// as the line, so the boxes of one row meet those of the next whatever the font's own height.
 struct HtmlCellBoxes {
   const RgbImage* colors = nullptr;  // the box colour per cell, the size of the text colours
   // The block style: each cell is one upper half block in UTF-8 (the page declares UTF-8),
   // and the text colour paints the box's upper half and the box colour the lower one,
-  // exactly, rather than leaving the split to the half-block glyph of the reader's font.
+  // exactly, rather than leaving the split to the half-block glyph of the reader's font
+  // (a gradient of the text colour, in the style sheet, so each colour is named once).
   // Otherwise a cell is 2 code page bytes.
   bool blocks = false;
   // The mosaic style: each cell is one UTF-8 character (the page declares UTF-8), drawn by

@@ -351,15 +351,10 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
         ansi += "\x1b[38;2;" + cell.color + "m";
         if (!cell.box.empty()) ansi += "\x1b[48;2;" + cell.box + "m";
         ansi += cell.text;
-        // Blocks paint the halves themselves, not trusting the reader's half-block glyph.
-        const std::string halves = c.style != "blocks"
-                                       ? ""
-                                       : ";background-image:linear-gradient(" + hex(cell.color) +
-                                             " 50%," + hex(cell.box) + " 50%)";
-        html += cell.box.empty() ? "<font color=" + hex(cell.color) + ">" + cell.text + "</font>"
-                                 : "<span style=\"color:" + hex(cell.color) +
-                                       ";background-color:" + hex(cell.box) + halves + "\">" +
-                                       cell.text + "</span>";
+        html += cell.box.empty()
+                    ? "<font color=" + hex(cell.color) + ">" + cell.text + "</font>"
+                    : "<span style=\"color:" + hex(cell.color) +
+                          ";background-color:" + hex(cell.box) + "\">" + cell.text + "</span>";
       }
       ansi += "\x1b[0m\n";
       html += "\r\n";
@@ -372,8 +367,13 @@ TEST(ConvertCliStyles, CellsCarryTheirTextAndColours) {
     EXPECT_NE(r.out.find(html), std::string::npos) << c.style << "\n" << r.out;
     EXPECT_EQ(r.out.find("charset=\"utf-8\"") != std::string::npos, c.style == "blocks");
     // Boxes are line-tall inline blocks, so rows meet; the default page has no style sheet.
-    EXPECT_EQ(r.out.find("<STYLE>pre span{display:inline-block;height:12.8px;vertical-align:top}"
-                         "</STYLE>\r\n</HEAD>") != std::string::npos,
+    // Blocks paint the upper half themselves, in the text colour, not trusting the reader's
+    // half-block glyph, so each colour is named once.
+    const std::string halves =
+        c.style == "blocks" ? ";background-image:linear-gradient(currentColor 50%,transparent 0)"
+                            : "";
+    EXPECT_EQ(r.out.find("<STYLE>pre span{display:inline-block;height:12.8px;vertical-align:top" +
+                         halves + "}</STYLE>\r\n</HEAD>") != std::string::npos,
               c.style != "text");
   }
   // RTF shades each filled cell: the red and grey cells' text and box colours from the table.

@@ -283,5 +283,143 @@ TEST(BuildHtml, MissingArtLineIsAnErrorAndWritesNothing) {
   EXPECT_EQ(ReadWholeFile(path), BuildHtml(image, {"aabb", "ccdd", "eeff"}, {}));
 }
 
+// The head's style sheet of a page, without its tags.
+std::string StyleSheet(const std::string& page) {
+  const size_t open = page.find("<STYLE>");
+  if (open == std::string::npos) return "";
+  return page.substr(open + 7, page.find("</STYLE>") - open - 7);
+}
+
+// Pixels of a picture, row by row, from colour letters: r, g, b, k (black), w (white), y.
+RgbImage Pixels(const std::vector<std::string>& rows) {
+  RgbImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+  for (size_t y = 0; y < rows.size(); ++y)
+    for (size_t x = 0; x < rows[y].size(); ++x) {
+      const char c = rows[y][x];
+      image.at(static_cast<int>(x), static_cast<int>(y)) = c == 'r'   ? Rgb{255, 0, 0}
+                                                           : c == 'g' ? Rgb{0, 255, 0}
+                                                           : c == 'b' ? Rgb{0, 0, 255}
+                                                           : c == 'k' ? kBlack
+                                                           : c == 'y' ? Rgb{255, 255, 0}
+                                                                      : kWhite;
+    }
+  return image;
+}
+
+// Runs of the same colours are one element; blank cells stand outside, or inside a run they
+// change nothing in; colours of more than one element are classes, the most used first, in
+// lines of about 100 bytes.
+TEST(CompactHtml, RunsClassesAndBlankCells) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> text, box;  // colour letters; no box: the text style
+    std::vector<std::string> lines;
+    bool blocks;
+    std::string sheet;
+    std::vector<std::string> rows;
+  };
+  const std::string half = "\u2580";
+  const std::string boxRule = ";display:inline-block;height:12.8px;vertical-align:top";
+  const Case cases[] = {
+      {"text: a blank cell joins the run around it, escapes in the art",
+       {"rrwrg", "gbbww"},
+       {},
+       {"abcd  efgh", "i<&\"kl    "},
+       false,
+       "pre i{font-style:normal}.a{color:#00FF00}",
+       {"<i style=color:#FF0000>abcd  ef</i><i class=a>gh</i>",
+        "<i class=a>i&lt;</i><i style=color:#0000FF>&amp;&quot;kl</i>    "}},
+      // Spaces on a box of their own are drawn and take any text colour; spaces on the page's
+      // colour are not; a short line has no more cells.
+      {"fill: boxes, two classes an element, a class and a colour",
+       {"krkrk", "rkrkk", "rkkkk"},
+       {"yyyww", "yywww", "ywwww"},
+       {"MM  MM  NN", "  MM  MM", "MM"},
+       false,
+       "pre i{font-style:normal" + boxRule +
+           "}.a{color:#000000}.b{background:#FFFF00}\r\n.c{background:#FFFFFF}",
+       {"<i class=\"a b\">MM  MM</i>  <i class=\"a c\">NN</i>",
+        "<i class=\"a b\">  MM</i>  <i class=\"a c\">MM</i>",
+        "<i class=b style=color:#FF0000>MM</i>"}},
+      {"blocks: the upper half from the text colour",
+       {"rrb"},
+       {"bbr"},
+       {half + half + half},
+       true,
+       "pre i{font-style:normal" + boxRule +
+           ";background-image:linear-gradient(currentColor 50%,transparent 0)}",
+       {"<i style=color:#FF0000;background-color:#0000FF>" + half + half + "</i>" +
+        "<i style=color:#0000FF;background-color:#FF0000>" + half + "</i>"}},
+  };
+  for (const Case& c : cases) {
+    HtmlPageTexts texts;
+    texts.compact = true;
+    const RgbImage text = Pixels(c.text);
+    std::optional<RgbImage> box;
+    HtmlCellBoxes boxes;
+    if (!c.box.empty()) {
+      box = Pixels(c.box);
+      boxes.colors = &*box;
+      boxes.blocks = c.blocks;
+    }
+    const std::string page = BuildHtml(text, c.lines, texts, box ? &boxes : nullptr);
+    EXPECT_EQ(StyleSheet(page), c.sheet) << c.name;
+    EXPECT_EQ(RowLines(page), c.rows) << c.name;
+  }
+}
+
+// Whatever the style, the compact page is the full page but for the art's elements and the
+// style sheet: the same title, fonts, footer and escaping, and the same visible text.
+TEST(CompactHtml, SameTextsAndVisibleTextAsTheFullPage) {
+  struct Style {
+    const char* name;
+    bool boxes, blocks, mosaic, characters;
+    std::vector<std::string> cells;  // one is drawn at random into each cell
+  };
+  const Style styles[] = {
+      {"text", false, false, false, false, {"<&", "\"a", "  ", "MM", "  "}},
+      {"fill", true, false, false, false, {"<&", "\"a", "  ", "MM"}},
+      {"blocks", true, true, false, false, {"\u2580"}},
+      {"mosaic", true, false, true, false, {"\u2580", "\u2584", " ", "\u2588", "\U0001FB00"}},
+      {"shapes", true, false, false, true, {"<", "&", "\"", " ", "M"}},
+  };
+  const Rgb palette[] = {kWhite, kBlack, Rgb{200, 30, 30}, Rgb{30, 30, 200}};
+  for (const Style& style : styles) {
+    RgbImage text(12, 6), box(12, 6);
+    std::vector<std::string> lines(6);
+    unsigned seed = 7;
+    const auto next = [&](unsigned n) {
+      seed = seed * 1103515245u + 12345u;
+      return (seed >> 16) % n;
+    };
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 12; ++x) {
+        // Runs: a cell keeps its left neighbour's colours and text two times in three.
+        const bool same = x > 0 && next(3) != 0;
+        text.at(x, y) = same ? text.at(x - 1, y) : palette[next(4)];
+        box.at(x, y) = same ? box.at(x - 1, y) : palette[next(4)];
+        lines[static_cast<size_t>(y)] +=
+            style.cells[next(static_cast<unsigned>(style.cells.size()))];
+      }
+    HtmlCellBoxes boxes{&box, style.blocks, style.mosaic, style.characters};
+    HtmlPageTexts texts;
+    texts.title = "<&\"x";
+    texts.fontNote = "a note";
+    const std::string full = BuildHtml(text, lines, texts, style.boxes ? &boxes : nullptr);
+    texts.compact = true;
+    const std::string compact = BuildHtml(text, lines, texts, style.boxes ? &boxes : nullptr);
+    EXPECT_EQ(PreformattedText(compact), PreformattedText(full)) << style.name;
+    const auto outsideTheArt = [](std::string page) {
+      const size_t sheet = page.find("<STYLE>");
+      if (sheet != std::string::npos) page.erase(sheet, page.find("</STYLE>\r\n") + 10 - sheet);
+      const size_t art = page.find("<font style=");
+      return page.erase(art, page.find("</font></pre>") - art);
+    };
+    EXPECT_EQ(outsideTheArt(compact), outsideTheArt(full)) << style.name;
+    EXPECT_NE(compact.find("<TITLE>ASCII Art - &lt;&amp;&quot;x</TITLE>"), std::string::npos);
+    EXPECT_LT(compact.size(), full.size()) << style.name;
+  }
+}
+
 }  // namespace
 }  // namespace tessitype
