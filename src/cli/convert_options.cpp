@@ -26,11 +26,11 @@ struct FormatName {
 const FormatName kFormatNames[] = {
     {"html", OutputFormat::kHtml}, {"txt", OutputFormat::kTxt}, {"rtf", OutputFormat::kRtf},
     {"ansi", OutputFormat::kAnsi}, {"bmp", OutputFormat::kBmp}, {"jpg", OutputFormat::kJpg},
-    {"gif", OutputFormat::kGif},   {"png", OutputFormat::kPng},
+    {"gif", OutputFormat::kGif},   {"png", OutputFormat::kPng}, {"ans", OutputFormat::kAns},
 };
 // Further extensions that name a document format when -f is absent; pictures are named as in
 // the window (kPictureFileNames).
-const FormatName kExtraExtensions[] = {{"htm", OutputFormat::kHtml}, {"ans", OutputFormat::kAnsi}};
+const FormatName kExtraExtensions[] = {{"htm", OutputFormat::kHtml}};
 
 OutputFormat OutputFormatOf(PictureFormat format) {
   switch (format) {
@@ -159,9 +159,11 @@ std::string UsageText() {
          "                        INPUT only)\n"
          "  -d, --output-dir DIR  for several INPUTs: DIR/<input name without its\n"
          "                        extension>.<ext>\n"
-         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png; default:\n"
-         "                        from the output's extension; to a terminal ansi\n"
-         "                        (each cell in the terminal's colours), else txt\n"
+         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png, ans;\n"
+         "                        default: from the output's extension; to a terminal\n"
+         "                        ansi (each cell in the terminal's colours), else txt;\n"
+         "                        ans: an ANSI art file (code page 437, 16 colours,\n"
+         "                        SAUCE), 80 columns wide unless -w is given\n"
          "  -w, --width N         art width in cells, 1.." +
          std::to_string(kMaxCommandLineArtWidth) +
          "; default: to a terminal,\n"
@@ -202,7 +204,7 @@ std::string UsageText() {
          "      --dither          spread each symbol's brightness error to its\n"
          "                        neighbours (Floyd-Steinberg), for the symbol set\n"
          "                        modes; and the colour error of ansi output in 256,\n"
-         "                        16 or 8 colours\n"
+         "                        16 or 8 colours and of ans files\n"
          "      --style S         text (default): symbols in the pixel's colour;\n"
          "                        fill: each cell a lighter box and darker symbols\n"
          "                        that mix to the pixel's colour;\n"
@@ -291,7 +293,7 @@ const char* ExtensionOf(OutputFormat format) {
     case OutputFormat::kRtf:
       return ".rtf";
     case OutputFormat::kAnsi:
-      return ".ans";
+      return ".ansi";
     case OutputFormat::kBmp:
       return ".bmp";
     case OutputFormat::kJpg:
@@ -300,6 +302,8 @@ const char* ExtensionOf(OutputFormat format) {
       return ".gif";
     case OutputFormat::kPng:
       return ".png";
+    case OutputFormat::kAns:
+      return ".ans";
   }
   return ".txt";
 }
