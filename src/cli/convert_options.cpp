@@ -194,7 +194,7 @@ std::string UsageText() {
          "      --rotate DEG      whole degrees, positive = clockwise\n"
          "      --font FAMILY     art font (default \"Courier New\")\n"
          "      --font-size N     art font size in points, 1..200 (default 8)\n"
-         "      --title TEXT      HTML title (default: from the output name)\n"
+         "      --title TEXT      HTML or ans title (default: from the output name)\n"
          "      --colors C        ansi colours: auto, truecolor, 256, 16, 8 or none;\n"
          "                        auto follows COLORTERM and TERM on a terminal, else\n"
          "                        truecolor; 256, 16 and 8 take the nearest colours\n"
