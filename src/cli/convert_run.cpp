@@ -196,6 +196,10 @@ void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTermi
         throw UsageError(
             "a picture is not written to a terminal; name a file with -o, or redirect "
             "standard output");
+      if (t.format == OutputFormat::kAns && standardOutputIsTerminal)
+        throw UsageError(
+            "an ANSI art file is not written to a terminal (its characters are code page 437, "
+            "for art viewers); name a file with -o, redirect standard output, or use -f ansi");
       const auto identity = DescriptorFile(STDOUT_FILENO);
       const auto same = identity ? inputs.find(*identity) : inputs.end();
       if (same != inputs.end())
