@@ -16,7 +16,7 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 std::string IconvName(int cp) {
-  if (cp == 874) return "CP874";
+  if (cp == 874 || cp == 437) return "CP" + std::to_string(cp);
   if (cp >= 1250 && cp <= 1258) return "CP" + std::to_string(cp);
   throw Error("Unknown code page " + std::to_string(cp));
 }

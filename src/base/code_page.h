@@ -13,7 +13,8 @@ namespace tessitype {
 
 class CodePage {
  public:
-  // Builds the 256-entry table for a Windows code page number (874, 1250..1258) with iconv.
+  // Builds the 256-entry table for a Windows code page number (874, 1250..1258), or for the
+  // IBM PC's 437 that ANSI art files are written in, with iconv.
   // Undefined bytes map to U+FFFD. Throws Error for a number it does not know.
   explicit CodePage(int windowsCodePage);
 

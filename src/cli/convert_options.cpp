@@ -27,10 +27,11 @@ const FormatName kFormatNames[] = {
     {"html", OutputFormat::kHtml}, {"txt", OutputFormat::kTxt}, {"rtf", OutputFormat::kRtf},
     {"ansi", OutputFormat::kAnsi}, {"bmp", OutputFormat::kBmp}, {"jpg", OutputFormat::kJpg},
     {"gif", OutputFormat::kGif},   {"png", OutputFormat::kPng}, {"svg", OutputFormat::kSvg},
+    {"ans", OutputFormat::kAns},
 };
 // Further extensions that name a document format when -f is absent; pictures are named as in
 // the window (kPictureFileNames).
-const FormatName kExtraExtensions[] = {{"htm", OutputFormat::kHtml}, {"ans", OutputFormat::kAnsi}};
+const FormatName kExtraExtensions[] = {{"htm", OutputFormat::kHtml}};
 
 OutputFormat OutputFormatOf(PictureFormat format) {
   switch (format) {
@@ -161,10 +162,11 @@ std::string UsageText() {
          "                        INPUT only)\n"
          "  -d, --output-dir DIR  for several INPUTs: DIR/<input name without its\n"
          "                        extension>.<ext>\n"
-         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png, svg;\n"
-         "                        default: from the output's extension; to a\n"
-         "                        terminal ansi (each cell in the terminal's\n"
-         "                        colours), else txt\n"
+         "  -f, --format F        html, txt, rtf, ansi, bmp, jpg, gif, png, svg, ans;\n"
+         "                        default: from the output's extension; to a terminal\n"
+         "                        ansi (each cell in the terminal's colours), else txt;\n"
+         "                        ans: an ANSI art file (code page 437, 16 colours,\n"
+         "                        SAUCE), 80 columns wide unless -w is given\n"
          "  -w, --width N         art width in cells, 1.." +
          std::to_string(kMaxCommandLineArtWidth) +
          "; default: to a terminal,\n"
@@ -195,7 +197,7 @@ std::string UsageText() {
          "      --rotate DEG      whole degrees, positive = clockwise\n"
          "      --font FAMILY     art font (default \"Courier New\")\n"
          "      --font-size N     art font size in points, 1..200 (default 8)\n"
-         "      --title TEXT      HTML title (default: from the output name)\n"
+         "      --title TEXT      HTML or ans title (default: from the output name)\n"
          "      --colors C        ansi colours: auto, truecolor, 256, 16, 8 or none;\n"
          "                        auto follows COLORTERM and TERM on a terminal, else\n"
          "                        truecolor; 256, 16 and 8 take the nearest colours\n"
@@ -205,7 +207,7 @@ std::string UsageText() {
          "      --dither          spread each symbol's brightness error to its\n"
          "                        neighbours (Floyd-Steinberg), for the symbol set\n"
          "                        modes; and the colour error of ansi output in 256,\n"
-         "                        16 or 8 colours\n"
+         "                        16 or 8 colours and of ans files\n"
          "      --style S         text (default): symbols in the pixel's colour;\n"
          "                        fill: each cell a lighter box and darker symbols\n"
          "                        that mix to the pixel's colour;\n"
@@ -296,7 +298,7 @@ const char* ExtensionOf(OutputFormat format) {
     case OutputFormat::kRtf:
       return ".rtf";
     case OutputFormat::kAnsi:
-      return ".ans";
+      return ".ansi";
     case OutputFormat::kBmp:
       return ".bmp";
     case OutputFormat::kJpg:
@@ -307,6 +309,8 @@ const char* ExtensionOf(OutputFormat format) {
       return ".png";
     case OutputFormat::kSvg:
       return ".svg";
+    case OutputFormat::kAns:
+      return ".ans";
   }
   return ".txt";
 }

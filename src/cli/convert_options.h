@@ -12,7 +12,8 @@
 
 namespace tessitype::cli {
 
-enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng, kSvg };
+// kAnsi: escapes for terminals (UTF-8); kAns: an ANSI art file (code page 437, SAUCE).
+enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng, kSvg, kAns };
 
 // The colours of ANSI output. kAuto: for a terminal, what COLORTERM and TERM say it shows;
 // for a file or a pipe, 24-bit colour.

@@ -20,6 +20,7 @@
 #include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "convert/palette.h"
+#include "export/ansi_art_writer.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/program_texts.h"
@@ -100,36 +101,10 @@ struct AnsiCellColors {
 
   AnsiCellColors(const Art& art, Rgb page, const Palette* p, bool dither) : palette(p) {
     if (!palette) return;
-    const ConvertResult& r = art.result;
     backgroundEntry = palette->nearest(page);
-    if (r.style == ArtStyle::kText) {
-      text = ReduceColors(art.working, *palette, dither);
-    } else if (r.style == ArtStyle::kBlocks || r.style == ArtStyle::kMosaic ||
-               r.style == ArtStyle::kShapes) {
-      // A cell's two colours are two rows of the picture (a block's halves, a symbol's two
-      // parts, a glyph's ink and the rest): the error goes down through both.
-      const int w = r.foreground.width(), rows = r.foreground.height();
-      RgbImage halves(w, 2 * rows, RgbImage::Unfilled{});
-      for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < w; ++x) {
-          halves.at(x, 2 * y) = r.foreground.at(x, y);
-          halves.at(x, 2 * y + 1) = r.background.at(x, y);
-        }
-      const std::vector<uint8_t> both = ReduceColors(halves, *palette, dither);
-      text.resize(static_cast<size_t>(w) * rows);
-      box.resize(text.size());
-      for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < w; ++x) {
-          const size_t at = static_cast<size_t>(y) * w + x;
-          text[at] = both[static_cast<size_t>(2 * y) * w + x];
-          box[at] = both[static_cast<size_t>(2 * y + 1) * w + x];
-        }
-    } else {
-      CellPairs pairs =
-          ReduceCellPairs(r.background, r.foreground, *palette, dither, kGlyphCoverage);
-      text = std::move(pairs.glyph);
-      box = std::move(pairs.box);
-    }
+    ArtCellEntries entries = ReduceArtColors(art.result, art.working, page, *palette, dither);
+    text = std::move(entries.text);
+    box = std::move(entries.box);
   }
   // The terminal's number for a cell's colour (`c` itself without a palette).
   int textCode(size_t at, Rgb c) const {
@@ -222,6 +197,10 @@ void CheckTargets(const std::vector<Target>& targets, bool standardOutputIsTermi
         throw UsageError(
             "a picture is not written to a terminal; name a file with -o, or redirect "
             "standard output");
+      if (t.format == OutputFormat::kAns && standardOutputIsTerminal)
+        throw UsageError(
+            "an ANSI art file is not written to a terminal (its characters are code page 437, "
+            "for art viewers); name a file with -o, redirect standard output, or use -f ansi");
       const auto identity = DescriptorFile(STDOUT_FILENO);
       const auto same = identity ? inputs.find(*identity) : inputs.end();
       if (same != inputs.end())
@@ -244,12 +223,13 @@ void CheckDither(const CommandLine& cl, const std::vector<Target>& targets,
   const bool sentence = cl.convert.custom && cl.convert.customMode == kCustomSentence;
   if ((style == ArtStyle::kText || style == ArtStyle::kFill) && !sentence) return;
   for (const Target& t : targets)
-    if (t.format == OutputFormat::kAnsi &&
-        PaletteOf(ResolveColors(cl.colors, t.output.empty() && standardOutputIsTerminal)))
+    if ((t.format == OutputFormat::kAnsi &&
+         PaletteOf(ResolveColors(cl.colors, t.output.empty() && standardOutputIsTerminal))) ||
+        t.format == OutputFormat::kAns)
       return;
   throw UsageError(
-      "--dither applies to the symbol set modes of the text and fill styles and to ansi "
-      "output in 256, 16 or 8 colours; this art has neither");
+      "--dither applies to the symbol set modes of the text and fill styles, to ansi output in "
+      "256, 16 or 8 colours and to ans files; this art has none of them");
 }
 
 int ArtWidth(int pictureWidth, int requested) {
@@ -508,6 +488,17 @@ std::string BuildOutput(const Art& art, const Target& target, const CommandLine&
       return BuildAnsi(art, cl.convert.bgColor, ResolveColors(cl.colors, terminal),
                        cl.convert.dither, !terminal || cl.bgGiven) +
              (terminal ? TerminalFooter(cl.footer) : std::string());
+    case OutputFormat::kAns: {
+      AnsiArtOptions options;
+      options.background = cl.convert.bgColor;
+      options.dither = cl.convert.dither;
+      // Titles on the command line are in the program's code page, names on disk in UTF-8.
+      options.title = cl.title                 ? CodePage::System().toUtf8(*cl.title)
+                      : !target.output.empty() ? TitleFromFileName(target.output)
+                      : target.input == "-"    ? std::string("stdin")
+                                               : TitleFromFileName(target.input);
+      return BuildAnsiArt(art.result, art.working, options);
+    }
     default:
       throw Error("BuildOutput makes documents, not pictures");
   }
@@ -544,7 +535,11 @@ bool NeedsArtFontCheck(const CommandLine& cl, const Target& target) {
          target.format == OutputFormat::kHtml;
 }
 
-void RunTarget(const Target& target, const CommandLine& cl, std::string* warning) {
+void RunTarget(const Target& target, const CommandLine& asked, std::string* warning) {
+  // An ANSI art file fills the screen's width unless a width is asked for.
+  CommandLine cl = asked;
+  if (target.format == OutputFormat::kAns && cl.width == 0)
+    cl.width = AnsiArtDefaultWidth(EffectiveStyle(cl.convert));
   // A read-only output is known before any work is spent on it.
   if (!target.output.empty()) {
     const std::string refusal = WriteRefusal(target.output);
@@ -561,8 +556,10 @@ void RunTarget(const Target& target, const CommandLine& cl, std::string* warning
   // A page or a document is drawn by its reader's font, which may have no sextants: a page
   // keeps them where the art font has them, a document takes the blocks unless asked.
   std::optional<CommandLine> forPage;
+  // An ANSI art file's code page has the half blocks, not the sextants.
   if (cl.convert.style == ArtStyle::kMosaic && !cl.symbolsGiven &&
-      (target.format == OutputFormat::kHtml || target.format == OutputFormat::kRtf)) {
+      (target.format == OutputFormat::kHtml || target.format == OutputFormat::kRtf ||
+       target.format == OutputFormat::kAns)) {
     forPage = cl;
     forPage->convert.symbols =
         target.format == OutputFormat::kHtml ? PageSymbols(cl).symbols : MosaicSymbols::kBlocks;

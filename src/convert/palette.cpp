@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "convert/converter.h"
+
 namespace tessitype {
 
 namespace {
@@ -150,7 +152,35 @@ const Palette& Palette::Of(Kind kind) {
       {92, 92, 255}, {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
   static const Palette k16Palette(kBasic, 0);
   static const Palette k8Palette(std::vector<Rgb>(kBasic.begin(), kBasic.begin() + 8), 0);
-  return kind == k256 ? k256Palette : kind == k16 ? k16Palette : k8Palette;
+  // Brown, not dark yellow, as the VGA's palette has it.
+  static const Palette kVgaPalette({{0, 0, 0},
+                                    {170, 0, 0},
+                                    {0, 170, 0},
+                                    {170, 85, 0},
+                                    {0, 0, 170},
+                                    {170, 0, 170},
+                                    {0, 170, 170},
+                                    {170, 170, 170},
+                                    {85, 85, 85},
+                                    {255, 85, 85},
+                                    {85, 255, 85},
+                                    {255, 255, 85},
+                                    {85, 85, 255},
+                                    {255, 85, 255},
+                                    {85, 255, 255},
+                                    {255, 255, 255}},
+                                   0);
+  switch (kind) {
+    case k256:
+      return k256Palette;
+    case k16:
+      return k16Palette;
+    case k8:
+      return k8Palette;
+    case kVga:
+      break;
+  }
+  return kVgaPalette;
 }
 
 int Palette::nearest(Lab c) const {
@@ -253,6 +283,46 @@ CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const P
                        Mix(palette.linear(bestBox), palette.linear(bestGlyph), coverage));
     }
   }
+  return out;
+}
+
+ArtCellEntries ReduceArtColors(const ConvertResult& art, const RgbImage& working, Rgb page,
+                               const Palette& palette, bool dither) {
+  ArtCellEntries out;
+  if (art.style == ArtStyle::kText) {
+    out.width = working.width();
+    out.height = working.height();
+    out.text = ReduceColors(working, palette, dither);
+    out.box.assign(out.text.size(), static_cast<uint8_t>(palette.nearest(page)));
+    return out;
+  }
+  const RgbImage& glyphs = art.foreground;
+  out.width = glyphs.width();
+  out.height = glyphs.height();
+  if (art.style == ArtStyle::kFill) {
+    CellPairs pairs = ReduceCellPairs(art.background, glyphs, palette, dither, kGlyphCoverage);
+    out.text = std::move(pairs.glyph);
+    out.box = std::move(pairs.box);
+    return out;
+  }
+  // A cell's two colours are two rows of the picture (a block's halves, a symbol's two parts,
+  // a glyph's ink and the rest): the error goes down through both.
+  const int w = out.width, rows = out.height;
+  RgbImage halves(w, 2 * rows, RgbImage::Unfilled{});
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < w; ++x) {
+      halves.at(x, 2 * y) = glyphs.at(x, y);
+      halves.at(x, 2 * y + 1) = art.background.at(x, y);
+    }
+  const std::vector<uint8_t> both = ReduceColors(halves, palette, dither);
+  out.text.resize(static_cast<size_t>(w) * rows);
+  out.box.resize(out.text.size());
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t at = static_cast<size_t>(y) * w + x;
+      out.text[at] = both[static_cast<size_t>(2 * y) * w + x];
+      out.box[at] = both[static_cast<size_t>(2 * y + 1) * w + x];
+    }
   return out;
 }
 

@@ -32,9 +32,11 @@ float Chroma(Lab c);
 
 class Palette {
  public:
-  enum Kind { k256, k16, k8 };
+  enum Kind { k256, k16, k8, kVga };
   // xterm's 6 × 6 × 6 cube and 24 greys (codes 16-255: the first sixteen are the terminal's
-  // own choice); the 16 basic colours as xterm shows them; the first eight of those.
+  // own choice); the 16 basic colours as xterm shows them; the first eight of those; the 16
+  // colours of the IBM VGA text mode that ANSI art is drawn in (codes 0-15 in SGR order: 30-37
+  // and, bright, the same with bold).
   static const Palette& Of(Kind kind);
 
   int size() const { return static_cast<int>(colors_.size()); }
@@ -72,6 +74,20 @@ struct CellPairs {
 // the error of each cell's mix is spread to the cells not yet chosen.
 CellPairs ReduceCellPairs(const RgbImage& boxes, const RgbImage& glyphs, const Palette& palette,
                           bool dither, float coverage);
+
+// Each cell's two colours of art made by ConvertImage, as entries of `palette`: `text` the
+// glyph's (a block's upper half, a symbol's covered part), `box` what is under it (the lower
+// half, the rest). Text style art takes its glyph colours from `working` and has the page
+// colour `page` under every glyph. The fill style chooses each pair together
+// (ReduceCellPairs); the others reduce both colours, with `dither` spreading the error down
+// through a cell's two parts.
+struct ArtCellEntries {
+  std::vector<uint8_t> text, box;  // an entry a colour of the art, row by row
+  int width = 0, height = 0;       // colours across and down (a shapes art's per character)
+};
+struct ConvertResult;
+ArtCellEntries ReduceArtColors(const ConvertResult& art, const RgbImage& working, Rgb page,
+                               const Palette& palette, bool dither);
 
 }  // namespace tessitype
 TESSITYPE_EXPORT_END

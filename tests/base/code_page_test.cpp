@@ -12,10 +12,11 @@ TEST(CodePage, LocaleNamesPickTheWindowsCodePage) {
     const char* locale;
     int page;
   } cases[] = {
-      {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},     {"ar_EG.UTF-8", 1256}, {"el_GR", 1253},
-      {"tr_TR", 1254},       {"he_IL", 1255},     {"pl_PL", 1250},       {"lt_LT", 1257},
-      {"vi_VN", 1258},       {"th_TH", 874},      {"fr_FR.UTF-8", 1252}, {"C.UTF-8", 1252},
-      {"POSIX", 1252},       {"en_US@euro", 1252}, {"", 1252},
+      {"ru_RU.UTF-8", 1251}, {"uk_UA", 1251},       {"ar_EG.UTF-8", 1256},
+      {"el_GR", 1253},       {"tr_TR", 1254},       {"he_IL", 1255},
+      {"pl_PL", 1250},       {"lt_LT", 1257},       {"vi_VN", 1258},
+      {"th_TH", 874},        {"fr_FR.UTF-8", 1252}, {"C.UTF-8", 1252},
+      {"POSIX", 1252},       {"en_US@euro", 1252},  {"", 1252},
   };
   for (const auto& c : cases) EXPECT_EQ(CodePage::ForLocale(c.locale), c.page) << c.locale;
 }
@@ -51,7 +52,16 @@ TEST(CodePage, EveryDefinedByteRoundTrips) {
   }
 }
 
-TEST(CodePage, UnknownNumberIsAnError) { EXPECT_THROW(CodePage(437), Error); }
+TEST(CodePage, UnknownNumberIsAnError) {
+  EXPECT_THROW(CodePage(850), Error);
+}
+
+// The IBM PC's code page, which ANSI art files are written in, is known too.
+TEST(CodePage, Ibm437) {
+  const CodePage cp(437);
+  EXPECT_EQ(cp.toUnicode(0xDB), U'\u2588');
+  EXPECT_EQ(cp.toUnicode(0x82), U'\u00E9');
+}
 
 TEST(Utf8, Validity) {
   EXPECT_TRUE(IsValidUtf8("plain"));

@@ -90,8 +90,8 @@ TEST(ConvertCliErrors, MessagesNameTheOptionAsItWasWritten) {
       {{"--s", "ab", "p.png"}, "unknown option --s"},  // --set, --symbol, --sentence...
       {{"-x", "p.png"}, "unknown option -x"},
       {{"--dither", "--style", "blocks", "-f", "png", "-o", "a.png", "p.png"},
-       "--dither applies to the symbol set modes of the text and fill styles and to ansi output "
-       "in 256, 16 or 8 colours; this art has neither"},
+       "--dither applies to the symbol set modes of the text and fill styles, to ansi output in "
+       "256, 16 or 8 colours and to ans files; this art has none of them"},
   };
   for (const auto& [args, message] : cases) {
     const std::string err = RunConvert(args).err;

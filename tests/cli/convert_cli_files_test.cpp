@@ -202,9 +202,12 @@ TEST(ConvertCliFiles, PicturesAreNotWrittenToATerminal) {
   TempDir dir;
   const std::string input = MakeInput(dir);
   std::string said;
-  EXPECT_EQ(RunOnTerminal({"-f", "png", input}, &said), 2);
-  EXPECT_NE(said.find("name a file with -o"), std::string::npos) << said;
-  said.clear();
+  // Nor are ANSI art files: their code page 437 bytes are for art viewers.
+  for (const std::string format : {"png", "ans"}) {
+    EXPECT_EQ(RunOnTerminal({"-f", format, input}, &said), 2) << format;
+    EXPECT_NE(said.find("name a file with -o"), std::string::npos) << said;
+    said.clear();
+  }
   EXPECT_EQ(RunOnTerminal({"-f", "txt", "-w", "12", input}, &said), 0);
   EXPECT_NE(said.find("OO"), std::string::npos) << said;
 }

@@ -749,7 +749,7 @@ TEST(ConvertCliMosaic, SameBytesOnOneAndTwoThreads) {
         ASSERT_EQ(r.exitCode, 0) << r.err;
       }
       for (const std::string name : {"a", "b"}) {
-        const std::string file = name + (format == "ansi" ? ".ans" : ".png");
+        const std::string file = name + (format == "ansi" ? ".ansi" : ".png");
         EXPECT_EQ(ReadWholeFile(dir / (run + "1/" + file)),
                   ReadWholeFile(dir / (run + "2/" + file)))
             << file;

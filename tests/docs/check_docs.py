@@ -254,7 +254,7 @@ def check_manpage(tool, manpage):
 SIGNATURES = {
     "png": b"\x89PNG\r\n\x1a\n", "jpg": b"\xff\xd8\xff", "jpeg": b"\xff\xd8\xff",
     "gif": b"GIF8", "bmp": b"BM", "htm": b"<HTML>", "html": b"<HTML>", "rtf": b"{\\rtf1",
-    "ans": b"\x1b[", "ansi": b"\x1b[", "svg": b"<?xml",
+    "ans": b"\x1b[0m", "ansi": b"\x1b[", "svg": b"<?xml",
 }
 
 
@@ -347,7 +347,7 @@ def check_examples(tool, source):
                 check_output(folder, name, extension if extension in SIGNATURES else fmt or "txt",
                              problems, command)
             elif "-d" in options:
-                extension = {"html": "htm", "ansi": "ans"}.get(fmt or "txt", fmt or "txt")
+                extension = {"html": "htm"}.get(fmt or "txt", fmt or "txt")
                 written = glob.glob(os.path.join(folder, options["-d"], "*." + extension))
                 if not written:
                     problems.append("example %r wrote nothing into %s" % (command,
