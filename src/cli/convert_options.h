@@ -9,16 +9,12 @@
 #include "base/font_spec.h"
 #include "convert/adjusted_picture.h"
 #include "convert/converter.h"
+#include "export/ansi_writer.h"
 
 namespace tessitype::cli {
 
 // kAnsi: escapes for terminals (UTF-8); kAns: an ANSI art file (code page 437, SAUCE).
 enum class OutputFormat { kHtml, kTxt, kRtf, kAnsi, kBmp, kJpg, kGif, kPng, kSvg, kAns };
-
-// The colours of ANSI output. kAuto: for a terminal, what COLORTERM and TERM say it shows;
-// for a file or a pipe, 24-bit colour.
-// k8: SGR 30-37 and 40-47 only, for places that take no more (chat code blocks).
-enum class AnsiColors { kAuto, kTrueColor, k256, k16, k8, kNone };
 
 // A command line that cannot be used: the tool prints the message and where to find help,
 // and exits 2.
