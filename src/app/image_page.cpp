@@ -113,6 +113,7 @@ void ImagePage::Start(const Settings& settings) {
   ColorDialog1 = bgColor_;
   // The stored style; a word of no entry shows Text and stays stored until another is chosen.
   styleSetting_ = settings.artStyle;
+  ansiColors_ = settings.ansiColors;
   int style = 0;
   for (size_t i = 0; i < StyleEntries().size(); ++i)
     if (settings.artStyle == StyleEntries()[i].settingName) style = static_cast<int>(i);

@@ -127,9 +127,9 @@ class ImagePage : public QWidget {
   // While the save dialog is open: the name box's text with the extension of type
   // `filterIndex` (1-based), to be written back into the box.
   QString SaveTypeChange(int filterIndex, const QString& nameText) const;
-  // Writes the art to `path` in the output of save type `typeIndex` (1 to 7; others do
-  // nothing). `caption` and `webAddress` are the documents' footer. Throws Error naming the
-  // file when it cannot be written.
+  // Writes the art to `path` in the output of save type `typeIndex` (1 to kSaveTypeCount;
+  // others do nothing). `caption` and `webAddress` are the documents' footer. Throws Error naming
+  // the file when it cannot be written.
   void SaveArt(const std::string& path, int typeIndex, const std::string& caption,
                const std::string& webAddress);
 
@@ -227,8 +227,12 @@ class ImagePage : public QWidget {
   // The art view's context menu: the copies and the paste, also reached by Ctrl+C and Ctrl+V.
   void AddClipboardActions();
   // The art's HTML page into `sink` (the mosaic matched again where the page's font needs it).
-  void WriteArtHtml(ByteSink& sink, const std::string& caption, const std::string& webAddress);
-  // The art's table from that page, in Unicode, with the style its boxes need.
+  void WriteArtHtml(ByteSink& sink, const std::string& caption, const std::string& webAddress,
+                    bool compact = false);
+  // The art converted again as it stands, for the writers that take a whole conversion; the
+  // mosaic over `symbols` when they are given.
+  ConvertResult ConvertAgain(bool withCells, std::optional<MosaicSymbols> symbols = std::nullopt);
+  // The art's table from its compact page, in Unicode, with the style sheet it needs.
   QString ArtHtmlFragment();
   // The mosaic matched again over `symbols`, when it is the style and they are not its own.
   std::optional<ConvertResult> MosaicOver(MosaicSymbols symbols);
@@ -293,6 +297,7 @@ class ImagePage : public QWidget {
   std::shared_ptr<const ArtLayout> layout_;  // the art's cells in the art font; null before any
   bool richEditCurrent_ = false;             // RichEdit1 holds the current art lines
   std::string styleSetting_ = "text";        // the style's word for the settings file
+  std::string ansiColors_ = "truecolor";     // the terminal ANSI save's colours, as stored
 };
 
 }  // namespace tessitype

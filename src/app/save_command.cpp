@@ -1,6 +1,7 @@
 // The Image page's Save command: the save dialog with its seven types, and the art written in
 // the chosen one.
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
@@ -11,10 +12,13 @@
 #include "app/text_bytes.h"
 #include "app/translators.h"
 #include "base/code_page.h"
+#include "export/ansi_art_writer.h"
+#include "export/ansi_writer.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
 #include "export/rtf_file.h"
 #include "export/save_types.h"
+#include "export/svg_writer.h"
 #include "pictures/picture_save.h"
 #include "render/art_renderer.h"
 #include "render/qt_font.h"
@@ -54,8 +58,26 @@ std::optional<ConvertResult> ImagePage::MosaicOver(MosaicSymbols symbols) {
   return tessitype::ConvertImage(MosaicSamples(), options, false);
 }
 
+ConvertResult ImagePage::ConvertAgain(bool withCells, std::optional<MosaicSymbols> symbols) {
+  ConvertOptions options = GatherConvertOptions();
+  if (symbols && artStyle_ == ArtStyle::kMosaic) options.symbols = *symbols;
+  return tessitype::ConvertImage(ArtSource(), options, withCells);
+}
+
+namespace {
+
+AnsiColors AnsiColorsNamed(const std::string& name) {
+  if (name == "256") return AnsiColors::k256;
+  if (name == "16") return AnsiColors::k16;
+  if (name == "8") return AnsiColors::k8;
+  if (name == "none") return AnsiColors::kNone;
+  return AnsiColors::kTrueColor;
+}
+
+}  // namespace
+
 void ImagePage::WriteArtHtml(ByteSink& sink, const std::string& caption,
-                             const std::string& webAddress) {
+                             const std::string& webAddress, bool compact) {
   // A page is drawn by its reader's font, which may have no sextants: a page keeps them where
   // the art font has them, and otherwise the mosaic is matched again over the blocks every
   // common font has, as the converter does.
@@ -72,6 +94,7 @@ void ImagePage::WriteArtHtml(ByteSink& sink, const std::string& caption,
   texts.codePage = CodePage::System().number();
   texts.caption = caption;
   texts.address = webAddress;
+  texts.compact = compact;
   if (page) texts.fontNote = page->note;
   const std::vector<std::string>& lines = again ? again->artLines : artLines_;
   const RgbImage& text = again ? again->foreground : fillText_;
@@ -90,7 +113,7 @@ void ImagePage::WriteArtHtml(ByteSink& sink, const std::string& caption,
 
 QString ImagePage::ArtHtmlFragment() {
   StringSink sink;
-  WriteArtHtml(sink, kProgramCaption, kProgramWebAddress);
+  WriteArtHtml(sink, kProgramCaption, kProgramWebAddress, true);
   const std::string& page = sink.bytes;
   // The page's bytes are UTF-8 where it says so, else the code page's.
   const bool utf8 = page.find("<META charset=\"utf-8\">") != std::string::npos;
@@ -119,6 +142,38 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypeHtml:
       WriteFileSafely(path, [&](ByteSink& sink) { WriteArtHtml(sink, caption, webAddress); });
       break;
+    case kSaveTypeCompactHtml:
+      WriteFileSafely(path, [&](ByteSink& sink) { WriteArtHtml(sink, caption, webAddress, true); });
+      break;
+    case kSaveTypeAnsiArt: {
+      // Code page 437 has no sextants: a mosaic goes over the blocks, whose shapes it has.
+      AnsiArtOptions options;
+      options.background = bgColor_;
+      options.dither = CheckBoxDither->isChecked();
+      options.title = ShowBytes(artTitle_).toStdString();
+      const ConvertResult art = ConvertAgain(false, MosaicSymbols::kBlocks);
+      WriteFileSafely(path, BuildAnsiArt(art, ArtSourcePicture(), options));
+      break;
+    }
+    case kSaveTypeTerminalAnsi: {
+      const ConvertResult art = ConvertAgain(false);
+      WriteFileSafely(path, BuildAnsi(art, ArtSourcePicture(), bgColor_,
+                                      AnsiColorsNamed(ansiColors_), CheckBoxDither->isChecked()));
+      break;
+    }
+    case kSaveTypeSvg: {
+      SvgPage page;
+      page.bgColor = bgColor_;
+      page.font = context_.artFont;
+      page.cell = ArtFontCellsOf(context_.artFont);
+      if (layout_) {
+        page.width = layout_->CellExtent().width;
+        page.height = layout_->CellExtent().height;
+      }
+      page.title = artTitle_;
+      WriteFileSafely(path, BuildSvg(ConvertAgain(true), page));
+      break;
+    }
     case kSaveTypeText:
       SavePlainText(path, artLines_, caption, webAddress);
       break;

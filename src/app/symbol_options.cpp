@@ -137,6 +137,7 @@ void ImagePage::StoreSettings(Settings& settings) const {
   settings.artStyle = styleSetting_;
   settings.previewZoom = ImageOrg->ZoomSetting();
   settings.artZoom = ImageASCII->ZoomSetting();
+  settings.ansiColors = ansiColors_;
 }
 
 void ImagePage::BackgroundSwatchHovered() {

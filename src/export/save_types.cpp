@@ -12,12 +12,17 @@ const SaveType kSaveTypes[kSaveTypeCount] = {
     {5, "JPG Image (*.jpg)", ".jpg", PictureFormat::kJpeg},
     {6, "GIF Image (*.gif)", ".gif", PictureFormat::kGif},
     {7, "PNG Image (*.png)", ".png", PictureFormat::kPng},
+    {8, "Compact HTML (*.htm)", ".htm", std::nullopt},
+    {9, "ANSI Art (*.ans)", ".ans", std::nullopt},
+    {10, "ANSI for Terminals (*.ansi)", ".ansi", std::nullopt},
+    {11, "SVG Picture (*.svg)", ".svg", std::nullopt},
 };
 
 const char kSaveFilter[] =
     "HTML Files (*.htm)|*.htm|TXT Files (*.txt)|*.txt|Rich Text (*.rtf)|*.rtf|"
     "BMP Image (*.bmp)|*.bmp|JPG Image (*.jpg)|*.jpg|GIF Image (*.gif)|*.gif|"
-    "PNG Image (*.png)|*.png";
+    "PNG Image (*.png)|*.png|Compact HTML (*.htm)|*.htm|ANSI Art (*.ans)|*.ans|"
+    "ANSI for Terminals (*.ansi)|*.ansi|SVG Picture (*.svg)|*.svg";
 
 const SaveType* SaveTypeAt(int index) {
   return index >= 1 && index <= kSaveTypeCount ? &kSaveTypes[index - 1] : nullptr;

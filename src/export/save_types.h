@@ -17,15 +17,19 @@ struct SaveType {
   std::optional<PictureFormat> format;  // the picture format of a raster type
 };
 
-inline constexpr int kSaveTypeCount = 7;
+// The seven first are the program's from the start; the others follow them, so that a list
+// position remembered from before means what it meant.
+inline constexpr int kSaveTypeCount = 11;
 inline constexpr int kSaveTypeHtml = 1, kSaveTypeText = 2, kSaveTypeRtf = 3, kSaveTypeBmp = 4,
-                     kSaveTypeJpeg = 5, kSaveTypeGif = 6, kSaveTypePng = 7;
+                     kSaveTypeJpeg = 5, kSaveTypeGif = 6, kSaveTypePng = 7,
+                     kSaveTypeCompactHtml = 8, kSaveTypeAnsiArt = 9, kSaveTypeTerminalAnsi = 10,
+                     kSaveTypeSvg = 11;
 // kSaveTypes[index - 1].
 extern const SaveType kSaveTypes[kSaveTypeCount];
 // The save dialog's filter: "HTML Files (*.htm)|*.htm|...|PNG Image (*.png)|*.png".
 extern const char kSaveFilter[];
 
-// The type for a 1-based index, or nullptr outside 1..7.
+// The type for a 1-based index, or nullptr outside 1..kSaveTypeCount.
 const SaveType* SaveTypeAt(int index);
 // The type `name` asks for, letter case ignored: the picture type of the format its extension
 // names (kPictureFileNames), else the type whose extension it ends in; nullptr for none.

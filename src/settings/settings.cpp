@@ -29,6 +29,7 @@ Settings ReadSettings(const std::string& iniPath) {
   s.artStyle = file.readString(kSection, "artStyle", defaults.artStyle);
   s.previewZoom = file.readInteger(kSection, "previewZoom", defaults.previewZoom);
   s.artZoom = file.readInteger(kSection, "artZoom", defaults.artZoom);
+  s.ansiColors = file.readString(kSection, "ansiColors", defaults.ansiColors);
   return s;
 }
 
@@ -47,6 +48,7 @@ void WriteSettings(const std::string& iniPath, const Settings& s) {
   file.writeString(kSection, "artStyle", s.artStyle);
   file.writeInteger(kSection, "previewZoom", s.previewZoom);
   file.writeInteger(kSection, "artZoom", s.artZoom);
+  file.writeString(kSection, "ansiColors", s.ansiColors);
   file.save();
 }
 

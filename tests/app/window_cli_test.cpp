@@ -329,6 +329,52 @@ const Case kCases[] = {
      "pic.png",
      "my.art.htm",
      1},
+    // The save types beyond the first seven: the converter's formats of the same names.
+    {"CompactPage",
+     {"--compact", "-w", "40"},
+     [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 40); },
+     "photo.jpg",
+     "art.htm",
+     8},
+    {"AnsiArtText",
+     {"-w", "30"},
+     [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 30); },
+     "photo.jpg",
+     "art.ans",
+     9},
+    {"AnsiArtMosaic",
+     {"--style", "mosaic", "-w", "50"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Slide(f, "TrackBarSize", 50);
+       ChooseStyle(f, ArtStyle::kMosaic);
+     },
+     "photo.jpg",
+     "art.ans",
+     9},
+    {"TerminalAnsiFill",
+     {"--style", "fill", "-w", "30"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Slide(f, "TrackBarSize", 30);
+       ChooseStyle(f, ArtStyle::kFill);
+     },
+     "photo.jpg",
+     "art.ansi",
+     10},
+    {"SvgText",
+     {"-w", "30"},
+     [](TForm1& f, ScriptedDialogs&) { Slide(f, "TrackBarSize", 30); },
+     "photo.jpg",
+     "art.svg",
+     11},
+    {"SvgBlocks",
+     {"--style", "blocks", "-w", "40"},
+     [](TForm1& f, ScriptedDialogs&) {
+       Slide(f, "TrackBarSize", 40);
+       ChooseStyle(f, ArtStyle::kBlocks);
+     },
+     "photo.jpg",
+     "art.svg",
+     11},
 };
 
 INSTANTIATE_TEST_SUITE_P(Settings, WindowAndConverter, ::testing::ValuesIn(kCases),

@@ -60,8 +60,11 @@ TEST_F(WindowClipboard, CtrlCPutsTheArtAsTextHtmlAndPictureAtOnce) {
   EXPECT_EQ(data->text(), ArtText());
   ASSERT_TRUE(data->hasHtml());
   const QString html = data->html();
-  EXPECT_TRUE(html.startsWith("<table")) << html.left(80).toStdString();
+  // The compact page's table and its style sheet, not a whole page.
+  EXPECT_TRUE(html.startsWith("<STYLE>")) << html.left(80).toStdString();
+  EXPECT_TRUE(html.contains("<table"));
   EXPECT_TRUE(html.endsWith("</table>"));
+  EXPECT_FALSE(html.contains("<TITLE>"));
   // The first cell in its pixel's colour.
   const Rgb first = f().Image().WorkingImage().picture().at(0, 0);
   EXPECT_TRUE(html.contains(QColor(first.r, first.g, first.b).name(QColor::HexRgb).toUpper()))

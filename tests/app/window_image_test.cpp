@@ -442,7 +442,9 @@ TEST_F(WindowImage, FileMenuOpenAndSaveActOnThePageThatShows) {
         if (filter.patterns.contains(QLatin1String(pattern))) return true;
       return false;
     };
-    if (c.opens) EXPECT_TRUE(offers(h.dialogs.openRequests[0], c.openFilter));
+    if (c.opens) {
+      EXPECT_TRUE(offers(h.dialogs.openRequests[0], c.openFilter));
+    }
     EXPECT_TRUE(offers(h.dialogs.saveRequests[0], c.saveFilter));
   }
 }

@@ -34,6 +34,7 @@
 #include "support/modal_guard.h"
 #include "support/process_runner.h"
 #include "support/rtf_reader.h"
+#include "export/save_types.h"
 #include "window_test_support.h"
 
 namespace tessitype {
@@ -77,9 +78,10 @@ TEST_F(WindowSave, TheDialogProposesThePictureNameWithTheLastTypesExtension) {
   EXPECT_EQ(asked.initialDir.toStdString(), h.Dir() + "saves");
   EXPECT_EQ(asked.fileName, ".htm");  // nothing opened yet
   EXPECT_EQ(asked.filterIndex, 1);
-  ASSERT_EQ(asked.filters.size(), 7u);
+  ASSERT_EQ(asked.filters.size(), static_cast<size_t>(kSaveTypeCount));
   EXPECT_EQ(asked.filters[6].description, "PNG Image (*.png)");
   EXPECT_EQ(asked.filters[6].patterns, "*.png");
+  EXPECT_EQ(asked.filters[10].description, "SVG Picture (*.svg)");
 
   Open("photo.jpg");
   EXPECT_EQ(Save(std::nullopt).fileName, "photo.htm");

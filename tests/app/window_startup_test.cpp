@@ -209,7 +209,8 @@ TEST(WindowClose, AFirstRunThatKeepsTheDefaultsWritesTheSettingsFile) {
   EXPECT_EQ(h.ReadSettingsText(),
             "[Options]\r\nLanguage=English\r\ncanvasWidth=100\r\ncanvasHeight=100\r\n"
             "cellWidth=10\r\ncellHeight=16\r\nfirstStart=0\r\nTextChar=@\r\nTextCharBG= \r\n"
-            "textType=0\r\nartStyle=text\r\npreviewZoom=100\r\nartZoom=100\r\n");
+            "textType=0\r\nartStyle=text\r\npreviewZoom=100\r\nartZoom=100\r\n"
+            "ansiColors=truecolor\r\n");
   EXPECT_EQ(h.form().LanguageDialog(), nullptr);
   EXPECT_EQ(h.form().AboutBox(), nullptr);
   EXPECT_TRUE(h.dialogs.errors.empty());

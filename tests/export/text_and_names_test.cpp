@@ -63,7 +63,7 @@ TEST(TitleFromFileName, NameWithoutFolderCutBeforeTheFirstDot) {
 
 TEST(SaveTypes, TableAndFilter) {
   ASSERT_EQ(SaveTypeAt(0), nullptr);
-  ASSERT_EQ(SaveTypeAt(8), nullptr);
+  ASSERT_EQ(SaveTypeAt(kSaveTypeCount + 1), nullptr);
   std::string filter;
   for (int i = 1; i <= kSaveTypeCount; ++i) {
     const SaveType* type = SaveTypeAt(i);
@@ -71,11 +71,14 @@ TEST(SaveTypes, TableAndFilter) {
     EXPECT_EQ(type->index, i);
     if (i > 1) filter += "|";
     filter += std::string(type->shown) + "|*" + type->extension;
-    EXPECT_EQ(type->format.has_value(), i >= kSaveTypeBmp);
+    EXPECT_EQ(type->format.has_value(), i >= kSaveTypeBmp && i <= kSaveTypePng);
   }
   EXPECT_EQ(filter, kSaveFilter);
   EXPECT_EQ(SaveTypeForName("x/Pic.JPG"), SaveTypeAt(kSaveTypeJpeg));
-  EXPECT_EQ(SaveTypeForName("x/Pic.htm"), SaveTypeAt(kSaveTypeHtml));
+  EXPECT_EQ(SaveTypeForName("x/Pic.htm"), SaveTypeAt(kSaveTypeHtml));  // the full page first
+  EXPECT_EQ(SaveTypeForName("a.ans"), SaveTypeAt(kSaveTypeAnsiArt));
+  EXPECT_EQ(SaveTypeForName("a.ANSI"), SaveTypeAt(kSaveTypeTerminalAnsi));
+  EXPECT_EQ(SaveTypeForName("a.svg"), SaveTypeAt(kSaveTypeSvg));
   EXPECT_EQ(SaveTypeForName("pic.html"), nullptr);
   EXPECT_EQ(SaveTypeForName("pic"), nullptr);
 }

@@ -28,7 +28,8 @@ constexpr const char* kFirstRunFile =
     "textType=0\r\n"
     "artStyle=text\r\n"
     "previewZoom=100\r\n"
-    "artZoom=100\r\n";
+    "artZoom=100\r\n"
+    "ansiColors=truecolor\r\n";
 
 class SettingsTest : public ::testing::Test {
  protected:
@@ -47,7 +48,7 @@ bool operator==(const Settings& a, const Settings& b) {
          a.canvasHeight == b.canvasHeight && a.cellWidth == b.cellWidth &&
          a.cellHeight == b.cellHeight && a.firstStart == b.firstStart && a.TextChar == b.TextChar &&
          a.TextCharBG == b.TextCharBG && a.textType == b.textType && a.artStyle == b.artStyle &&
-         a.previewZoom == b.previewZoom && a.artZoom == b.artZoom;
+         a.previewZoom == b.previewZoom && a.artZoom == b.artZoom && a.ansiColors == b.ansiColors;
 }
 
 TEST(SettingsPath, ReplacesOrAppendsTheExtension) {
@@ -112,13 +113,14 @@ TEST_F(SettingsTest, RoundTripsAndKeepsOtherLines) {
   s.artStyle = "blocks";
   s.previewZoom = 0;
   s.artZoom = 33;
+  s.ansiColors = "16";
   WriteSettings(path_, s);
   EXPECT_TRUE(ReadSettings(path_) == s);
   EXPECT_EQ(ReadWholeFile(path_),
             "; kept\r\n[Other]\r\nLanguage=Russian\r\n\r\n[options]\r\nTEXTTYPE=9\r\nmine=1\r\n"
             "Language=Russian\r\ncanvasWidth=2147483647\r\ncanvasHeight=-2147483648\r\n"
             "cellWidth=0\r\ncellHeight=40\r\nfirstStart=0\r\nTextChar=\xC0\r\n"
-            "TextCharBG=#\r\nartStyle=blocks\r\npreviewZoom=0\r\nartZoom=33\r\n");
+            "TextCharBG=#\r\nartStyle=blocks\r\npreviewZoom=0\r\nartZoom=33\r\nansiColors=16\r\n");
 
   // A second close rewrites the same keys in place.
   std::string once = ReadWholeFile(path_);
