@@ -100,6 +100,10 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
 }
 
 TForm1::~TForm1() {
+  // The pages go after this body; a box that loses the focus on the way (the typed width's
+  // editingFinished) must not reach a window that is no longer whole.
+  for (QObject* child : findChildren<QObject*>())
+    QObject::disconnect(child, nullptr, this, nullptr);
   delete FormLanguage;
   delete FormAbout;
 }
