@@ -71,6 +71,8 @@ Sauce ReadSauce(std::string_view bytes) {
   return sauce;
 }
 
+// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF); `beyondAscii`
+// says whether it has any character past ASCII.
 bool ValidUtf8(std::string_view bytes, bool& beyondAscii) {
   beyondAscii = false;
   for (size_t i = 0; i < bytes.size();) {
@@ -80,12 +82,25 @@ bool ValidUtf8(std::string_view bytes, bool& beyondAscii) {
       continue;
     }
     beyondAscii = true;
-    const int extra = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
-    if (extra < 0 || lead > 0xF4 || i + static_cast<size_t>(extra) >= bytes.size()) return false;
-    for (int k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(bytes[i + static_cast<size_t>(k)]) & 0xC0) != 0x80)
-        return false;
-    i += static_cast<size_t>(extra) + 1;
+    size_t length;
+    char32_t c, least;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, c = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, c = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, c = lead & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    i += length;
   }
   return true;
 }
@@ -383,6 +398,7 @@ CellGrid ReadArtFile(std::string_view bytes, const Sauce& sauce, const std::stri
   return out;
 }
 
+// `bytes` are well-formed UTF-8 here (DetectAnsiKind).
 CellGrid ReadTerminal(std::string_view bytes, const std::string& name) {
   GridBuilder grid(name, AnsiKind::kTerminal, 0, true);
   for (size_t at = 0; at < bytes.size();) {
