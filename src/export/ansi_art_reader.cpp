@@ -458,6 +458,39 @@ CellGrid ReadAnsiArt(std::string_view bytes, const std::string& name) {
   return ReadArtFile(bytes, sauce, name);
 }
 
+ConvertResult GridArt(const CellGrid& grid, const ArtFontCells* font) {
+  ConvertResult art;
+  art.style = ArtStyle::kMosaic;
+  art.foreground = RgbImage(grid.width, grid.height);
+  art.background = RgbImage(grid.width, grid.height);
+  art.artLines.resize(static_cast<size_t>(grid.height));
+  if (font) art.cells.reserve(static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height));
+  for (int y = 0; y < grid.height; ++y) {
+    std::string& line = art.artLines[static_cast<size_t>(y)];
+    for (int x = 0; x < grid.width; ++x) {
+      const GridCell& cell = grid.at(x, y);
+      // Control characters would drive a terminal or break a page instead of showing.
+      const bool shown = cell.character > 0x20 && cell.character != 0x7F &&
+                         !(cell.character >= 0x80 && cell.character < 0xA0);
+      AppendUtf8(line, shown ? cell.character : U' ');
+      art.foreground.at(x, y) = cell.foreground;
+      art.background.at(x, y) = cell.background;
+      if (!font) continue;
+      ArtCell c;
+      c.x = x * font->advance;
+      c.y = y * font->lineHeight;
+      c.kind = kFilledCell;
+      c.color = cell.foreground;
+      c.boxColor = cell.background;
+      c.width = static_cast<uint16_t>(std::min(font->advance, 0xFFFF));
+      c.height = static_cast<uint16_t>(std::min(font->lineHeight, 0xFFFF));
+      c.character = shown ? cell.character : 0;
+      art.cells.push_back(c);
+    }
+  }
+  return art;
+}
+
 CellGrid ReadAnsiArtFile(const std::string& path) {
   return ReadAnsiArt(ReadWholeFile(path, kMaxAnsiFileBytes), path);
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/export.h"
+#include "convert/art_picture.h"
+#include "convert/converter.h"
 #include "convert/rgb_image.h"
 
 TESSITYPE_EXPORT_BEGIN
@@ -65,6 +67,13 @@ CellGrid ReadAnsiArt(std::string_view bytes, const std::string& name);
 
 // ReadAnsiArt of the file at `path` (at most kMaxAnsiFileBytes; Error naming it otherwise).
 CellGrid ReadAnsiArtFile(const std::string& path);
+
+// `grid` as art for the writers of converted art, one character a cell: the mosaic style's
+// form (UTF-8 lines, a character a cell in its `foreground` on its `background`, which the
+// page, text, RTF and terminal writers take as it is). With `font`, the cells to draw too: a
+// box of the background a character's advance wide and a line high, the glyph in the
+// foreground (a space or a control character draws the box alone).
+ConvertResult GridArt(const CellGrid& grid, const ArtFontCells* font = nullptr);
 
 }  // namespace tessitype
 TESSITYPE_EXPORT_END
