@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "convert/converter.h"
 #include "convert/image_ops.h"
 #include "convert/palette.h"
+#include "export/ansi_art_reader.h"
 #include "pictures/picture_encode.h"
 #include "pictures/picture_file.h"
 #include "support/process_runner.h"
@@ -181,6 +183,77 @@ TEST(ConvertCliAns, AnsiloveDrawsTheColoursOfOurPicture) {
         agreeing += same;
       }
     EXPECT_EQ(agreeing, cells) << agreeing << " of " << cells << " cells agree";
+  }
+}
+
+std::string Hex(Rgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+// ANSI art in is art already: its cells come out as they are, whatever -w says, in any format;
+// an ans written by the program comes back the same bytes.
+TEST(ConvertCliAns, AnsiArtInputKeepsItsCells) {
+  TempDir dir;
+  SavePicture(Picture(40, 30), dir / "p.png");
+  ASSERT_EQ(RunConvert({"-o", dir / "a.ans", dir / "p.png"}).exitCode, 0);
+  // 24-bit terminal ANSI, and art written by hand without a record.
+  WriteFileSafely(dir / "t.ansi", "\x1b[38;2;1;2;3m\x1b[48;2;200;100;50m\xe2\x96\x80 \x1b[0m\n");
+  WriteFileSafely(dir / "h.ans", "\x1b[1;33;44mHi\r\n\x1b[0;5;31;47m\xdb\xb0");
+
+  for (const char* input : {"a.ans", "t.ansi", "h.ans"}) {
+    SCOPED_TRACE(input);
+    const CellGrid grid = ReadAnsiArtFile(dir / input);
+    ASSERT_GT(grid.height, 0);
+    for (const char* format : {"png", "html", "ans"}) {
+      SCOPED_TRACE(format);
+      const std::string out = dir / (std::string(input) + "." + format);
+      const auto run = RunConvert({"-w", "50", "-o", out, dir / input});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_NE(run.err.find("-w 50 is ignored"), std::string::npos) << run.err;
+      const std::string bytes = ReadWholeFile(out);
+      if (std::string(format) == "ans") {
+        // The same cells; the program's own file, the same bytes.
+        const CellGrid again = ReadAnsiArt(bytes, out);
+        ASSERT_EQ(again.width, grid.width);
+        ASSERT_EQ(again.height, grid.height);
+        if (input == std::string("a.ans")) {
+          EXPECT_EQ(bytes, ReadWholeFile(dir / "a.ans"));
+        }
+        for (size_t i = 0; i < grid.cells.size(); ++i) {
+          // The nearest VGA colours; a space shows no foreground, a full block no background.
+          const GridCell &a = grid.cells[i], &b = again.cells[i];
+          const Palette& vga = Palette::Of(Palette::kVga);
+          const auto nearest = [&](Rgb c) { return vga.color(vga.nearest(c)); };
+          EXPECT_EQ(a.character, b.character) << i;
+          EXPECT_TRUE(a.character == U' ' || nearest(a.foreground) == b.foreground) << i;
+          EXPECT_TRUE(a.character == U'\u2588' || nearest(a.background) == b.background) << i;
+        }
+      } else if (std::string(format) == "html") {
+        for (const GridCell& cell : grid.cells)
+          ASSERT_NE(bytes.find(Hex(cell.background)), std::string::npos) << Hex(cell.background);
+      } else {
+        // A box a cell, as wide as a character of the art font and a line high: a space shows
+        // its background whole, the upper half block its foreground at the top.
+        const RgbImage picture = LoadPicture(out);
+        ASSERT_EQ(picture.width() % grid.width, 0);
+        ASSERT_EQ(picture.height() % grid.height, 0);
+        const int w = picture.width() / grid.width, h = picture.height() / grid.height;
+        for (int y = 0; y < grid.height; ++y)
+          for (int x = 0; x < grid.width; ++x) {
+            const GridCell& cell = grid.at(x, y);
+            const Rgb middle = picture.at(x * w + w / 2, y * h + h / 2);
+            const Rgb upper = picture.at(x * w + w / 2, y * h + h / 4);
+            if (cell.character == U' ') {
+              ASSERT_EQ(middle, cell.background) << x << "," << y;
+            }
+            if (cell.character == U'\u2580') {
+              EXPECT_EQ(upper, cell.foreground) << x << "," << y;
+            }
+          }
+      }
+    }
   }
 }
 
