@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/error.h"
+#include "convert/palette.h"
 #include "export/ansi_art_reader.h"
 #include "export/ansi_art_writer.h"
 #include "fuzz_support.h"
@@ -34,13 +35,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string file = tessitype::BuildAnsiArtCells(grid, options);
   const CellGrid again = tessitype::ReadAnsiArt(file, "again.ans");
   FUZZ_CHECK(again.width == grid.width && again.height == grid.height);
+  // Colours come back as their nearest VGA ones (an art file may give 24-bit or 256 colours).
+  const tessitype::Palette& vga = tessitype::Palette::Of(tessitype::Palette::kVga);
+  const auto nearest = [&](tessitype::Rgb c) { return vga.color(vga.nearest(c)); };
   for (size_t i = 0; i < grid.cells.size(); ++i) {
     const GridCell& a = grid.cells[i];
     const GridCell& b = again.cells[i];
     FUZZ_CHECK(a.character == b.character);
     // A space shows no glyph and a full block no box: those colours are the file's in force.
-    FUZZ_CHECK(a.character == U' ' || a.foreground == b.foreground);
-    FUZZ_CHECK(a.character == U'\u2588' || a.background == b.background);
+    FUZZ_CHECK(a.character == U' ' || nearest(a.foreground) == b.foreground);
+    FUZZ_CHECK(a.character == U'\u2588' || nearest(a.background) == b.background);
   }
   FUZZ_CHECK(tessitype::BuildAnsiArtCells(again, options) == file);
   return 0;

@@ -129,10 +129,6 @@ class GridBuilder {
   }
 
   void put(char32_t c) {
-    if (wrap_ > 0 && x_ >= wrap_) {
-      x_ = 0;
-      down(1);
-    }
     if (y_ >= kMaxGridRows) Refuse("more than " + std::to_string(kMaxGridRows) + " rows");
     if (x_ >= kMaxGridColumns)
       Refuse("a line longer than " + std::to_string(kMaxGridColumns) + " characters");
@@ -152,7 +148,12 @@ class GridBuilder {
     cell.background = bg;
     height_ = std::max(height_, y_ + 1);
     width_ = std::max(width_, x_ + 1);
-    ++x_;
+    // The screen goes on at the next line's start at once, as ANSI.SYS and the art viewers do:
+    // a line end after a full line leaves an empty line.
+    if (++x_ == wrap_) {
+      x_ = 0;
+      down(1);
+    }
   }
 
   void carriageReturn() { x_ = 0; }
