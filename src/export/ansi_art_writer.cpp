@@ -289,6 +289,13 @@ std::string BuildAnsiArtCells(const CellGrid& grid, const AnsiArtOptions& option
   const Palette& vga = Palette::Of(Palette::kVga);
   const size_t count = grid.cells.size();
   std::vector<uint8_t> characters(count), text(count), box(count);
+  // Art has few colours, and the nearest entry in OKLab costs more than a look-up.
+  std::unordered_map<uint32_t, uint8_t> entries;
+  const auto entry = [&](Rgb c) {
+    const auto [at, fresh] = entries.emplace(ToTColor(c), 0);
+    if (fresh) at->second = static_cast<uint8_t>(vga.nearest(c));
+    return at->second;
+  };
   for (size_t i = 0; i < count; ++i) {
     const GridCell& cell = grid.cells[i];
     const char32_t c = cell.character;
@@ -299,8 +306,8 @@ std::string BuildAnsiArtCells(const CellGrid& grid, const AnsiArtOptions& option
     } else {
       RefuseCharacter(c);
     }
-    text[i] = static_cast<uint8_t>(vga.nearest(cell.foreground));
-    box[i] = static_cast<uint8_t>(vga.nearest(cell.background));
+    text[i] = entry(cell.foreground);
+    box[i] = entry(cell.background);
   }
   return EncodeAnsiArt(characters, text, box, grid.width, grid.height, options);
 }
