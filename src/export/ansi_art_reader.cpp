@@ -71,40 +71,6 @@ Sauce ReadSauce(std::string_view bytes) {
   return sauce;
 }
 
-// Well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF); `beyondAscii`
-// says whether it has any character past ASCII.
-bool ValidUtf8(std::string_view bytes, bool& beyondAscii) {
-  beyondAscii = false;
-  for (size_t i = 0; i < bytes.size();) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    beyondAscii = true;
-    size_t length;
-    char32_t c, least;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, c = lead & 0x1F, least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, c = lead & 0x0F, least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, c = lead & 0x07, least = 0x10000;
-    } else {
-      return false;
-    }
-    if (bytes.size() - i < length) return false;
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(bytes[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      c = c << 6 | (next & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
-}
-
 // A colour as the file set it: an entry of the 16 (which bold or blink may brighten) or RGB.
 struct SetColor {
   int index = 7;  // 0-15; -1 for rgb
@@ -431,8 +397,9 @@ CellGrid ReadTerminal(std::string_view bytes, const std::string& name) {
 
 AnsiKind DetectAnsiKind(std::string_view bytes, const std::string& name) {
   if (ReadSauce(bytes).present) return AnsiKind::kArtFile;
-  bool beyondAscii = false;
-  if (!ValidUtf8(bytes, beyondAscii)) return AnsiKind::kArtFile;
+  if (!IsValidUtf8(bytes)) return AnsiKind::kArtFile;
+  const bool beyondAscii =
+      std::any_of(bytes.begin(), bytes.end(), [](char b) { return (b & 0x80) != 0; });
   const bool terminalName = name.size() >= 5 && name.compare(name.size() - 5, 5, ".ansi") == 0;
   if (beyondAscii && terminalName) return AnsiKind::kTerminal;
   for (size_t at = bytes.find("\x1b["); at != std::string_view::npos;
