@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "convert/palette.h"
+#include "export/ansi_art_writer.h"
 
 namespace tessitype {
 namespace {
@@ -341,7 +342,6 @@ CellGrid ReadArtFile(std::string_view bytes, const Sauce& sauce, const std::stri
                                " read",
                            kMaxGridColumns);
   GridBuilder grid(name, AnsiKind::kArtFile, width, sauce.iceColors);
-  const CodePage& cp437 = Cp437();
   const std::string_view content = bytes.substr(0, sauce.contentEnd);
   for (size_t at = 0; at < content.size();) {
     const auto b = static_cast<unsigned char>(content[at++]);
@@ -354,10 +354,8 @@ CellGrid ReadArtFile(std::string_view bytes, const Sauce& sauce, const std::stri
       grid.lineFeed();
     else if (b == '\t')
       grid.tab();
-    else if (b < 0x20 || b == 0x7F)
-      grid.put(U' ');  // pictures on a PC, no character here
     else
-      grid.put(cp437.toUnicode(b));
+      grid.put(Cp437Character(b));  // control bytes too: a PC draws pictures for them
   }
   CellGrid out = grid.finish();
   out.title = sauce.title;

@@ -15,16 +15,30 @@
 namespace tessitype {
 namespace {
 
-// Code page 437's characters, from iconv as every code page here; its control range and DEL
-// draw pictures on a PC's screen but drive a terminal, so they are not offered.
+// What the bytes below 0x20 and DEL draw on a PC's screen, where iconv knows them as control
+// codes; 0 for the bytes an art viewer acts on instead (tab, line feed, carriage return, the end
+// of file, escape) and for NUL.
+constexpr char32_t kControlPictures[32] = {
+    0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0,      0,
+    0x2642, 0x2640, 0,      0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0,      0,      0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char32_t kDeletePicture = 0x2302;
+
+const CodePage& Cp437() {
+  static const CodePage page(437);
+  return page;
+}
+
+// Code page 437's characters, from iconv as every code page here, with the pictures of its
+// control range that a viewer draws.
 const std::unordered_map<char32_t, uint8_t>& Cp437Bytes() {
   static const std::unordered_map<char32_t, uint8_t> bytes = [] {
-    const CodePage cp437(437);
     std::unordered_map<char32_t, uint8_t> map;
-    for (int b = 0x20; b < 0x100; ++b) {
-      const char32_t c = cp437.toUnicode(static_cast<unsigned char>(b));
-      if (b != 0x7F && c != 0xFFFD) map.emplace(c, static_cast<uint8_t>(b));
+    for (int b = 1; b < 0x100; ++b) {
+      const char32_t c = Cp437Character(static_cast<uint8_t>(b));
+      if (c != U' ' && c != 0xFFFD) map.emplace(c, static_cast<uint8_t>(b));
     }
+    map.emplace(U' ', 0x20);
     return map;
   }();
   return bytes;
@@ -179,6 +193,12 @@ constexpr uint8_t kEightPixelFont = 0x02;
 constexpr uint8_t kSquarePixels = 0x10;
 
 }  // namespace
+
+char32_t Cp437Character(uint8_t byte) {
+  if (byte == 0x7F) return kDeletePicture;
+  if (byte < 0x20) return kControlPictures[byte] ? kControlPictures[byte] : U' ';
+  return Cp437().toUnicode(byte);
+}
 
 int AnsiArtDefaultWidth(ArtStyle style) {
   return style == ArtStyle::kBlocks || style == ArtStyle::kMosaic ? kAnsiArtScreenColumns

@@ -30,6 +30,11 @@ struct AnsiArtOptions {
   std::string date;              // "CCYYMMDD"; "" for today's
 };
 
+// The character byte `byte` of an ANSI art file shows: code page 437's, the pictures of its
+// control range and DEL included; a space for NUL and the bytes a viewer acts on (tab, line
+// feed, carriage return, the end of file, escape).
+char32_t Cp437Character(uint8_t byte);
+
 // The code page 437 byte that shows `c`: its own, or for a block element or a sextant the
 // one whose shape is nearest (a half block, a full block, a shade or the space, in the
 // mosaic matcher's squared error, a shade counted as its share of ink); nullopt when code

@@ -16,6 +16,7 @@
 #include "convert/image_ops.h"
 #include "convert/palette.h"
 #include "export/ansi_art_reader.h"
+#include "export/ansi_art_writer.h"
 #include "pictures/picture_encode.h"
 #include "pictures/picture_file.h"
 #include "support/process_runner.h"
@@ -255,6 +256,64 @@ TEST(ConvertCliAns, AnsiArtInputKeepsItsCells) {
       }
     }
   }
+}
+
+// Art of the scene as ansilove ships it: each cell read as ansilove draws it (only the cell's
+// two colours in its 8 × 16 box, a space its background alone), and the cells written again
+// as an ANSI art file read back the same.
+TEST(ConvertCliAns, ArtOfTheSceneReadsAsAnsiloveDrawsIt) {
+  const std::string ansilove = Ansilove();
+  const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
+  if (ansilove.empty() || !std::filesystem::is_directory(examples))
+    GTEST_SKIP() << "ansilove and its examples are not installed";
+  TempDir dir;
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples)) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".ans") continue;
+    SCOPED_TRACE(path);
+    ++files;
+    const std::string bytes = ReadWholeFile(path);
+    const CellGrid grid = ReadAnsiArt(bytes, path);
+    const Record record = ReadRecord(bytes);
+    std::vector<std::string> args = {"-S", "-o", dir / "al.png"};
+    if (record.found && (record.flags & 1)) args.insert(args.begin(), "-i");
+    args.push_back(path);
+    const auto drawn = test::RunProgram(ansilove, args);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    const RgbImage al = LoadPicture(dir / "al.png");
+    // 8 pixels a character, or 9 where the record asks for the 9 pixel font.
+    ASSERT_EQ(al.width() % grid.width, 0);
+    const int w = al.width() / grid.width;
+    ASSERT_TRUE(w == 8 || w == 9) << w;
+    ASSERT_GE(al.height(), grid.height * 16);
+    int cells = 0, agreeing = 0;
+    for (int y = 0; y < grid.height; ++y)
+      for (int x = 0; x < grid.width; ++x) {
+        const GridCell& cell = grid.at(x, y);
+        bool same = true;
+        for (int py = 0; py < 16; ++py)
+          for (int px = 0; px < w; ++px) {
+            const Rgb c = al.at(x * w + px, y * 16 + py);
+            same =
+                same && (c == cell.background || (cell.character != U' ' && c == cell.foreground));
+          }
+        ++cells;
+        agreeing += same;
+      }
+    EXPECT_EQ(agreeing, cells) << agreeing << " of " << cells << " cells agree";
+
+    const CellGrid again = ReadAnsiArt(BuildAnsiArtCells(grid, AnsiArtOptions{}), "again.ans");
+    ASSERT_EQ(again.width, grid.width);
+    ASSERT_EQ(again.height, grid.height);
+    for (size_t i = 0; i < grid.cells.size(); ++i) {
+      const GridCell &a = grid.cells[i], &b = again.cells[i];
+      ASSERT_EQ(a.character, b.character) << i;
+      ASSERT_TRUE(a.character == U' ' || a.foreground == b.foreground) << i;
+      ASSERT_TRUE(a.character == U'\u2588' || a.background == b.background) << i;
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace
