@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <new>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "convert/art_plan.h"
 #include "convert/image_ops.h"
 #include "convert/palette.h"
+#include "export/ansi_art_reader.h"
 #include "export/ansi_art_writer.h"
 #include "export/html_writer.h"
 #include "export/plain_text_writer.h"
@@ -414,7 +416,79 @@ bool NeedsArtFontCheck(const CommandLine& cl, const Target& target) {
          target.format == OutputFormat::kHtml;
 }
 
+namespace {
+
+bool EndsWithNoCase(const std::string& name, const std::string& end) {
+  if (name.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - end.size() + i])) != end[i])
+      return false;
+  return true;
+}
+
+// Whether `input` is ANSI art rather than a picture: named .ans or .ansi, or starting with an
+// escape sequence, as no picture format does.
+bool IsAnsiArtInput(const std::string& input) {
+  if (input == "-") return false;
+  if (EndsWithNoCase(input, ".ans") || EndsWithNoCase(input, ".ansi")) return true;
+  std::ifstream file(input, std::ios::binary);
+  char head[2] = {0, 0};
+  return file.read(head, 2) && head[0] == '\x1b' && head[1] == '[';
+}
+
+// ANSI art in: its cells as they are, in the format asked.
+void RunArtInput(const Target& target, const CommandLine& cl, std::string* warning) {
+  const CellGrid grid = ReadAnsiArtFile(target.input);
+  if (grid.height == 0)
+    throw Error::AboutFile("Cannot read the ANSI art", target.input, "it draws no characters");
+  std::string note;
+  if (cl.width > 0)
+    note = "-w " + std::to_string(cl.width) + " is ignored: the ANSI art \"" + target.input +
+           "\" keeps its " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
+           " cells";
+  const auto say = [&](const std::string& more) {
+    if (!warning || more.empty()) return;
+    *warning += (warning->empty() ? "" : "; ") + more;
+  };
+  say(note);
+  if (!target.output.empty()) {
+    const std::string refusal = WriteRefusal(target.output);
+    if (!refusal.empty()) RefuseWrite(target.output, refusal);
+  }
+  const bool drawn = IsPicture(target.format) || target.format == OutputFormat::kSvg;
+  const ArtFontCells font = drawn ? ArtFontCellsFor(cl.font) : ArtFontCells{};
+  Art art;
+  art.result = GridArt(grid, drawn ? &font : nullptr);
+  art.working = art.result.foreground;
+  if (IsPicture(target.format)) {
+    std::string clipped;
+    WriteArtPicture(art, target, cl, &clipped);
+    return say(clipped);
+  }
+  std::string bytes;
+  if (target.format == OutputFormat::kAns) {
+    // The file's own record says the same again; a file without one is named as any art.
+    const bool recorded = !grid.title.empty() || !grid.date.empty();
+    AnsiArtOptions options;
+    options.title = cl.title                 ? CodePage::System().toUtf8(*cl.title)
+                    : recorded               ? grid.title
+                    : !target.output.empty() ? TitleFromFileName(target.output)
+                                             : TitleFromFileName(target.input);
+    options.date = grid.date;
+    bytes = BuildAnsiArtCells(grid, options);
+  } else {
+    bytes = BuildOutput(art, target, cl);
+  }
+  if (target.output.empty())
+    WriteToDescriptor(STDOUT_FILENO, "standard output", [&](ByteSink& sink) { sink.write(bytes); });
+  else
+    WriteFileSafely(target.output, bytes);
+}
+
+}  // namespace
+
 void RunTarget(const Target& target, const CommandLine& asked, std::string* warning) {
+  if (IsAnsiArtInput(target.input)) return RunArtInput(target, asked, warning);
   // An ANSI art file fills the screen's width unless a width is asked for.
   CommandLine cl = asked;
   if (target.format == OutputFormat::kAns && cl.width == 0)

@@ -80,6 +80,9 @@ struct ArtCell {
   // least, so that no background shows between boxes.
   uint16_t width = 0, height = 0;
   uint8_t shape = 0;  // a mosaic cell's index in MosaicSymbolTable()
+  // Art read from a file rather than converted: this character (when not 0) in place of
+  // `text`, whatever the code page holds.
+  char32_t character = 0;
 };
 
 // "▀" in UTF-8: the text of every block cell.

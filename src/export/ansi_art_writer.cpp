@@ -15,16 +15,30 @@
 namespace tessitype {
 namespace {
 
-// Code page 437's characters, from iconv as every code page here; its control range and DEL
-// draw pictures on a PC's screen but drive a terminal, so they are not offered.
+// What the bytes below 0x20 and DEL draw on a PC's screen, where iconv knows them as control
+// codes; 0 for the bytes an art viewer acts on instead (tab, line feed, carriage return, the end
+// of file, escape) and for NUL.
+constexpr char32_t kControlPictures[32] = {
+    0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0,      0,
+    0x2642, 0x2640, 0,      0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0,      0,      0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr char32_t kDeletePicture = 0x2302;
+
+const CodePage& Cp437() {
+  static const CodePage page(437);
+  return page;
+}
+
+// Code page 437's characters, from iconv as every code page here, with the pictures of its
+// control range that a viewer draws.
 const std::unordered_map<char32_t, uint8_t>& Cp437Bytes() {
   static const std::unordered_map<char32_t, uint8_t> bytes = [] {
-    const CodePage cp437(437);
     std::unordered_map<char32_t, uint8_t> map;
-    for (int b = 0x20; b < 0x100; ++b) {
-      const char32_t c = cp437.toUnicode(static_cast<unsigned char>(b));
-      if (b != 0x7F && c != 0xFFFD) map.emplace(c, static_cast<uint8_t>(b));
+    for (int b = 1; b < 0x100; ++b) {
+      const char32_t c = Cp437Character(static_cast<uint8_t>(b));
+      if (c != U' ' && c != 0xFFFD) map.emplace(c, static_cast<uint8_t>(b));
     }
+    map.emplace(U' ', 0x20);
     return map;
   }();
   return bytes;
@@ -180,6 +194,12 @@ constexpr uint8_t kSquarePixels = 0x10;
 
 }  // namespace
 
+char32_t Cp437Character(uint8_t byte) {
+  if (byte == 0x7F) return kDeletePicture;
+  if (byte < 0x20) return kControlPictures[byte] ? kControlPictures[byte] : U' ';
+  return Cp437().toUnicode(byte);
+}
+
 int AnsiArtDefaultWidth(ArtStyle style) {
   return style == ArtStyle::kBlocks || style == ArtStyle::kMosaic ? kAnsiArtScreenColumns
                                                                   : kAnsiArtScreenColumns / 2;
@@ -195,53 +215,28 @@ std::optional<uint8_t> Cp437For(char32_t c) {
   return std::nullopt;
 }
 
-std::string BuildAnsiArt(const ConvertResult& art, const RgbImage& working,
-                         const AnsiArtOptions& options) {
-  const Palette& vga = Palette::Of(Palette::kVga);
-  const ArtCellEntries colors =
-      ReduceArtColors(art, working, FromTColor(options.background), vga, options.dither);
-  const bool utf8 = art.style == ArtStyle::kBlocks || art.style == ArtStyle::kMosaic;
-  // The text and fill styles give a cell's two characters one colour.
-  const int perColor = art.style == ArtStyle::kText || art.style == ArtStyle::kFill ? 2 : 1;
-  const int columns = colors.width * perColor;
-  const int rows = static_cast<int>(art.artLines.size());
-  std::vector<uint8_t> characters(static_cast<size_t>(columns) * rows, ' ');
-  for (int y = 0; y < rows; ++y) {
-    const std::string& line = art.artLines[static_cast<size_t>(y)];
-    uint8_t* row = &characters[static_cast<size_t>(y) * columns];
-    if (utf8) {
-      size_t at = 0;
-      for (int x = 0; x < columns && at < line.size(); ++x) {
-        const char32_t c = NextCodePoint(line, at);
-        const auto mapped = Cp437For(c);
-        if (!mapped) RefuseCharacter(c);
-        row[x] = *mapped;
-      }
-    } else {
-      for (int x = 0; x < columns && static_cast<size_t>(x) < line.size(); ++x)
-        row[x] = ArtByte(static_cast<unsigned char>(line[static_cast<size_t>(x)]));
-    }
-  }
+namespace {
 
+// The file's bytes for `columns` × `rows` code page 437 characters with their VGA entries:
+// `text` the glyph's, `box` the background's, one of each a character.
+std::string EncodeAnsiArt(const std::vector<uint8_t>& characters, const std::vector<uint8_t>& text,
+                          const std::vector<uint8_t>& box, int columns, int rows,
+                          const AnsiArtOptions& options) {
   std::string out = "\x1b[0m";
   out.reserve(characters.size() * 4);
   Attributes attributes;
   for (int y = 0; y < rows; ++y) {
     const size_t first = static_cast<size_t>(y) * columns;
-    const auto entry = [&](const std::vector<uint8_t>& side, int x) {
-      return static_cast<int>(side[static_cast<size_t>(y) * colors.width + x / perColor]);
-    };
     // A line's blank end on black is a line end, as the editors write it; the last line is
     // written whole, so that a viewer counts it.
     int end = columns;
     if (y + 1 < rows)
-      while (end > 0 && characters[first + end - 1] == ' ' && entry(colors.box, end - 1) == 0)
-        --end;
+      while (end > 0 && characters[first + end - 1] == ' ' && box[first + end - 1] == 0) --end;
     for (int x = 0; x < end; ++x) {
       const uint8_t c = characters[first + x];
       // What a character does not show keeps the colour in force: fewer escapes.
-      const int foreground = c == ' ' ? attributes.foreground() : entry(colors.text, x);
-      const int background = c == 0xDB ? attributes.background() : entry(colors.box, x);
+      const int foreground = c == ' ' ? attributes.foreground() : text[first + x];
+      const int background = c == 0xDB ? attributes.background() : box[first + x];
       attributes.set(out, foreground, background);
       out += static_cast<char>(c);
     }
@@ -270,6 +265,71 @@ std::string BuildAnsiArt(const ConvertResult& art, const RgbImage& working,
   font.resize(22, '\0');
   record += font;
   return out + record;
+}
+
+}  // namespace
+
+std::string BuildAnsiArt(const ConvertResult& art, const RgbImage& working,
+                         const AnsiArtOptions& options) {
+  const Palette& vga = Palette::Of(Palette::kVga);
+  const ArtCellEntries colors =
+      ReduceArtColors(art, working, FromTColor(options.background), vga, options.dither);
+  const bool utf8 = art.style == ArtStyle::kBlocks || art.style == ArtStyle::kMosaic;
+  // The text and fill styles give a cell's two characters one colour.
+  const int perColor = art.style == ArtStyle::kText || art.style == ArtStyle::kFill ? 2 : 1;
+  const int columns = colors.width * perColor;
+  const int rows = static_cast<int>(art.artLines.size());
+  const size_t count = static_cast<size_t>(columns) * rows;
+  std::vector<uint8_t> characters(count, ' '), text(count), box(count);
+  for (int y = 0; y < rows; ++y) {
+    const std::string& line = art.artLines[static_cast<size_t>(y)];
+    uint8_t* row = &characters[static_cast<size_t>(y) * columns];
+    if (utf8) {
+      size_t at = 0;
+      for (int x = 0; x < columns && at < line.size(); ++x) {
+        const char32_t c = NextCodePoint(line, at);
+        const auto mapped = Cp437For(c);
+        if (!mapped) RefuseCharacter(c);
+        row[x] = *mapped;
+      }
+    } else {
+      for (int x = 0; x < columns && static_cast<size_t>(x) < line.size(); ++x)
+        row[x] = ArtByte(static_cast<unsigned char>(line[static_cast<size_t>(x)]));
+    }
+    for (int x = 0; x < columns; ++x) {
+      const size_t from = static_cast<size_t>(y) * colors.width + x / perColor;
+      text[static_cast<size_t>(y) * columns + x] = colors.text[from];
+      box[static_cast<size_t>(y) * columns + x] = colors.box[from];
+    }
+  }
+  return EncodeAnsiArt(characters, text, box, columns, rows, options);
+}
+
+std::string BuildAnsiArtCells(const CellGrid& grid, const AnsiArtOptions& options) {
+  const Palette& vga = Palette::Of(Palette::kVga);
+  const size_t count = grid.cells.size();
+  std::vector<uint8_t> characters(count), text(count), box(count);
+  // Art has few colours, and the nearest entry in OKLab costs more than a look-up.
+  std::unordered_map<uint32_t, uint8_t> entries;
+  const auto entry = [&](Rgb c) {
+    const auto [at, fresh] = entries.emplace(ToTColor(c), 0);
+    if (fresh) at->second = static_cast<uint8_t>(vga.nearest(c));
+    return at->second;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const GridCell& cell = grid.cells[i];
+    const char32_t c = cell.character;
+    if (c < 0x20 || c == 0x7F) {
+      characters[i] = ' ';
+    } else if (const auto mapped = Cp437For(c)) {
+      characters[i] = *mapped;
+    } else {
+      RefuseCharacter(c);
+    }
+    text[i] = entry(cell.foreground);
+    box[i] = entry(cell.background);
+  }
+  return EncodeAnsiArt(characters, text, box, grid.width, grid.height, options);
 }
 
 }  // namespace tessitype

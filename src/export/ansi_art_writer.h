@@ -10,6 +10,7 @@
 #include "base/export.h"
 #include "convert/converter.h"
 #include "convert/rgb_image.h"
+#include "export/ansi_art_reader.h"
 
 TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
@@ -29,6 +30,11 @@ struct AnsiArtOptions {
   std::string date;              // "CCYYMMDD"; "" for today's
 };
 
+// The character byte `byte` of an ANSI art file shows: code page 437's, the pictures of its
+// control range and DEL included; a space for NUL and the bytes a viewer acts on (tab, line
+// feed, carriage return, the end of file, escape).
+char32_t Cp437Character(uint8_t byte);
+
 // The code page 437 byte that shows `c`: its own, or for a block element or a sextant the
 // one whose shape is nearest (a half block, a full block, a shade or the space, in the
 // mosaic matcher's squared error, a shade counted as its share of ink); nullopt when code
@@ -42,6 +48,13 @@ std::optional<uint8_t> Cp437For(char32_t c);
 // character of the art that code page 437 cannot show.
 std::string BuildAnsiArt(const ConvertResult& art, const RgbImage& working,
                          const AnsiArtOptions& options);
+
+// The file for cells as they are (one character a cell): each colour the nearest VGA one, each
+// character its code page 437 byte as Cp437For gives it (control characters as spaces). The
+// options' title, date and page colour are used as BuildAnsiArt uses them; dithering is not.
+// A grid read from a file this program wrote gives the file's bytes again. Throws Error as
+// BuildAnsiArt does.
+std::string BuildAnsiArtCells(const CellGrid& grid, const AnsiArtOptions& options);
 
 }  // namespace tessitype
 TESSITYPE_EXPORT_END

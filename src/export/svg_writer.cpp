@@ -171,8 +171,11 @@ void AppendRowText(std::string& out, const ArtCell* begin, const ArtCell* end,
   };
   for (const ArtCell* c = begin; c != end; ++c) {
     if (c->kind != kGlyphCell && c->kind != kFilledCell) continue;
-    for (int k = 0; k < c->length; ++k) {
-      const char32_t u = codePage.toUnicode(static_cast<unsigned char>(c->text[k]));
+    // Art read from a file names its character itself.
+    const int count = c->character ? 1 : c->length;
+    for (int k = 0; k < count; ++k) {
+      const char32_t u =
+          c->character ? c->character : codePage.toUnicode(static_cast<unsigned char>(c->text[k]));
       if (!Drawable(u)) continue;
       if (!chars.empty() && c->color != color) closeRun();
       color = c->color;
@@ -207,7 +210,7 @@ std::string FontAttributes(const SvgPage& page) {
 
 // How far a cell's box reaches, as the renderer paints it.
 Box CellBox(const ArtCell& c, const ArtFontCells& cell) {
-  const int textWidth = cell.advance * c.length;
+  const int textWidth = cell.advance * (c.character ? 1 : c.length);
   switch (c.kind) {
     case kBlockCell:
     case kMosaicCell:

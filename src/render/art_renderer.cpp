@@ -615,7 +615,7 @@ ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpe
                                 int viewWidth, int viewHeight) {
   const std::shared_ptr<GlyphMasks> masks = GlyphMasks::ForFont(font);
   long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
-  for (const ArtCell& c : cells) Reach(needW, needH, c, masks->get(c.text, c.length));
+  for (const ArtCell& c : cells) Reach(needW, needH, c, masks->of(c));
   return Capped(needW, needH);
 }
 
@@ -630,7 +630,7 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
   long long cellsW = 1, cellsH = 1;
   for (size_t i = 0; i < cells_.size(); ++i) {
     const ArtCell& c = cells_[i];
-    GlyphMask& m = masks_->get(c.text, c.length);
+    GlyphMask& m = masks_->of(c);
     cellMask_[i] = &m;
     if (c.kind == kFilledCell) PrepareBoxAlpha(m, c.height);
     Reach(needW, needH, c, m);

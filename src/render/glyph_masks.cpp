@@ -40,9 +40,21 @@ GlyphMask& GlyphMasks::get(const char* text, int length) {
   return *slot;
 }
 
+GlyphMask& GlyphMasks::character(char32_t c) {
+  auto& slot = characters_[c];
+  if (!slot) {
+    const char32_t one[1] = {c};
+    slot = std::make_unique<GlyphMask>(make(QString::fromUcs4(one, 1)));
+  }
+  return *slot;
+}
+
 GlyphMask GlyphMasks::make(const char* text, int length) {
-  const QString s = QString::fromStdString(
-      CodePage::System().toUtf8(std::string(text, static_cast<size_t>(length))));
+  return make(QString::fromStdString(
+      CodePage::System().toUtf8(std::string(text, static_cast<size_t>(length)))));
+}
+
+GlyphMask GlyphMasks::make(const QString& s) {
   GlyphMask m;
   m.boxWidth = metrics_->horizontalAdvance(s);
   m.boxHeight = metrics_->height();

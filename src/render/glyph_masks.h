@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/font_spec.h"
+#include "convert/converter.h"
 #include "render/qt_font.h"
 
 namespace tessitype {
@@ -47,9 +48,16 @@ class GlyphMasks {
   static std::shared_ptr<GlyphMasks> ForFont(const FontSpec& font);
   // The mask of a text of `length` bytes (0..2) in the program's code page.
   GlyphMask& get(const char* text, int length);
+  // The mask of one character `c`, whatever the code page holds (art read from a file).
+  GlyphMask& character(char32_t c);
+  // The mask a cell draws: its character's, else its text's.
+  GlyphMask& of(const ArtCell& cell) {
+    return cell.character ? character(cell.character) : get(cell.text, cell.length);
+  }
 
  private:
   GlyphMask make(const char* text, int length);
+  GlyphMask make(const QString& text);
 
   FontSpec spec_;
   QFont font_;
@@ -57,6 +65,7 @@ class GlyphMasks {
   std::unique_ptr<QFontMetrics> metrics_;
   std::vector<std::unique_ptr<GlyphMask>> pairs_;  // two-byte texts, by their 16-bit code
   std::unordered_map<int, std::unique_ptr<GlyphMask>> shorter_;
+  std::unordered_map<char32_t, std::unique_ptr<GlyphMask>> characters_;
 };
 
 }  // namespace tessitype

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,8 @@
 #include "convert/converter.h"
 #include "convert/image_ops.h"
 #include "convert/palette.h"
+#include "export/ansi_art_reader.h"
+#include "export/ansi_art_writer.h"
 #include "pictures/picture_encode.h"
 #include "pictures/picture_file.h"
 #include "support/process_runner.h"
@@ -182,6 +185,135 @@ TEST(ConvertCliAns, AnsiloveDrawsTheColoursOfOurPicture) {
       }
     EXPECT_EQ(agreeing, cells) << agreeing << " of " << cells << " cells agree";
   }
+}
+
+std::string Hex(Rgb c) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
+  return text;
+}
+
+// ANSI art in is art already: its cells come out as they are, whatever -w says, in any format;
+// an ans written by the program comes back the same bytes.
+TEST(ConvertCliAns, AnsiArtInputKeepsItsCells) {
+  TempDir dir;
+  SavePicture(Picture(40, 30), dir / "p.png");
+  ASSERT_EQ(RunConvert({"-o", dir / "a.ans", dir / "p.png"}).exitCode, 0);
+  // 24-bit terminal ANSI, and art written by hand without a record.
+  WriteFileSafely(dir / "t.ansi", "\x1b[38;2;1;2;3m\x1b[48;2;200;100;50m\xe2\x96\x80 \x1b[0m\n");
+  WriteFileSafely(dir / "h.ans", "\x1b[1;33;44mHi\r\n\x1b[0;5;31;47m\xdb\xb0");
+
+  for (const char* input : {"a.ans", "t.ansi", "h.ans"}) {
+    SCOPED_TRACE(input);
+    const CellGrid grid = ReadAnsiArtFile(dir / input);
+    ASSERT_GT(grid.height, 0);
+    for (const char* format : {"png", "html", "ans"}) {
+      SCOPED_TRACE(format);
+      const std::string out = dir / (std::string(input) + "." + format);
+      const auto run = RunConvert({"-w", "50", "-o", out, dir / input});
+      ASSERT_EQ(run.exitCode, 0) << run.err;
+      EXPECT_NE(run.err.find("-w 50 is ignored"), std::string::npos) << run.err;
+      const std::string bytes = ReadWholeFile(out);
+      if (std::string(format) == "ans") {
+        // The same cells; the program's own file, the same bytes.
+        const CellGrid again = ReadAnsiArt(bytes, out);
+        ASSERT_EQ(again.width, grid.width);
+        ASSERT_EQ(again.height, grid.height);
+        if (input == std::string("a.ans")) {
+          EXPECT_EQ(bytes, ReadWholeFile(dir / "a.ans"));
+        }
+        for (size_t i = 0; i < grid.cells.size(); ++i) {
+          // The nearest VGA colours; a space shows no foreground, a full block no background.
+          const GridCell &a = grid.cells[i], &b = again.cells[i];
+          const Palette& vga = Palette::Of(Palette::kVga);
+          const auto nearest = [&](Rgb c) { return vga.color(vga.nearest(c)); };
+          EXPECT_EQ(a.character, b.character) << i;
+          EXPECT_TRUE(a.character == U' ' || nearest(a.foreground) == b.foreground) << i;
+          EXPECT_TRUE(a.character == U'\u2588' || nearest(a.background) == b.background) << i;
+        }
+      } else if (std::string(format) == "html") {
+        for (const GridCell& cell : grid.cells)
+          ASSERT_NE(bytes.find(Hex(cell.background)), std::string::npos) << Hex(cell.background);
+      } else {
+        // A box a cell, as wide as a character of the art font and a line high: a space shows
+        // its background whole, the upper half block its foreground at the top.
+        const RgbImage picture = LoadPicture(out);
+        ASSERT_EQ(picture.width() % grid.width, 0);
+        ASSERT_EQ(picture.height() % grid.height, 0);
+        const int w = picture.width() / grid.width, h = picture.height() / grid.height;
+        for (int y = 0; y < grid.height; ++y)
+          for (int x = 0; x < grid.width; ++x) {
+            const GridCell& cell = grid.at(x, y);
+            const Rgb middle = picture.at(x * w + w / 2, y * h + h / 2);
+            const Rgb upper = picture.at(x * w + w / 2, y * h + h / 4);
+            if (cell.character == U' ') {
+              ASSERT_EQ(middle, cell.background) << x << "," << y;
+            }
+            if (cell.character == U'\u2580') {
+              EXPECT_EQ(upper, cell.foreground) << x << "," << y;
+            }
+          }
+      }
+    }
+  }
+}
+
+// Art of the scene as ansilove ships it: each cell read as ansilove draws it (only the cell's
+// two colours in its 8 × 16 box, a space its background alone), and the cells written again
+// as an ANSI art file read back the same.
+TEST(ConvertCliAns, ArtOfTheSceneReadsAsAnsiloveDrawsIt) {
+  const std::string ansilove = Ansilove();
+  const std::filesystem::path examples = "/usr/share/doc/ansilove/examples";
+  if (ansilove.empty() || !std::filesystem::is_directory(examples))
+    GTEST_SKIP() << "ansilove and its examples are not installed";
+  TempDir dir;
+  int files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(examples)) {
+    const std::string path = entry.path().string();
+    if (entry.path().extension() != ".ans") continue;
+    SCOPED_TRACE(path);
+    ++files;
+    const std::string bytes = ReadWholeFile(path);
+    const CellGrid grid = ReadAnsiArt(bytes, path);
+    const Record record = ReadRecord(bytes);
+    std::vector<std::string> args = {"-S", "-o", dir / "al.png"};
+    if (record.found && (record.flags & 1)) args.insert(args.begin(), "-i");
+    args.push_back(path);
+    const auto drawn = test::RunProgram(ansilove, args);
+    ASSERT_EQ(drawn.exitCode, 0) << drawn.err;
+    const RgbImage al = LoadPicture(dir / "al.png");
+    // 8 pixels a character, or 9 where the record asks for the 9 pixel font.
+    ASSERT_EQ(al.width() % grid.width, 0);
+    const int w = al.width() / grid.width;
+    ASSERT_TRUE(w == 8 || w == 9) << w;
+    ASSERT_GE(al.height(), grid.height * 16);
+    int cells = 0, agreeing = 0;
+    for (int y = 0; y < grid.height; ++y)
+      for (int x = 0; x < grid.width; ++x) {
+        const GridCell& cell = grid.at(x, y);
+        bool same = true;
+        for (int py = 0; py < 16; ++py)
+          for (int px = 0; px < w; ++px) {
+            const Rgb c = al.at(x * w + px, y * 16 + py);
+            same =
+                same && (c == cell.background || (cell.character != U' ' && c == cell.foreground));
+          }
+        ++cells;
+        agreeing += same;
+      }
+    EXPECT_EQ(agreeing, cells) << agreeing << " of " << cells << " cells agree";
+
+    const CellGrid again = ReadAnsiArt(BuildAnsiArtCells(grid, AnsiArtOptions{}), "again.ans");
+    ASSERT_EQ(again.width, grid.width);
+    ASSERT_EQ(again.height, grid.height);
+    for (size_t i = 0; i < grid.cells.size(); ++i) {
+      const GridCell &a = grid.cells[i], &b = again.cells[i];
+      ASSERT_EQ(a.character, b.character) << i;
+      ASSERT_TRUE(a.character == U' ' || a.foreground == b.foreground) << i;
+      ASSERT_TRUE(a.character == U'\u2588' || a.background == b.background) << i;
+    }
+  }
+  EXPECT_GT(files, 0);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ TEST(AnsiArtWriter, BlocksAndShadesInCodePage437) {
       {U'\u2593', 0xB2},
       {U'\u00E9', 0x82},
       {U'\u2500', 0xC4},
+      {U'\u2665', 0x03},  // the pictures of the control range, as viewers draw them
+      {U'\u00A7', 0x15},
       // Blocks code page 437 lacks: the nearest shape, a shade counted as its ink.
       {U'\u2596', 0xB0},      // one quadrant: a quarter of ink, spread
       {U'\u259B', 0xB2},      // three quadrants
