@@ -87,6 +87,8 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
   WidgetTextTargets hints(this, nullptr);
   for (const LanguageKey& key : LanguageKeys())
     if (key.kind == TextKind::Hint) hints.setText(key, key.englishText);
+  for (const LanguageKey& key : ProgramTextKeys())
+    if (key.kind == TextKind::Hint) hints.setText(key, key.englishText);
 
   // Client area 875 × 618 below the menu, centred on the desktop.
   resize(875, 618 + menuBar()->sizeHint().height());
@@ -270,6 +272,15 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
        [](TForm1& f) { f.editor_->CellHeightChanged(); }},
       {"StringGrid1", &CanvasGrid::cellSelected,
        [](TForm1& f, int col, int row) { f.editor_->SelectCell(col, row); }},
+      {"StringGrid1", &CanvasGrid::strokeEnded, [](TForm1& f) { f.editor_->EndStroke(); }},
+      {"StringGrid1", &CanvasGrid::cellPicked,
+       [](TForm1& f, int col, int row) { f.editor_->PickColors(col, row); }},
+      {"EditorColorFG", &ColorSwatch::mouseMoved,
+       [](TForm1& f) { f.editor_->ForegroundSwatchHovered(); }},
+      {"EditorColorFG", &ColorSwatch::clicked, [](TForm1& f) { f.editor_->ChooseForeground(); }},
+      {"EditorColorBG", &ColorSwatch::mouseMoved,
+       [](TForm1& f) { f.editor_->BackgroundSwatchHovered(); }},
+      {"EditorColorBG", &ColorSwatch::clicked, [](TForm1& f) { f.editor_->ChooseBackground(); }},
       // x, y: the pointer in the grid's viewport, pixels.
       {"StringGrid1", &CanvasGrid::pointerMoved,
        [](TForm1& f, int x, int y) { f.editor_->PointerMoved(x, y); }},

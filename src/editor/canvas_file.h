@@ -1,5 +1,6 @@
 #pragma once
-// The editor's text files: one line per canvas row, one byte per cell, CR LF after every line.
+// The editor's text files: one line per canvas row, one byte per cell, CR LF after every line;
+// characters only (a loaded file is black on white, a save drops the colours).
 // The window's Load button calls LoadCanvasFile with the chosen path, its Save button
 // SaveCanvasFile; both leave the canvas size alone and throw Error naming the file.
 
@@ -23,9 +24,11 @@ std::vector<std::string> SplitCanvasFileLines(std::string_view bytes);
 
 // The shown canvas as file bytes: rows top to bottom, each row's cells from column 0 with
 // CR LF after it; rows × (columns + 2) bytes. Every empty cell becomes a blank " " in the
-// canvas too. Throws Error when the result would pass kMaxCanvasFileBytes (before changing
-// any cell).
+// canvas too (outside the history); a character the code page lacks is written as "?". Throws Error
+// when the result would pass kMaxCanvasFileBytes (before changing any cell).
 std::string CanvasFileBytes(Canvas& canvas);
+// The same bytes, leaving the canvas as it is (empty cells are written as blanks).
+std::string CanvasText(const Canvas& canvas);
 
 // Writes CanvasFileBytes(canvas) to `path` atomically, replacing any file of that name.
 // Throws Error naming the file when it cannot be written (an earlier file stays intact;

@@ -300,6 +300,13 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        -1, EnglishText(ErrorReason::kNoMemoryToReduce)},
       {"Messages->ReasonNoMemoryToTurnOrReduce", "Messages", "ReasonNoMemoryToTurnOrReduce",
        TextKind::Message, -1, EnglishText(ErrorReason::kNoMemoryToTurnOrReduce)},
+      {"GroupBoxColors->Caption", "Form1", "GroupBoxColors", TextKind::Caption, -1, " Colours "},
+      {"EditorColorFG->Hint", "Form1", "EditorColorFG", TextKind::Hint, -1,
+       "The colour of the characters you draw. Click to choose it; Ctrl+click on a cell takes that "
+       "cell's colours."},
+      {"EditorColorBG->Hint", "Form1", "EditorColorBG", TextKind::Hint, -1,
+       "The background colour of the cells you draw or erase. Click to choose it; Ctrl+click on a "
+       "cell takes that cell's colours."},
   }};
   return keys;
 }
