@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
+#include <climits>
 
 #include "app/application.h"
 #include "app/canvas_grid.h"
@@ -227,6 +228,24 @@ void EditorPage::ChooseBackground() {
   if (!color) return;
   bg_ = color->rgb() & 0xFFFFFFu;
   EditorColorBG->SetColor(QColor::fromRgb(static_cast<QRgb>(bg_)));
+}
+
+bool EditorPage::OpenCells(std::vector<std::vector<CanvasCell>> rows) {
+  if (Modified() &&
+      !context_.dialogs.Confirm(context_.window, ProgramMessage("Messages->CanvasModified")))
+    return false;
+  EndStroke();
+  size_t width = 0;
+  for (const std::vector<CanvasCell>& row : rows) width = std::max(width, row.size());
+  const int height = static_cast<int>(std::min<size_t>(rows.size(), INT_MAX));
+  canvas_.beginStep();
+  canvas_.setWidth(static_cast<int>(std::min<size_t>(width, INT_MAX)));
+  canvas_.setHeight(height);
+  canvas_.loadCells(std::move(rows));
+  canvas_.endStep();
+  ShowCanvas();
+  StringGrid1->scrollToTop();
+  return true;
 }
 
 void EditorPage::Undo() {

@@ -59,6 +59,9 @@ class EditorPage : public QWidget {
   void BackgroundSwatchHovered();
   void ChooseForeground();
   void ChooseBackground();
+  // Makes `rows` the canvas (its size the widest row × the rows), one undo step; asks first
+  // when the canvas holds unsaved changes. False when the user keeps the canvas.
+  bool OpenCells(std::vector<std::vector<CanvasCell>> rows);
   // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: the canvas, its size fields included, a step back or on.
   void Undo();
   void Redo();

@@ -118,7 +118,9 @@ void ImagePage::BuildPictureControls(QVBoxLayout* column) {
   buttons->setSpacing(7);
   ButtonOpenImage = Button(PanelOptions, "ButtonOpenImage", "Open", {});
   ButtonSave = Button(PanelOptions, "ButtonSave", "Save", {});
-  for (QPushButton* b : {ButtonOpenImage, ButtonSave}) {
+  ButtonEditInEditor = Button(PanelOptions, "ButtonEditInEditor",
+                              FindLanguageKey("ButtonEditInEditor->Caption")->englishText, {});
+  for (QPushButton* b : {ButtonOpenImage, ButtonSave, ButtonEditInEditor}) {
     b->setFixedHeight(25);
     buttons->addWidget(b);
   }

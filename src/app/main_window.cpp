@@ -248,6 +248,8 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
       {"ButtonSave", &QPushButton::clicked,
        [](TForm1& f) { f.image_->Save(TakeBytes(f.windowTitle()), f.WebAddress()); }},
       {"EditImageSize", &QLineEdit::editingFinished, [](TForm1& f) { f.image_->SizeTyped(); }},
+      {"ButtonEditInEditor", &QPushButton::clicked, [](TForm1& f) { f.EditInEditor(); }},
+      {"MEditInEditor", &QAction::triggered, [](TForm1& f) { f.EditInEditor(); }},
 
       // Text page
       {"EditText", &QLineEdit::textChanged, [](TForm1& f) { f.text_->TextChanged(); }},
@@ -418,6 +420,13 @@ void TForm1::ApplyLanguage(const std::string& name) {
         QStringLiteral("The language file \"%1\" was not read: %2")
             .arg(QString::fromStdString(applied.file), QString::fromStdString(applied.refusal)));
   for (QWidget* page : pages) FitTexts(page);
+}
+
+void TForm1::EditInEditor() {
+  std::vector<std::vector<CanvasCell>> cells = image_->ArtCanvasCells();
+  if (cells.empty()) return;  // no art yet
+  if (!editor_->OpenCells(std::move(cells))) return;
+  PageControl2->setCurrentWidget(editor_);
 }
 
 void TForm1::SaveArt(const std::string& path, int typeIndex) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,7 +24,9 @@
 
 #include "app/canvas_model.h"
 #include "app/controls.h"
+#include "app/translators.h"
 #include "base/code_page.h"
+#include "convert/converter.h"
 #include "editor/canvas.h"
 #include "editor/keyboard.h"
 #include "window_test_support.h"
@@ -218,6 +222,84 @@ TEST_F(WindowEditor, TheSwatchesColourWhatIsDrawnAndCtrlClickTakesACellsColours)
   Find<QPushButton>(f(), "ButtonEditorLoad")->click();
   EXPECT_EQ(f().Editor().CanvasInUse().at(3, 2), (CanvasCell{'M', kCanvasInk, kCanvasPaper}));
   EXPECT_FALSE(f().Editor().Modified());
+}
+
+CellColor ValueOf(Rgb c) {
+  return (CellColor{c.r} << 16) | (CellColor{c.g} << 8) | c.b;
+}
+
+TEST_F(WindowEditor, EditInEditorOpensTheArtInItsColoursAsOneUndoStep) {
+  Click(1, 1);  // a change not saved
+  auto* tabs = Find<QTabWidget>(f(), "PageControl2");
+  tabs->setCurrentWidget(Find<QWidget>(f(), "TabSheetImage"));
+  h.dialogs.openAnswers.push_back(h.WritePicture("pic.png", TestPicture(40, 30)));
+  Find<QPushButton>(f(), "ButtonOpenImage")->click();
+  h.dialogs.confirmAnswers.push_back(false);  // the canvas is kept
+  Find<QPushButton>(f(), "ButtonEditInEditor")->click();
+  ASSERT_EQ(h.dialogs.questions.size(), 1u);
+  EXPECT_EQ(h.dialogs.questions[0], ProgramMessage("Messages->CanvasModified"));
+  EXPECT_EQ(Cell(1, 1), "#");
+  EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(f(), "TabSheetImage"));
+
+  struct Case {
+    int style;  // ComboBoxStyle's entry
+    const char* name;
+  } cases[] = {{0, "text"}, {2, "blocks"}};
+  int textWidth = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tabs->setCurrentWidget(Find<QWidget>(f(), "TabSheetImage"));
+    Find<QComboBox>(f(), "ComboBoxStyle")->setCurrentIndex(c.style);
+    h.dialogs.confirmAnswers.push_back(true);
+    if (c.style == 0)
+      Find<QPushButton>(f(), "ButtonEditInEditor")->click();
+    else
+      Find<QAction>(f(), "MEditInEditor")->trigger();  // the art view's menu
+    EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(f(), "TabSheetEditor"));
+    const std::vector<std::string>& lines = f().Image().ArtLines();
+    const ConvertResult art =
+        ConvertImage(f().Image().ArtSourcePicture(), f().Image().GatherConvertOptions());
+    const Canvas& canvas = f().Editor().CanvasInUse();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(canvas.height(), static_cast<int>(lines.size()));
+    EXPECT_EQ(Find<QSpinBox>(f(), "CSpinEditCanvasHeight")->value(), canvas.height());
+    if (c.style == 0) {
+      // Two characters a cell, each in the pixel's colour on the background.
+      const RgbImage& picture = f().Image().WorkingImage().picture();
+      ASSERT_EQ(canvas.width(), static_cast<int>(lines[0].size()));
+      textWidth = canvas.width();
+      EXPECT_EQ(canvas.width(), 2 * picture.width());
+      for (int row = 0; row < canvas.height(); ++row)
+        for (int col = 0; col < canvas.width(); ++col)
+          ASSERT_EQ(canvas.at(col, row),
+                    (CanvasCell{static_cast<unsigned char>(
+                                    lines[static_cast<size_t>(row)][static_cast<size_t>(col)]),
+                                ValueOf(picture.at(col / 2, row)), kCanvasPaper}))
+              << col << "," << row;
+    } else {
+      // One upper half block a cell, in the cell's two colours.
+      ASSERT_EQ(canvas.width(), art.foreground.width());
+      for (int row = 0; row < canvas.height(); ++row)
+        for (int col = 0; col < canvas.width(); ++col)
+          ASSERT_EQ(canvas.at(col, row),
+                    (CanvasCell{kUnicodeChar | 0x2580, ValueOf(art.foreground.at(col, row)),
+                                ValueOf(art.background.at(col, row))}))
+              << col << "," << row;
+      EXPECT_EQ(Cell(0, 0), kUpperHalfBlock);
+    }
+  }
+  // The second time, the canvas held the first art, unsaved: asked again.
+  EXPECT_EQ(h.dialogs.questions.size(), 3u);
+
+  // One step each: undone, the text art and its size, then the drawing on 100 × 100.
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().CanvasWidth(), textWidth);
+  EXPECT_EQ(Find<QSpinBox>(f(), "CSpinEditCanvasWidth")->value(), textWidth);
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().CanvasWidth(), 100);
+  EXPECT_EQ(f().Editor().CanvasHeight(), 100);
+  EXPECT_EQ(Cell(1, 1), "#");
+  EXPECT_EQ(Row(0, 3), "___");
 }
 
 TEST_F(WindowEditor, CtrlCOnTheGridCopiesTheCanvasTextAndLeavesItsEmptyCells) {
