@@ -122,7 +122,7 @@ class EditorPage : public QWidget {
   QLabel* LabelPosRowTitle = nullptr;
   QLabel* LabelPosCol = nullptr;
   QLabel* LabelPosRow = nullptr;
-  QGroupBox* GroupBoxColors = nullptr;
+  QLabel* LabelColors = nullptr;
   ColorSwatch* EditorColorFG = nullptr;
   ColorSwatch* EditorColorBG = nullptr;
   CanvasGrid* StringGrid1 = nullptr;

@@ -151,17 +151,13 @@ void EditorPage::BuildControls() {
   posGrid->addWidget(LabelPosRow, 1, 1);
 
   // The drawing colours: the character's and the cell's.
-  auto [colorBox, colorGrid] = frame("GroupBoxColors", " Colors ", 352, 48);
-  GroupBoxColors = colorBox;
-  EditorColorFG = Named(new ColorSwatch(GroupBoxColors), "EditorColorFG");
-  EditorColorBG = Named(new ColorSwatch(GroupBoxColors), "EditorColorBG");
+  LabelColors = Label(PanelEditorLeft, "LabelColors", "Colours:", 14, 354);
+  EditorColorFG = Named(new ColorSwatch(PanelEditorLeft), "EditorColorFG");
+  EditorColorBG = Named(new ColorSwatch(PanelEditorLeft), "EditorColorBG");
   EditorColorFG->SetColor(QColor::fromRgb(static_cast<QRgb>(kCanvasInk)));
   EditorColorBG->SetColor(QColor::fromRgb(static_cast<QRgb>(kCanvasPaper)));
-  for (ColorSwatch* swatch : {EditorColorFG, EditorColorBG}) swatch->setFixedSize(33, 20);
-  colorGrid->setColumnStretch(1, 0);
-  colorGrid->addWidget(EditorColorFG, 0, 0);
-  colorGrid->addWidget(EditorColorBG, 0, 1);
-  colorGrid->setColumnStretch(2, 1);
+  EditorColorFG->setGeometry(74, 352, 33, 20);
+  EditorColorBG->setGeometry(112, 352, 33, 20);
 
   // A grid of cells: no headers, lines drawn, no editing by typing.
   StringGrid1->horizontalHeader()->hide();
