@@ -44,6 +44,8 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   SaveDialog2.filters = ParseFilterText(kCanvasFilter);
   BuildControls();
   PanelKeyboard->installEventFilter(this);
+  // The page's own bookkeeping, not a command: the cells of a drag become one undo step.
+  connect(StringGrid1, &CanvasGrid::strokeEnded, this, &EditorPage::EndStroke);
   auto* copy = new QShortcut(QKeySequence("Ctrl+C"), StringGrid1);
   copy->setContext(Qt::WidgetShortcut);
   connect(copy, &QShortcut::activated, this, [this] {

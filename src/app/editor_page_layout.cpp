@@ -37,8 +37,9 @@ QSpinBox* SpinEdit(QWidget* parent, const char* name, int value, QRect place) {
   return spin;
 }
 
-// The tool pictures: a pencil and an eraser, 20 × 20.
-QIcon ToolIcon(bool eraser) {
+}  // namespace
+
+QIcon layout::ToolIcon(bool eraser) {
   QPixmap pixmap(20, 20);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -65,12 +66,14 @@ QIcon ToolIcon(bool eraser) {
   return QIcon(pixmap);
 }
 
+namespace {
+
 QToolButton* SpeedButton(QWidget* parent, const char* name, bool eraser, QRect place) {
   auto* button = Named(new QToolButton(parent), name);
   button->setCheckable(true);
   button->setAutoExclusive(true);
   button->setAutoRaise(true);
-  button->setIcon(ToolIcon(eraser));
+  button->setIcon(layout::ToolIcon(eraser));
   button->setIconSize(QSize(20, 20));
   button->setGeometry(place);
   return button;

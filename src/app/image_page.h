@@ -31,6 +31,8 @@ class QTabWidget;
 class QTextEdit;
 class QVBoxLayout;
 
+class QToolButton;
+
 namespace tessitype {
 
 class ArtLayout;
@@ -175,7 +177,7 @@ class ImagePage : public QWidget {
   TextPanel* PanelSize = nullptr;
   QPushButton* ButtonOpenImage = nullptr;
   QPushButton* ButtonSave = nullptr;
-  QPushButton* ButtonEditInEditor = nullptr;
+  QToolButton* ButtonEditInEditor = nullptr;
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheetColor = nullptr;
   QWidget* TabSheetRotation = nullptr;

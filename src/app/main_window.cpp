@@ -248,7 +248,7 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
       {"ButtonSave", &QPushButton::clicked,
        [](TForm1& f) { f.image_->Save(TakeBytes(f.windowTitle()), f.WebAddress()); }},
       {"EditImageSize", &QLineEdit::editingFinished, [](TForm1& f) { f.image_->SizeTyped(); }},
-      {"ButtonEditInEditor", &QPushButton::clicked, [](TForm1& f) { f.EditInEditor(); }},
+      {"ButtonEditInEditor", &QToolButton::clicked, [](TForm1& f) { f.EditInEditor(); }},
       {"MEditInEditor", &QAction::triggered, [](TForm1& f) { f.EditInEditor(); }},
 
       // Text page
@@ -274,7 +274,6 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
        [](TForm1& f) { f.editor_->CellHeightChanged(); }},
       {"StringGrid1", &CanvasGrid::cellSelected,
        [](TForm1& f, int col, int row) { f.editor_->SelectCell(col, row); }},
-      {"StringGrid1", &CanvasGrid::strokeEnded, [](TForm1& f) { f.editor_->EndStroke(); }},
       {"StringGrid1", &CanvasGrid::cellPicked,
        [](TForm1& f, int col, int row) { f.editor_->PickColors(col, row); }},
       {"EditorColorFG", &ColorSwatch::mouseMoved,

@@ -235,7 +235,7 @@ TEST_F(WindowEditor, EditInEditorOpensTheArtInItsColoursAsOneUndoStep) {
   h.dialogs.openAnswers.push_back(h.WritePicture("pic.png", TestPicture(40, 30)));
   Find<QPushButton>(f(), "ButtonOpenImage")->click();
   h.dialogs.confirmAnswers.push_back(false);  // the canvas is kept
-  Find<QPushButton>(f(), "ButtonEditInEditor")->click();
+  Find<QToolButton>(f(), "ButtonEditInEditor")->click();
   ASSERT_EQ(h.dialogs.questions.size(), 1u);
   EXPECT_EQ(h.dialogs.questions[0], ProgramMessage("Messages->CanvasModified"));
   EXPECT_EQ(Cell(1, 1), "#");
@@ -252,7 +252,7 @@ TEST_F(WindowEditor, EditInEditorOpensTheArtInItsColoursAsOneUndoStep) {
     Find<QComboBox>(f(), "ComboBoxStyle")->setCurrentIndex(c.style);
     h.dialogs.confirmAnswers.push_back(true);
     if (c.style == 0)
-      Find<QPushButton>(f(), "ButtonEditInEditor")->click();
+      Find<QToolButton>(f(), "ButtonEditInEditor")->click();
     else
       Find<QAction>(f(), "MEditInEditor")->trigger();  // the art view's menu
     EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(f(), "TabSheetEditor"));
