@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/code_page.h"
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "support/temp_dir.h"
@@ -159,6 +160,21 @@ TEST_F(CanvasFile, RefusesACanvasTooLargeToSaveBeforeTouchingIt) {
   }
   EXPECT_EQ(huge.cell(0, 0), "");
   EXPECT_FALSE(fs::exists(Path("huge.txt")));
+}
+
+// A file holds characters only: colours are dropped, and a character kept as Unicode is its
+// code page byte, or "?" where the code page has none.
+TEST(CanvasText, WritesCharactersOnlyAndUnicodeCellsAsTheirByteOrQuestionMark) {
+  Canvas canvas(4, 1);
+  canvas.setCell(0, 0, CanvasCell{'a', 0x123456, 0x654321});
+  canvas.setCell(1, 0, CanvasCell{kUnicodeChar | 0x2580, 0xFF0000, 0x00FF00});  // a half block
+  canvas.setCell(2, 0, CanvasCell{kUnicodeChar | 'b', 1, 2});
+  const std::string byte = CodePage::System().fromUtf8("\xE2\x96\x80");
+  EXPECT_EQ(CanvasText(canvas), "a" + (byte.size() == 1 ? byte : "?") + "b \r\n");
+  EXPECT_EQ(canvas.cell(3, 0), "");  // CanvasText leaves the empty cell as it is
+  const std::string saved = CanvasFileBytes(canvas);
+  EXPECT_EQ(saved, CanvasText(canvas));
+  EXPECT_EQ(canvas.cell(3, 0), " ");
 }
 
 }  // namespace
