@@ -11,9 +11,9 @@
 #include "export/ansi_art_writer.h"
 #include "fuzz_support.h"
 
+using tessitype::AnsiCell;
 using tessitype::AnsiKind;
 using tessitype::CellGrid;
-using tessitype::GridCell;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const tessitype::Palette& vga = tessitype::Palette::Of(tessitype::Palette::kVga);
   const auto nearest = [&](tessitype::Rgb c) { return vga.color(vga.nearest(c)); };
   for (size_t i = 0; i < grid.cells.size(); ++i) {
-    const GridCell& a = grid.cells[i];
-    const GridCell& b = again.cells[i];
+    const AnsiCell& a = grid.cells[i];
+    const AnsiCell& b = again.cells[i];
     FUZZ_CHECK(a.character == b.character);
     // A space shows no glyph and a full block no box: those colours are the file's in force.
     FUZZ_CHECK(a.character == U' ' || nearest(a.foreground) == b.foreground);

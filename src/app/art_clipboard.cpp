@@ -12,11 +12,13 @@
 #include <QUrl>
 
 #include "app/application.h"
+#include "app/controls.h"
 #include "app/image_page.h"
 #include "app/image_view.h"
 #include "app/layout_helpers.h"
 #include "app/text_bytes.h"
 #include "app/translators.h"
+#include "base/code_page.h"
 #include "base/error.h"
 #include "i18n/language_keys.h"
 #include "render/art_renderer.h"
@@ -51,7 +53,60 @@ void ImagePage::AddClipboardActions() {
   line->setSeparator(true);
   ImageASCII->addAction(line);
   action("MPastePicture", QKeySequence("Ctrl+V"), [](ImagePage* p) { p->PastePicture(); });
+  // The window connects it by name: the editor is not the page's to reach.
+  auto* edit = new QAction(
+      QString::fromUtf8(FindLanguageKey("MEditInEditor->Caption")->englishText), ImageASCII);
+  edit->setObjectName("MEditInEditor");
+  ImageASCII->addAction(edit);
   ImageASCII->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+std::vector<std::vector<CanvasCell>> ImagePage::ArtCanvasCells() const {
+  std::vector<std::vector<CanvasCell>> rows;
+  if (!layout_) return rows;
+  const bool utf8 = artStyle_ == ArtStyle::kBlocks || artStyle_ == ArtStyle::kMosaic;
+  const auto value = [](Rgb c) -> CellColor { return (c.r << 16) | (c.g << 8) | c.b; };
+  const CellColor background = ToQColor(bgColor_).rgb() & 0xFFFFFFu;
+  const RgbImage& picture = workView_.picture();
+  rows.reserve(artLines_.size());
+  for (size_t r = 0; r < artLines_.size(); ++r) {
+    const int row = static_cast<int>(r);
+    // The line's characters: bytes of the code page, or UTF-8 symbols.
+    std::vector<std::uint32_t> chars;
+    const std::string& line = artLines_[r];
+    if (utf8) {
+      const QString text = QString::fromStdString(line);
+      for (char32_t cp : text.toUcs4()) {
+        const std::string symbol = QString::fromUcs4(&cp, 1).toStdString();
+        // A symbol the code page has is its byte, as a typed one would be.
+        const std::string byte = CodePage::System().fromUtf8(symbol);
+        chars.push_back(byte.size() == 1 && byte != "?" ? static_cast<unsigned char>(byte[0])
+                                                        : CellChar(symbol));
+      }
+    } else {
+      for (char c : line) chars.push_back(static_cast<unsigned char>(c));
+    }
+    std::vector<CanvasCell>& cells = rows.emplace_back(chars.size());
+    // Colours by character (blocks, mosaic, shapes), by cell of two characters (fill), or the
+    // working picture's pixel on the background (text).
+    const int perChar = fillText_.width() >= static_cast<int>(chars.size()) ? 1 : 2;
+    for (size_t j = 0; j < chars.size(); ++j) {
+      const int col = static_cast<int>(j) / perChar;
+      CanvasCell& cell = cells[j];
+      cell.ch = chars[j];
+      if (fillText_.width() > 0 && row < fillText_.height() && col < fillText_.width()) {
+        cell.fg = value(fillText_.at(col, row));
+        cell.bg = row < fillBox_.height() && col < fillBox_.width() ? value(fillBox_.at(col, row))
+                                                                    : background;
+      } else {
+        const int x = static_cast<int>(j) / 2;
+        cell.fg =
+            row < picture.height() && x < picture.width() ? value(picture.at(x, row)) : kCanvasInk;
+        cell.bg = background;
+      }
+    }
+  }
+  return rows;
 }
 
 void ImagePage::CopyArt(Copied what) {

@@ -37,6 +37,11 @@ void CanvasGrid::mousePressEvent(QMouseEvent* event) {
     return;
   }
   const QModelIndex hit = indexAt(event->position().toPoint());
+  if (event->modifiers() & Qt::ControlModifier) {
+    event->accept();
+    if (hit.isValid()) emit cellPicked(hit.column(), hit.row());
+    return;
+  }
   dragging_ = true;
   reported_ = false;
   QTableView::mousePressEvent(event);
@@ -54,7 +59,10 @@ void CanvasGrid::mouseMoveEvent(QMouseEvent* event) {
 
 void CanvasGrid::mouseReleaseEvent(QMouseEvent* event) {
   QTableView::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton) dragging_ = false;
+  if (event->button() == Qt::LeftButton && dragging_) {
+    dragging_ = false;
+    emit strokeEnded();
+  }
 }
 
 void CanvasGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -78,19 +86,21 @@ void CanvasGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
   emit cellSelected(current.column(), current.row());
 }
 
-const QImage& CanvasGrid::Glyph(unsigned char byte, bool selected, QSize cell) {
-  QImage& glyph = glyphs_[byte + (selected ? 256 : 0)];
-  if (!glyph.isNull()) return glyph;
+const QImage& CanvasGrid::Glyph(std::uint32_t ch, QSize cell) {
+  auto found = glyphs_.find(ch);
+  if (found != glyphs_.end()) return *found;
   const qreal ratio = viewport()->devicePixelRatioF();
-  glyph = QImage(cell * ratio, QImage::Format_ARGB32_Premultiplied);
+  QImage glyph(cell * ratio, QImage::Format_ARGB32_Premultiplied);
   glyph.setDevicePixelRatio(ratio);
   glyph.fill(Qt::transparent);
   QPainter painter(&glyph);
   painter.setFont(font());
-  painter.setPen(palette().color(selected ? QPalette::HighlightedText : QPalette::Text));
+  painter.setPen(Qt::black);
+  const std::string text = CellText(ch);
   painter.drawText(QRect(QPoint(0, 0), cell), Qt::AlignCenter | Qt::TextSingleLine,
-                   ShowBytes(std::string(1, static_cast<char>(byte))));
-  return glyph;
+                   (ch & kUnicodeChar) ? QString::fromStdString(text) : ShowBytes(text));
+  painter.end();
+  return *glyphs_.insert(ch, glyph);
 }
 
 void CanvasGrid::paintEvent(QPaintEvent* event) {
@@ -112,27 +122,45 @@ void CanvasGrid::paintEvent(QPaintEvent* event) {
   if (firstCol > lastCol || firstRow > lastRow) return;
 
   const QSize cell(pitchX - 1, pitchY - 1);
-  const QString key = font().key() + QString(" %1 %2 ").arg(pitchX).arg(pitchY) +
-                      palette().color(QPalette::Text).name() +
-                      palette().color(QPalette::HighlightedText).name();
-  if (key != glyphKey_ || glyphs_.size() != 512) {
-    glyphs_ = QVector<QImage>(512);
+  const QString key = font().key() + QString(" %1 %2").arg(pitchX).arg(pitchY);
+  if (key != glyphKey_) {
+    glyphs_.clear();
     glyphKey_ = key;
   }
   const QModelIndex current = currentIndex();
   const bool showCurrent =
       current.isValid() && selectionModel() && selectionModel()->isSelected(current);
+  // The glyphs go in two layers: each cell's ink colour, and the glyphs' coverage that cuts
+  // the colour to their shapes; so each character is drawn once, whatever its colours.
+  const qreal ratio = viewport()->devicePixelRatioF();
+  QImage ink(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  ink.setDevicePixelRatio(ratio);
+  ink.fill(Qt::transparent);
+  QImage shapes(ink.size(), QImage::Format_ARGB32_Premultiplied);
+  shapes.setDevicePixelRatio(ratio);
+  shapes.fill(Qt::transparent);
+  QPainter inkPainter(&ink), shapePainter(&shapes);
   for (int row = firstRow; row <= lastRow; ++row) {
     const int y = row * pitchY - offsetY;
     for (int col = firstCol; col <= lastCol; ++col) {
       const int x = col * pitchX - offsetX;
       const bool selected = showCurrent && row == current.row() && col == current.column();
-      if (selected)
-        painter.fillRect(QRect(QPoint(x, y), cell), palette().brush(QPalette::Highlight));
-      const unsigned char byte = cells->CellByte(col, row);
-      if (byte != 0) painter.drawImage(QPoint(x, y), Glyph(byte, selected, cell));
+      const CanvasCell shown = cells->CellAt(col, row);
+      const QRect box(QPoint(x, y), cell);
+      painter.fillRect(box, selected ? palette().color(QPalette::Highlight)
+                                     : QColor::fromRgb(static_cast<QRgb>(shown.bg)));
+      if (shown.ch == 0 || shown.ch == ' ') continue;
+      const QRect layerBox = box.translated(-area.topLeft());
+      inkPainter.fillRect(layerBox, selected ? palette().color(QPalette::HighlightedText)
+                                             : QColor::fromRgb(static_cast<QRgb>(shown.fg)));
+      shapePainter.drawImage(layerBox.topLeft(), Glyph(shown.ch, cell));
     }
   }
+  shapePainter.end();
+  inkPainter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  inkPainter.drawImage(QPoint(0, 0), shapes);
+  inkPainter.end();
+  painter.drawImage(area.topLeft(), ink);
   // The line right of each column and below each row, as far as the cells reach.
   QStyleOptionViewItem option;
   initViewItemOption(&option);

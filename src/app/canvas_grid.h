@@ -1,11 +1,13 @@
 #pragma once
 // StringGrid1, the editor's grid: a table view over the canvas model that reports the cell the
 // user makes current (by a click, also on the current cell, by a drag with the left button
-// held, or by a cursor key) and the pointer's moves. Typed characters move nothing.
+// held, or by a cursor key), the end of a drag, a Ctrl+click, and the pointer's moves. Typed
+// characters move nothing. Each cell shows its character in its colours.
 
+#include <QHash>
 #include <QImage>
 #include <QTableView>
-#include <QVector>
+#include <cstdint>
 
 namespace tessitype {
 
@@ -24,9 +26,16 @@ class CanvasGrid : public QTableView {
  public:
   explicit CanvasGrid(QWidget* parent = nullptr);
 
+  // The left button is held since a press on the grid: the cells it reaches are one stroke.
+  bool Dragging() const { return dragging_; }
+
  signals:
   // A cell became current by the user's doing, or the current cell was clicked again.
   void cellSelected(int col, int row);
+  // The left button that drew a stroke was released.
+  void strokeEnded();
+  // A cell was clicked with Ctrl held (to take its colours); nothing is drawn.
+  void cellPicked(int col, int row);
   // The pointer moved over the cells' area; x and y in viewport pixels.
   void pointerMoved(int x, int y);
 
@@ -43,13 +52,14 @@ class CanvasGrid : public QTableView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  const QImage& Glyph(unsigned char byte, bool selected, QSize cell);
+  // A character's coverage in a cell: opaque where it inks, in the grid's font.
+  const QImage& Glyph(std::uint32_t ch, QSize cell);
 
-  QVector<QImage> glyphs_;  // by byte + 256 × selected; null until drawn
-  QString glyphKey_;        // font, cell size and colours the glyphs were drawn for
-  bool dragging_ = false;   // left button held since a press on the grid
-  bool keyMove_ = false;    // inside a key press
-  bool reported_ = false;   // the current press has already reported its cell
+  QHash<std::uint32_t, QImage> glyphs_;  // by the cell's character
+  QString glyphKey_;                     // font and cell size the glyphs were drawn for
+  bool dragging_ = false;                // left button held since a press on the grid
+  bool keyMove_ = false;                 // inside a key press
+  bool reported_ = false;                // the current press has already reported its cell
 };
 
 }  // namespace tessitype

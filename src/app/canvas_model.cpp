@@ -22,9 +22,9 @@ QVariant CanvasModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
     case Qt::DisplayRole: {
-      const std::string cell = canvas_.cell(index.column(), index.row());
-      if (cell.empty()) return {};
-      return ShowBytes(cell);
+      const std::uint32_t ch = canvas_.at(index.column(), index.row()).ch;
+      if (ch == 0) return {};
+      return (ch & kUnicodeChar) ? QString::fromStdString(CellText(ch)) : ShowBytes(CellText(ch));
     }
     case Qt::FontRole:
       return font_;
@@ -33,11 +33,6 @@ QVariant CanvasModel::data(const QModelIndex& index, int role) const {
     default:
       return {};
   }
-}
-
-unsigned char CanvasModel::CellByte(int col, int row) const {
-  const std::string cell = canvas_.cell(col, row);
-  return cell.empty() ? 0 : static_cast<unsigned char>(cell[0]);
 }
 
 void CanvasModel::SetFont(const QFont& font) {

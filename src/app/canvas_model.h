@@ -1,6 +1,6 @@
 #pragma once
-// The editor grid's model: the canvas's cells as a table, one byte per cell shown through the
-// code page, in the art font; at most kMaxShownCells columns and rows.
+// The editor grid's model: the canvas's cells as a table, a code page byte shown through the
+// code page or a Unicode character, in the art font; at most kMaxShownCells columns and rows.
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -18,8 +18,8 @@ class CanvasModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
 
-  // The byte of a shown cell, 0 for an empty one (cheaper than data() for painting).
-  unsigned char CellByte(int col, int row) const;
+  // A shown cell, its character and colours (cheaper than data() for painting).
+  CanvasCell CellAt(int col, int row) const { return canvas_.at(col, row); }
 
   void SetFont(const QFont& font);
   // Call after the canvas changed size.

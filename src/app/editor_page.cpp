@@ -11,13 +11,16 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
+#include <climits>
 
 #include "app/application.h"
 #include "app/canvas_grid.h"
 #include "app/canvas_model.h"
+#include "app/controls.h"
 #include "app/editor_page.h"
 #include "app/page_context.h"
 #include "app/text_bytes.h"
@@ -41,6 +44,8 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   SaveDialog2.filters = ParseFilterText(kCanvasFilter);
   BuildControls();
   PanelKeyboard->installEventFilter(this);
+  // The page's own bookkeeping, not a command: the cells of a drag become one undo step.
+  connect(StringGrid1, &CanvasGrid::strokeEnded, this, &EditorPage::EndStroke);
   auto* copy = new QShortcut(QKeySequence("Ctrl+C"), StringGrid1);
   copy->setContext(Qt::WidgetShortcut);
   connect(copy, &QShortcut::activated, this, [this] {
@@ -50,6 +55,22 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
       ReportEscapedException();
     }
   });
+  // On the whole page, so that a field with the focus keeps its own undo (it takes the keys
+  // first).
+  const auto shortcut = [this](const char* keys, void (EditorPage::*run)()) {
+    auto* key = new QShortcut(QKeySequence(keys), this);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(key, &QShortcut::activated, this, [this, run] {
+      try {
+        (this->*run)();
+      } catch (...) {
+        ReportEscapedException();
+      }
+    });
+  };
+  shortcut("Ctrl+Z", &EditorPage::Undo);
+  shortcut("Ctrl+Shift+Z", &EditorPage::Redo);
+  shortcut("Ctrl+Y", &EditorPage::Redo);
   keyGroup = new QButtonGroup(this);
   keyGroup->setObjectName("keyGroup");  // the window connects to it by name
   keyGroup->setExclusive(true);
@@ -66,6 +87,9 @@ void EditorPage::Start(const Settings& settings) {
   CSpinEditCellHeight->setValue(cellHeight_);
   ShowCanvasSize();
   drawMode_ = true;
+  // The stored sizes are where the user starts, not steps to undo.
+  canvas_.clearHistory();
+  savedRevision_ = canvas_.revision();
 }
 
 void EditorPage::StoreSettings(Settings& settings) const {
@@ -88,6 +112,7 @@ void EditorPage::ShowCanvasSize() {
     gridModel_->SetFont(context_.ArtFont());
     StringGrid1->setModel(gridModel_);
   }
+  EndStroke();
   // The reset forgets the current cell; it stays where it was, or as near as the size allows.
   const QModelIndex current = StringGrid1->currentIndex();
   canvas_.setWidth(canvasWidth_);
@@ -161,11 +186,99 @@ void EditorPage::SetDrawMode(bool draw) {
 }
 
 void EditorPage::SelectCell(int col, int row) {
-  canvas_.writeCell(col, row, drawMode_, drawChar_);
+  if (StringGrid1->Dragging()) {
+    if (!strokeOpen_) canvas_.beginStep();
+    strokeOpen_ = true;
+  }
+  canvas_.writeCell(col, row, drawMode_, drawChar_, fg_, bg_);
   gridModel_->CellChanged(col, row);
 }
 
+void EditorPage::EndStroke() {
+  if (!strokeOpen_) return;
+  strokeOpen_ = false;
+  canvas_.endStep();
+}
+
+void EditorPage::PickColors(int col, int row) {
+  const CanvasCell cell = canvas_.at(col, row);
+  fg_ = cell.fg;
+  bg_ = cell.bg;
+  EditorColorFG->SetColor(QColor::fromRgb(static_cast<QRgb>(fg_)));
+  EditorColorBG->SetColor(QColor::fromRgb(static_cast<QRgb>(bg_)));
+}
+
+void EditorPage::ForegroundSwatchHovered() {
+  EditorColorFG->setCursor(Qt::PointingHandCursor);
+}
+
+void EditorPage::BackgroundSwatchHovered() {
+  EditorColorBG->setCursor(Qt::PointingHandCursor);
+}
+
+void EditorPage::ChooseForeground() {
+  const std::optional<QColor> color =
+      context_.dialogs.ChooseColor(context_.window, QColor::fromRgb(static_cast<QRgb>(fg_)));
+  if (!color) return;
+  fg_ = color->rgb() & 0xFFFFFFu;
+  EditorColorFG->SetColor(QColor::fromRgb(static_cast<QRgb>(fg_)));
+}
+
+void EditorPage::ChooseBackground() {
+  const std::optional<QColor> color =
+      context_.dialogs.ChooseColor(context_.window, QColor::fromRgb(static_cast<QRgb>(bg_)));
+  if (!color) return;
+  bg_ = color->rgb() & 0xFFFFFFu;
+  EditorColorBG->SetColor(QColor::fromRgb(static_cast<QRgb>(bg_)));
+}
+
+bool EditorPage::OpenCells(std::vector<std::vector<CanvasCell>> rows) {
+  if (Modified() &&
+      !context_.dialogs.Confirm(context_.window, ProgramMessage("Messages->CanvasModified")))
+    return false;
+  EndStroke();
+  size_t width = 0;
+  for (const std::vector<CanvasCell>& row : rows) width = std::max(width, row.size());
+  const int height = static_cast<int>(std::min<size_t>(rows.size(), INT_MAX));
+  canvas_.beginStep();
+  canvas_.setWidth(static_cast<int>(std::min<size_t>(width, INT_MAX)));
+  canvas_.setHeight(height);
+  canvas_.loadCells(std::move(rows));
+  canvas_.endStep();
+  ShowCanvas();
+  StringGrid1->scrollToTop();
+  return true;
+}
+
+void EditorPage::Undo() {
+  EndStroke();
+  if (canvas_.undo()) ShowCanvas();
+}
+
+void EditorPage::Redo() {
+  EndStroke();
+  if (canvas_.redo()) ShowCanvas();
+}
+
+void EditorPage::ShowCanvas() {
+  canvasWidth_ = canvas_.width();
+  canvasHeight_ = canvas_.height();
+  {
+    const QSignalBlocker blockWidth(CSpinEditCanvasWidth), blockHeight(CSpinEditCanvasHeight);
+    CSpinEditCanvasWidth->setValue(canvasWidth_);
+    CSpinEditCanvasHeight->setValue(canvasHeight_);
+  }
+  if (gridModel_->columnCount() != std::min(canvas_.columns(), kMaxShownCells) ||
+      gridModel_->rowCount() != std::min(canvas_.rows(), kMaxShownCells)) {
+    ShowCanvasSize();
+  } else {
+    gridModel_->AllCellsChanged();
+  }
+  StringGrid1->viewport()->update();
+}
+
 void EditorPage::Clear() {
+  EndStroke();
   canvas_.clear();
   gridModel_->AllCellsChanged();
   StringGrid1->setFocus();
@@ -214,15 +327,16 @@ void EditorPage::Load() {
   // The name is kept even when the file then cannot be read.
   editorFileName_ = QFileInfo(choice->path).fileName().toStdString();
   const BusyCursor busy;
+  EndStroke();
   LoadCanvasFile(canvas_, choice->path.toStdString());
+  savedRevision_ = canvas_.revision();
   gridModel_->AllCellsChanged();
   StringGrid1->setFocus();
 }
 
 void EditorPage::CopyCanvas() {
-  // A copy turns its empty cells into blanks, as a save does; the canvas itself stays.
-  Canvas copy = canvas_;
-  QString text = ShowBytes(CanvasFileBytes(copy));
+  // Empty cells are copied as blanks, as a save writes them; the canvas itself stays.
+  QString text = ShowBytes(CanvasText(canvas_));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if (text.endsWith('\n')) text.chop(1);
   QGuiApplication::clipboard()->setText(text);
@@ -243,6 +357,7 @@ void EditorPage::Save() {
     throw;
   }
   gridModel_->AllCellsChanged();
+  savedRevision_ = canvas_.revision();
   ShowSaved(StatusBarOf(context_.window), choice->path);
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The Editor page: a grid over a canvas of characters, the on-screen keyboard that picks the
-// character to draw, the draw and erase tools, the canvas and cell sizes, the pointer's
-// position, and loading and saving the canvas as text.
+// The Editor page: a grid over a canvas of coloured characters, the on-screen keyboard that
+// picks the character to draw, the draw and erase tools, the foreground and background colours,
+// the canvas and cell sizes, the pointer's position, undo and redo, and loading and saving the
+// canvas as text.
 
 #include <QWidget>
 #include <string>
@@ -21,6 +22,7 @@ class QToolButton;
 namespace tessitype {
 
 class CanvasGrid;
+class ColorSwatch;
 class CanvasModel;
 struct PageContext;
 struct Settings;
@@ -46,8 +48,23 @@ class EditorPage : public QWidget {
   void TakeFocus();
   void KeyClicked(int key);
   void SetDrawMode(bool draw);
-  // Writes the cell that has become current (the drawing character, or a blank in erase mode).
+  // Writes the cell that has become current (the drawing character, or a blank in erase mode),
+  // in the swatches' colours; the cells of one drag are one undo step.
   void SelectCell(int col, int row);
+  // The drag that drew ended: its cells become one undo step.
+  void EndStroke();
+  // Takes a cell's colours into the swatches (Ctrl+click).
+  void PickColors(int col, int row);
+  void ForegroundSwatchHovered();
+  void BackgroundSwatchHovered();
+  void ChooseForeground();
+  void ChooseBackground();
+  // Makes `rows` the canvas (its size the widest row × the rows), one undo step; asks first
+  // when the canvas holds unsaved changes. False when the user keeps the canvas.
+  bool OpenCells(std::vector<std::vector<CanvasCell>> rows);
+  // Ctrl+Z, and Ctrl+Shift+Z or Ctrl+Y: the canvas, its size fields included, a step back or on.
+  void Undo();
+  void Redo();
   void Clear();
   void CanvasWidthChanged();
   void CanvasHeightChanged();
@@ -61,6 +78,11 @@ class EditorPage : public QWidget {
   void CopyCanvas();
 
   const Canvas& CanvasInUse() const { return canvas_; }
+  // The drawing colours, 0xRRGGBB.
+  CellColor Foreground() const { return fg_; }
+  CellColor Background() const { return bg_; }
+  // The canvas holds changes that no save or load has seen.
+  bool Modified() const { return canvas_.revision() != savedRevision_; }
   // The sizes as the fields last gave them, before any limit of the grid.
   int CanvasWidth() const { return canvasWidth_; }
   int CanvasHeight() const { return canvasHeight_; }
@@ -100,12 +122,17 @@ class EditorPage : public QWidget {
   QLabel* LabelPosRowTitle = nullptr;
   QLabel* LabelPosCol = nullptr;
   QLabel* LabelPosRow = nullptr;
+  QLabel* LabelColors = nullptr;
+  ColorSwatch* EditorColorFG = nullptr;
+  ColorSwatch* EditorColorBG = nullptr;
   CanvasGrid* StringGrid1 = nullptr;
   QButtonGroup* keyGroup = nullptr;
 
   void BuildControls();
   // Gives the grid canvasWidth × canvasHeight cells of cellWidth × cellHeight pixels.
   void ShowCanvasSize();
+  // After an undo or redo: the size fields, the grid and its cells as the canvas is now.
+  void ShowCanvas();
 
   PageContext& context_;
   FileDialogSettings OpenDialog1;
@@ -122,6 +149,10 @@ class EditorPage : public QWidget {
   Canvas canvas_;
   CanvasModel* gridModel_ = nullptr;
   std::string editorFileName_;
+  CellColor fg_ = kCanvasInk;
+  CellColor bg_ = kCanvasPaper;
+  std::uint64_t savedRevision_ = 0;
+  bool strokeOpen_ = false;  // a drag's cells are going into one undo step
 };
 
 }  // namespace tessitype

@@ -37,8 +37,9 @@ QSpinBox* SpinEdit(QWidget* parent, const char* name, int value, QRect place) {
   return spin;
 }
 
-// The tool pictures: a pencil and an eraser, 20 × 20.
-QIcon ToolIcon(bool eraser) {
+}  // namespace
+
+QIcon layout::ToolIcon(bool eraser) {
   QPixmap pixmap(20, 20);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -65,12 +66,14 @@ QIcon ToolIcon(bool eraser) {
   return QIcon(pixmap);
 }
 
+namespace {
+
 QToolButton* SpeedButton(QWidget* parent, const char* name, bool eraser, QRect place) {
   auto* button = Named(new QToolButton(parent), name);
   button->setCheckable(true);
   button->setAutoExclusive(true);
   button->setAutoRaise(true);
-  button->setIcon(ToolIcon(eraser));
+  button->setIcon(layout::ToolIcon(eraser));
   button->setIconSize(QSize(20, 20));
   button->setGeometry(place);
   return button;
@@ -149,6 +152,15 @@ void EditorPage::BuildControls() {
   posGrid->addWidget(LabelPosCol, 0, 1);
   posGrid->addWidget(LabelPosRowTitle, 1, 0);
   posGrid->addWidget(LabelPosRow, 1, 1);
+
+  // The drawing colours: the character's and the cell's.
+  LabelColors = Label(PanelEditorLeft, "LabelColors", "Colours:", 14, 354);
+  EditorColorFG = Named(new ColorSwatch(PanelEditorLeft), "EditorColorFG");
+  EditorColorBG = Named(new ColorSwatch(PanelEditorLeft), "EditorColorBG");
+  EditorColorFG->SetColor(QColor::fromRgb(static_cast<QRgb>(kCanvasInk)));
+  EditorColorBG->SetColor(QColor::fromRgb(static_cast<QRgb>(kCanvasPaper)));
+  EditorColorFG->setGeometry(74, 352, 33, 20);
+  EditorColorBG->setGeometry(112, 352, 33, 20);
 
   // A grid of cells: no headers, lines drawn, no editing by typing.
   StringGrid1->horizontalHeader()->hide();

@@ -13,6 +13,7 @@
 #include "convert/adjusted_picture.h"
 #include "convert/converter.h"
 #include "convert/rgb_image.h"
+#include "editor/canvas.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,6 +30,8 @@ class QStatusBar;
 class QTabWidget;
 class QTextEdit;
 class QVBoxLayout;
+
+class QToolButton;
 
 namespace tessitype {
 
@@ -142,6 +145,10 @@ class ImagePage : public QWidget {
   // as ArtPicture.
   RgbImage ArtOwnPicture() const;
   const std::vector<std::string>& ArtLines() const { return artLines_; }
+  // The art as editor cells, a row of cells a row of art: each character of the art lines
+  // (two a cell in the text, fill and shapes styles, one in blocks and mosaic) in its colours
+  // (the text style: the pixel's on the background). Empty before any art.
+  std::vector<std::vector<CanvasCell>> ArtCanvasCells() const;
   // The working image the art is made from.
   const AdjustedPicture& WorkingImage() const { return workView_; }
   // What the art was converted from: the working image, or for the mosaic and the shapes
@@ -170,6 +177,7 @@ class ImagePage : public QWidget {
   TextPanel* PanelSize = nullptr;
   QPushButton* ButtonOpenImage = nullptr;
   QPushButton* ButtonSave = nullptr;
+  QToolButton* ButtonEditInEditor = nullptr;
   QTabWidget* PageControl1 = nullptr;
   QWidget* TabSheetColor = nullptr;
   QWidget* TabSheetRotation = nullptr;

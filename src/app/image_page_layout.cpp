@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <utility>
@@ -122,6 +123,16 @@ void ImagePage::BuildPictureControls(QVBoxLayout* column) {
     b->setFixedHeight(25);
     buttons->addWidget(b);
   }
+  // The editor's pencil, so that Open and Save keep their room in every language; its caption
+  // is its accessible text.
+  ButtonEditInEditor = Named(new QToolButton(PanelOptions), "ButtonEditInEditor");
+  ButtonEditInEditor->setText(
+      QString::fromUtf8(FindLanguageKey("ButtonEditInEditor->Caption")->englishText));
+  ButtonEditInEditor->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  ButtonEditInEditor->setIcon(layout::ToolIcon(false));
+  ButtonEditInEditor->setIconSize(QSize(20, 20));
+  ButtonEditInEditor->setFixedSize(25, 25);
+  buttons->addWidget(ButtonEditInEditor);
   column->addLayout(buttons);
   column->addSpacing(7);
 }

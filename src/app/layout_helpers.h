@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QLabel>
 #include <QScrollArea>
 #include <QString>
@@ -50,5 +51,8 @@ inline QWidget* PageContent(QWidget* page) {
   scroll->setWidget(content);
   return content;
 }
+
+// The editor's tool pictures, 20 × 20: a pencil, or an eraser.
+QIcon ToolIcon(bool eraser);
 
 }  // namespace tessitype::layout

@@ -87,6 +87,8 @@ TForm1::TForm1(WindowPaths paths, Dialogs& dialogs, Desktop& desktop, QWidget* p
   WidgetTextTargets hints(this, nullptr);
   for (const LanguageKey& key : LanguageKeys())
     if (key.kind == TextKind::Hint) hints.setText(key, key.englishText);
+  for (const LanguageKey& key : ProgramTextKeys())
+    if (key.kind == TextKind::Hint) hints.setText(key, key.englishText);
 
   // Client area 875 × 618 below the menu, centred on the desktop.
   resize(875, 618 + menuBar()->sizeHint().height());
@@ -250,6 +252,8 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
       {"ButtonSave", &QPushButton::clicked,
        [](TForm1& f) { f.image_->Save(TakeBytes(f.windowTitle()), f.WebAddress()); }},
       {"EditImageSize", &QLineEdit::editingFinished, [](TForm1& f) { f.image_->SizeTyped(); }},
+      {"ButtonEditInEditor", &QToolButton::clicked, [](TForm1& f) { f.EditInEditor(); }},
+      {"MEditInEditor", &QAction::triggered, [](TForm1& f) { f.EditInEditor(); }},
 
       // Text page
       {"EditText", &QLineEdit::textChanged, [](TForm1& f) { f.text_->TextChanged(); }},
@@ -274,6 +278,14 @@ const std::vector<TForm1::Handler>& TForm1::Handlers() {
        [](TForm1& f) { f.editor_->CellHeightChanged(); }},
       {"StringGrid1", &CanvasGrid::cellSelected,
        [](TForm1& f, int col, int row) { f.editor_->SelectCell(col, row); }},
+      {"StringGrid1", &CanvasGrid::cellPicked,
+       [](TForm1& f, int col, int row) { f.editor_->PickColors(col, row); }},
+      {"EditorColorFG", &ColorSwatch::mouseMoved,
+       [](TForm1& f) { f.editor_->ForegroundSwatchHovered(); }},
+      {"EditorColorFG", &ColorSwatch::clicked, [](TForm1& f) { f.editor_->ChooseForeground(); }},
+      {"EditorColorBG", &ColorSwatch::mouseMoved,
+       [](TForm1& f) { f.editor_->BackgroundSwatchHovered(); }},
+      {"EditorColorBG", &ColorSwatch::clicked, [](TForm1& f) { f.editor_->ChooseBackground(); }},
       // x, y: the pointer in the grid's viewport, pixels.
       {"StringGrid1", &CanvasGrid::pointerMoved,
        [](TForm1& f, int x, int y) { f.editor_->PointerMoved(x, y); }},
@@ -411,6 +423,13 @@ void TForm1::ApplyLanguage(const std::string& name) {
         QStringLiteral("The language file \"%1\" was not read: %2")
             .arg(QString::fromStdString(applied.file), QString::fromStdString(applied.refusal)));
   for (QWidget* page : pages) FitTexts(page);
+}
+
+void TForm1::EditInEditor() {
+  std::vector<std::vector<CanvasCell>> cells = image_->ArtCanvasCells();
+  if (cells.empty()) return;  // no art yet
+  if (!editor_->OpenCells(std::move(cells))) return;
+  PageControl2->setCurrentWidget(editor_);
 }
 
 void TForm1::SaveArt(const std::string& path, int typeIndex) {

@@ -92,6 +92,8 @@ class TForm1 : public QMainWindow {
 
   void BuildMenu();
   void ConnectWindow();
+  // The Image page's art becomes the editor's canvas, and the Editor page shows.
+  void EditInEditor();
   // A drag or drop that carries local files: accepted, and on a drop the first file is loaded.
   // False for anything else.
   bool HandleFileDrag(QDropEvent* event);

@@ -1,10 +1,16 @@
 #pragma once
 // The editor's character canvas and the geometry of its grid. The window keeps one Canvas,
-// calls writeCell from the grid's current-cell change with its drawMode and drawChar, clear()
-// from Clear, setWidth/setHeight from the size fields, and shows columns() × rows() cells
-// (cell(col, row) is the text of one). HoverCell maps a pointer position to the cell under it.
+// calls writeCell from the grid's current-cell change with its drawMode, drawChar and colours,
+// clear() from Clear, setWidth/setHeight from the size fields, and shows columns() × rows()
+// cells (cell(col, row) is the text of one, at(col, row) the whole cell). Every change goes
+// through one undo history: a change made outside beginStep()/endStep() is a step of its own.
+// HoverCell maps a pointer position to the cell under it.
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/export.h"
@@ -12,9 +18,40 @@
 TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
+// A colour as 0xRRGGBB.
+using CellColor = std::uint32_t;
+constexpr CellColor kCanvasInk = 0x000000;    // a cell's foreground until one is chosen
+constexpr CellColor kCanvasPaper = 0xFFFFFF;  // its background
+
+// CanvasCell::ch of a character the code page may lack: this bit and the Unicode code point.
+constexpr std::uint32_t kUnicodeChar = 0x80000000u;
+
+// The undo history's bound, in bytes: past it, the oldest steps are dropped.
+constexpr std::size_t kMaxHistoryBytes = std::size_t{64} << 20;
+
+struct CanvasCell {
+  // 0: empty; 1..255: a byte of the program's code page; kUnicodeChar | code point: a
+  // character kept as Unicode (a block symbol of the art, say), never a byte of a text file.
+  std::uint32_t ch = 0;
+  CellColor fg = kCanvasInk;
+  CellColor bg = kCanvasPaper;
+  bool empty() const { return ch == 0; }
+  friend bool operator==(const CanvasCell& a, const CanvasCell& b) {
+    return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
+  }
+  friend bool operator!=(const CanvasCell& a, const CanvasCell& b) { return !(a == b); }
+};
+
+// A cell's character as text: "" when empty, one code page byte, or the UTF-8 of a Unicode
+// character (always two bytes or more, so never taken for a byte).
+std::string CellText(std::uint32_t ch);
+// The character of a text: its first byte, unless the text is exactly the UTF-8 of one
+// character from U+0080 on (then kUnicodeChar | code point); 0 for "" or a NUL byte.
+std::uint32_t CellChar(const std::string& text);
+
 class Canvas {
  public:
-  // A canvas of width × height cells as entered; all cells empty.
+  // A canvas of width × height cells as entered; all cells empty, no history.
   explicit Canvas(int width = 100, int height = 100);
 
   // The sizes as entered, which may be 0 or negative.
@@ -24,34 +61,102 @@ class Canvas {
   int columns() const { return width_ < 1 ? 1 : width_; }
   int rows() const { return height_ < 1 ? 1 : height_; }
 
-  // Resizing keeps every cell's text, also of cells that fall outside: they show again when
-  // the canvas grows back.
-  void setWidth(int width) { width_ = width; }
-  void setHeight(int height) { height_ = height; }
+  // Resizing keeps every cell, also cells that fall outside: they show again when the canvas
+  // grows back.
+  void setWidth(int width);
+  void setHeight(int height);
 
-  // The text of a shown cell: empty or one byte. Empty outside the shown cells.
+  // The text of a shown cell (CellText of its character). Empty outside the shown cells.
   std::string cell(int col, int row) const;
-  // Sets a cell to `text` (its first byte; empty for "" or a NUL byte). Positions outside the
-  // shown cells are ignored, except that load() may place text beyond the edges.
+  // A shown cell whole; an empty black-on-white cell outside the shown cells.
+  CanvasCell at(int col, int row) const;
+  // Sets a cell to the character of `text` (CellChar), black on white. Positions outside the
+  // shown cells are ignored, except that load() may place cells beyond the edges.
   void setCell(int col, int row, const std::string& text);
+  void setCell(int col, int row, const CanvasCell& cell);
 
   // Writing a cell as the grid's selection does: `drawChar` in draw mode, a blank " " in
-  // erase mode. Returns the text written (the window's cellText).
-  std::string writeCell(int col, int row, bool drawMode, const std::string& drawChar);
+  // erase mode, in the colours given. Returns the text written (the window's cellText).
+  std::string writeCell(int col, int row, bool drawMode, const std::string& drawChar,
+                        CellColor fg = kCanvasInk, CellColor bg = kCanvasPaper);
 
-  // Every cell becomes empty, including text kept beyond the edges. The size stays.
+  // Every cell becomes empty, including cells kept beyond the edges. The size stays.
   void clear();
 
-  // Clears, then puts byte j of lines[i] into column j of row i; what lies beyond the edges is
-  // kept but not shown. A NUL byte counts as an empty cell.
+  // Clears, then puts byte j of lines[i] into column j of row i, black on white; what lies
+  // beyond the edges is kept but not shown. A NUL byte counts as an empty cell.
   void load(const std::vector<std::string>& lines);
+  // Clears, then puts rows[i][j] into column j of row i.
+  void loadCells(std::vector<std::vector<CanvasCell>> rows);
+
+  // Empty shown cells become blanks, black on white, outside the history: a blank shows as an
+  // empty cell does (a save writes them).
+  void blankEmptyCells();
+
+  // The history. Changes between beginStep() and endStep() are one step (a drag, a load with
+  // its resize); beginStep() ends a step still open. A step that changes nothing is dropped.
+  void beginStep();
+  void endStep();
+  // Undo and redo end an open step first; false when there is nothing to undo or redo.
+  bool undo();
+  bool redo();
+  bool canUndo() const { return !undo_.empty() || open_; }
+  bool canRedo() const { return !redo_.empty(); }
+  // Forgets every step (the canvas stays as it is).
+  void clearHistory();
+  // Bytes the kept steps take, and the bound past which the oldest are dropped (a step larger
+  // than the bound on its own is not kept, nor anything before it).
+  std::size_t historyBytes() const { return historyBytes_; }
+  std::size_t historyLimit() const { return historyLimit_; }
+  void setHistoryLimit(std::size_t bytes);
+  std::size_t undoSteps() const { return undo_.size(); }
+  // Changes with every step made, undone or redone, and comes back with the state: a canvas is
+  // unchanged since a save when its revision is the one of the save.
+  std::uint64_t revision() const { return revision_; }
 
  private:
-  static constexpr char kEmpty = '\0';
+  using Rows = std::vector<std::vector<CanvasCell>>;
+  struct Patch {
+    int col;
+    int row;
+    CanvasCell other;  // the cell before the step; after it, once undone
+  };
+  struct Step {
+    int width = 0;  // the size before the step; after it, once undone
+    int height = 0;
+    bool whole = false;  // `rows` holds every cell before the step, `patches` is unused
+    Rows rows;
+    std::vector<Patch> patches;
+    std::uint64_t revisionBefore = 0;
+    std::uint64_t revisionAfter = 0;
+    std::size_t bytes = 0;
+  };
+
+  CanvasCell& Ref(int col, int row);
+  void Put(int col, int row, const CanvasCell& cell);
+  // Recording: a cell about to change, and the whole canvas about to be replaced.
+  void Touch(int col, int row);
+  void ReplaceAll(Rows rows);
+  // Opens a step for a single change unless one is open; true when it did.
+  bool OpenOwn();
+  void Swap(Step& step);
+  static std::size_t BytesOf(const Step& step);
+  void Trim();
+
   int width_;
   int height_;
-  // Row by row, only as long as the last cell written; kEmpty marks an empty cell.
-  std::vector<std::string> cells_;
+  // Row by row, only as long as the last cell written.
+  Rows cells_;
+
+  std::deque<Step> undo_;  // oldest first
+  std::deque<Step> redo_;  // the next to redo last
+  bool open_ = false;
+  Step step_;                                  // the open step
+  std::unordered_set<std::uint64_t> touched_;  // cells the open step has recorded
+  std::size_t historyBytes_ = 0;
+  std::size_t historyLimit_ = kMaxHistoryBytes;
+  std::uint64_t revision_ = 0;
+  std::uint64_t lastRevision_ = 0;
 };
 
 // Where the grid's cells lie on screen. Columns are cellWidth + gridLine pixels apart, rows

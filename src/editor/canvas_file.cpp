@@ -1,5 +1,6 @@
 #include "editor/canvas_file.h"
 
+#include "base/code_page.h"
 #include "base/error.h"
 #include "base/safe_file.h"
 
@@ -22,27 +23,46 @@ std::vector<std::string> SplitCanvasFileLines(std::string_view bytes) {
   return lines;
 }
 
-std::string CanvasFileBytes(Canvas& canvas) {
+namespace {
+
+void CheckFileSize(const Canvas& canvas) {
   const long long cols = canvas.columns(), rows = canvas.rows();
   const long long size = rows * (cols + 2);
   if (size > kMaxCanvasFileBytes)
     throw Error(ErrorKind::kCanvasTooLarge,
                 {std::to_string(cols), std::to_string(rows), std::to_string(size),
                  std::to_string(kMaxCanvasFileBytes)});
+}
+
+}  // namespace
+
+std::string CanvasText(const Canvas& canvas) {
+  CheckFileSize(canvas);
+  const int cols = canvas.columns(), rows = canvas.rows();
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(size));
+  bytes.reserve(static_cast<size_t>(rows) * (static_cast<size_t>(cols) + 2));
   for (int row = 0; row < rows; ++row) {
     for (int col = 0; col < cols; ++col) {
-      std::string text = canvas.cell(col, row);
-      if (text.empty()) {
-        text = " ";
-        canvas.setCell(col, row, text);
+      const std::uint32_t ch = canvas.at(col, row).ch;
+      if (ch == 0) {
+        bytes += ' ';
+      } else if (ch & kUnicodeChar) {
+        // A character kept as Unicode is the code page's byte where it has one, else "?".
+        const std::string byte = CodePage::System().fromUtf8(CellText(ch));
+        bytes += byte.size() == 1 ? byte : std::string("?");
+      } else {
+        bytes += static_cast<char>(ch);
       }
-      bytes += text;
     }
     bytes += "\r\n";
   }
   return bytes;
+}
+
+std::string CanvasFileBytes(Canvas& canvas) {
+  CheckFileSize(canvas);
+  canvas.blankEmptyCells();
+  return CanvasText(canvas);
 }
 
 void SaveCanvasFile(Canvas& canvas, const std::string& path) {
@@ -59,7 +79,7 @@ void SaveCanvasFile(Canvas& canvas, const std::string& path) {
 }
 
 void LoadCanvasFile(Canvas& canvas, const std::string& path) {
-  canvas.load(SplitCanvasFileLines(ReadWholeFile(path, kMaxCanvasFileBytes)));
+  canvas.load(SplitCanvasFileLines(ReadWholeFile(path, kMaxCanvasLoadBytes)));
 }
 
 }  // namespace tessitype

@@ -100,14 +100,14 @@ class GridBuilder {
     if (x_ >= kMaxGridColumns)
       Refuse("a line longer than " + std::to_string(kMaxGridColumns) + " characters");
     if (rows_.size() <= static_cast<size_t>(y_)) rows_.resize(static_cast<size_t>(y_) + 1);
-    std::vector<GridCell>& row = rows_[static_cast<size_t>(y_)];
+    std::vector<AnsiCell>& row = rows_[static_cast<size_t>(y_)];
     if (row.size() <= static_cast<size_t>(x_)) {
       cells_ += static_cast<long long>(x_) + 1 - static_cast<long long>(row.size());
       if (cells_ > kMaxGridCells)
         Refuse("more than " + std::to_string(kMaxGridCells) + " character cells");
       row.resize(static_cast<size_t>(x_) + 1);
     }
-    GridCell& cell = row[static_cast<size_t>(x_)];
+    AnsiCell& cell = row[static_cast<size_t>(x_)];
     cell.character = c;
     Rgb fg = Resolve(foreground_, bold_), bg = Resolve(background_, blink_ && ice_);
     if (reverse_) std::swap(fg, bg);
@@ -150,23 +150,23 @@ class GridBuilder {
   // ESC[K: 0 from the cursor to the line's end, 1 its start to the cursor, 2 the whole line.
   void eraseLine(long mode) {
     if (static_cast<size_t>(y_) >= rows_.size()) return;
-    std::vector<GridCell>& row = rows_[static_cast<size_t>(y_)];
+    std::vector<AnsiCell>& row = rows_[static_cast<size_t>(y_)];
     const size_t from = mode == 0 ? static_cast<size_t>(x_) : 0;
     const size_t to = mode == 1 ? std::min(row.size(), static_cast<size_t>(x_) + 1) : row.size();
-    for (size_t i = from; i < to; ++i) row[i] = GridCell{};
+    for (size_t i = from; i < to; ++i) row[i] = AnsiCell{};
   }
   // ESC[2J clears the screen and, as ANSI.SYS does, puts the cursor home; other forms clear
   // from or to the cursor.
   void eraseScreen(long mode) {
     if (mode == 2) {
-      for (auto& row : rows_) std::fill(row.begin(), row.end(), GridCell{});
+      for (auto& row : rows_) std::fill(row.begin(), row.end(), AnsiCell{});
       x_ = y_ = 0;
       return;
     }
     eraseLine(mode);
     for (size_t r = 0; r < rows_.size(); ++r)
       if ((mode == 0 && r > static_cast<size_t>(y_)) || (mode == 1 && r < static_cast<size_t>(y_)))
-        std::fill(rows_[r].begin(), rows_[r].end(), GridCell{});
+        std::fill(rows_[r].begin(), rows_[r].end(), AnsiCell{});
   }
 
   void graphics(const std::vector<long>& codes) {
@@ -223,7 +223,7 @@ class GridBuilder {
     if (static_cast<long long>(grid.width) * grid.height > kMaxGridCells)
       Refuse("more than " + std::to_string(kMaxGridCells) + " character cells");
     grid.cells.assign(static_cast<size_t>(grid.width) * static_cast<size_t>(grid.height),
-                      GridCell{});
+                      AnsiCell{});
     for (size_t y = 0; y < rows_.size() && y < static_cast<size_t>(grid.height); ++y)
       for (size_t x = 0; x < rows_[y].size() && x < static_cast<size_t>(grid.width); ++x)
         grid.cells[y * static_cast<size_t>(grid.width) + x] = rows_[y][x];
@@ -252,7 +252,7 @@ class GridBuilder {
   int wrap_;
   bool ice_;
   const Palette& colors_;
-  std::vector<std::vector<GridCell>> rows_;
+  std::vector<std::vector<AnsiCell>> rows_;
   long long cells_ = 0;
   int x_ = 0, y_ = 0, savedX_ = 0, savedY_ = 0, width_ = 0, height_ = 0;
   SetColor foreground_, background_;
@@ -434,7 +434,7 @@ ConvertResult GridArt(const CellGrid& grid, const ArtFontCells* font) {
   for (int y = 0; y < grid.height; ++y) {
     std::string& line = art.artLines[static_cast<size_t>(y)];
     for (int x = 0; x < grid.width; ++x) {
-      const GridCell& cell = grid.at(x, y);
+      const AnsiCell& cell = grid.at(x, y);
       // Control characters would drive a terminal or break a page instead of showing.
       const bool shown = cell.character > 0x20 && cell.character != 0x7F &&
                          !(cell.character >= 0x80 && cell.character < 0xA0);

@@ -17,11 +17,11 @@ TESSITYPE_EXPORT_BEGIN
 namespace tessitype {
 
 // One character cell: the character, its glyph's colour and its box's.
-struct GridCell {
+struct AnsiCell {
   char32_t character = U' ';
   Rgb foreground{0xAA, 0xAA, 0xAA};  // what ESC[0m leaves: light grey on black
   Rgb background{0, 0, 0};
-  friend bool operator==(const GridCell& a, const GridCell& b) {
+  friend bool operator==(const AnsiCell& a, const AnsiCell& b) {
     return a.character == b.character && a.foreground == b.foreground &&
            a.background == b.background;
   }
@@ -30,11 +30,11 @@ struct GridCell {
 // Art as cells, row by row, width × height of them.
 struct CellGrid {
   int width = 0, height = 0;
-  std::vector<GridCell> cells;
+  std::vector<AnsiCell> cells;
   // A SAUCE record's title (UTF-8, its padding cut) and date, kept so that a file written again
   // says the same.
   std::string title, date;
-  const GridCell& at(int x, int y) const {
+  const AnsiCell& at(int x, int y) const {
     return cells[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
   }
 };

@@ -317,7 +317,7 @@ std::string BuildAnsiArtCells(const CellGrid& grid, const AnsiArtOptions& option
     return at->second;
   };
   for (size_t i = 0; i < count; ++i) {
-    const GridCell& cell = grid.cells[i];
+    const AnsiCell& cell = grid.cells[i];
     const char32_t c = cell.character;
     if (c < 0x20 || c == 0x7F) {
       characters[i] = ' ';

@@ -300,6 +300,19 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        -1, EnglishText(ErrorReason::kNoMemoryToReduce)},
       {"Messages->ReasonNoMemoryToTurnOrReduce", "Messages", "ReasonNoMemoryToTurnOrReduce",
        TextKind::Message, -1, EnglishText(ErrorReason::kNoMemoryToTurnOrReduce)},
+      {"LabelColors->Caption", "Form1", "LabelColors", TextKind::Caption, -1, "Colours:"},
+      {"EditorColorFG->Hint", "Form1", "EditorColorFG", TextKind::Hint, -1,
+       "The colour of the characters you draw. Click to choose it; Ctrl+click on a cell takes that "
+       "cell's colours."},
+      {"EditorColorBG->Hint", "Form1", "EditorColorBG", TextKind::Hint, -1,
+       "The background colour of the cells you draw or erase. Click to choose it; Ctrl+click on a "
+       "cell takes that cell's colours."},
+      {"ButtonEditInEditor->Caption", "Form1", "ButtonEditInEditor", TextKind::Caption, -1, "Edit"},
+      {"MEditInEditor->Caption", "Form1", "MEditInEditor", TextKind::Caption, -1, "Edit in Editor"},
+      {"ButtonEditInEditor->Hint", "Form1", "ButtonEditInEditor", TextKind::Hint, -1,
+       "Opens the art in the Editor page, each character in its colours, to touch it up by hand."},
+      {"Messages->CanvasModified", "Messages", "CanvasModified", TextKind::Message, -1,
+       "The canvas holds changes that are not saved. Replace it with the art?"},
   }};
   return keys;
 }

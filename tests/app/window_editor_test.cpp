@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,7 +23,10 @@
 #include <fstream>
 
 #include "app/canvas_model.h"
+#include "app/controls.h"
+#include "app/translators.h"
 #include "base/code_page.h"
+#include "convert/converter.h"
 #include "editor/canvas.h"
 #include "editor/keyboard.h"
 #include "window_test_support.h"
@@ -48,9 +53,10 @@ class WindowEditor : public ::testing::Test {
         ->visualRect(GridModel(f())->index(row, col))
         .center();
   }
-  void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
+  void Mouse(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held,
+             Qt::KeyboardModifiers keys = Qt::NoModifier) {
     QMouseEvent event(type, QPointF(pos), QPointF(viewport()->mapToGlobal(pos)), button, held,
-                      Qt::NoModifier);
+                      keys);
     QApplication::sendEvent(viewport(), &event);
   }
   void Click(int col, int row, Qt::MouseButton button = Qt::LeftButton) {
@@ -110,6 +116,190 @@ TEST_F(WindowEditor, ClicksWriteTheChosenCharacterAlsoOnTheCurrentCell) {
   Click(4, 4, Qt::RightButton);  // only the left button selects
   EXPECT_TRUE(Cell(4, 4).empty());
   EXPECT_EQ(GridModel(f())->data(GridModel(f())->index(1, 2), Qt::DisplayRole).toString(), " ");
+}
+
+TEST_F(WindowEditor, CtrlZUndoesAWholeDragAndCtrlShiftZOrCtrlYRedoesIt) {
+  auto* grid = Find<CanvasGrid>(f(), "StringGrid1");
+  Click(5, 5);
+  Mouse(QEvent::MouseButtonPress, CellCenter(0, 0), Qt::LeftButton, Qt::LeftButton);
+  for (QPoint p : {CellCenter(1, 0), CellCenter(2, 0), CellCenter(2, 1)})
+    Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, CellCenter(2, 1), Qt::LeftButton, Qt::NoButton);
+  ASSERT_EQ(Row(0, 4) + Row(1, 4), "###___#_");
+  EXPECT_TRUE(f().Editor().Modified());
+
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);  // the whole drag, at once
+  EXPECT_EQ(Row(0, 4) + Row(1, 4), "________");
+  EXPECT_EQ(Cell(5, 5), "#");
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Cell(5, 5).empty());
+  EXPECT_FALSE(f().Editor().Modified());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);  // nothing more to undo
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Cell(5, 5), "#");
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Row(0, 4) + Row(1, 4), "###___#_");
+
+  // A resize and a clear are steps too; undone, the size fields show the size again.
+  SetSize(2, 2);
+  Find<QPushButton>(f(), "ButtonEditorClear")->click();
+  EXPECT_TRUE(Cell(0, 0).empty());
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(0, 0), "#");
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);  // the height
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);  // the width
+  EXPECT_EQ(f().Editor().CanvasWidth(), 100);
+  EXPECT_EQ(Find<QSpinBox>(f(), "CSpinEditCanvasWidth")->value(), 100);
+  EXPECT_EQ(GridModel(f())->columnCount(), 100);
+  EXPECT_EQ(Row(1, 4), "__#_");
+
+  // A field with the focus keeps Ctrl+Z for its own text.
+  auto* width = Find<QSpinBox>(f(), "CSpinEditCanvasWidth");
+  width->setFocus();
+  QTest::keyClick(width, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Row(0, 4), "###_");
+}
+
+TEST_F(WindowEditor, TheSwatchesColourWhatIsDrawnAndCtrlClickTakesACellsColours) {
+  EXPECT_EQ(f().Editor().Foreground(), kCanvasInk);
+  EXPECT_EQ(f().Editor().Background(), kCanvasPaper);
+  h.dialogs.colorAnswers.push_back(QColor(200, 10, 20));
+  QTest::mouseClick(Find<ColorSwatch>(f(), "EditorColorFG"), Qt::LeftButton);
+  h.dialogs.colorAnswers.push_back(QColor(10, 30, 160));
+  QTest::mouseClick(Find<ColorSwatch>(f(), "EditorColorBG"), Qt::LeftButton);
+  ASSERT_EQ(h.dialogs.colorRequests.size(), 2u);
+  EXPECT_EQ(h.dialogs.colorRequests[0], QColor(Qt::black));
+  EXPECT_EQ(h.dialogs.colorRequests[1], QColor(Qt::white));
+  EXPECT_EQ(Find<ColorSwatch>(f(), "EditorColorFG")->Color(), QColor(200, 10, 20));
+  h.dialogs.colorAnswers.push_back(std::nullopt);  // cancelled: the colour stays
+  QTest::mouseClick(Find<ColorSwatch>(f(), "EditorColorBG"), Qt::LeftButton);
+  EXPECT_EQ(f().Editor().Background(), 0x0A1EA0u);
+
+  const std::vector<KeyboardKey>& keys = KeyboardKeys();
+  const auto m =
+      std::find_if(keys.begin(), keys.end(), [](const KeyboardKey& k) { return k.label == "M"; });
+  KeyButtons(f())[static_cast<size_t>(m - keys.begin())]->click();
+  Click(3, 2);
+  EXPECT_EQ(f().Editor().CanvasInUse().at(3, 2), (CanvasCell{'M', 0xC80A14, 0x0A1EA0}));
+  Find<QToolButton>(f(), "SpeedButtonErase")->click();
+  Click(4, 2);
+  EXPECT_EQ(f().Editor().CanvasInUse().at(4, 2), (CanvasCell{' ', 0xC80A14, 0x0A1EA0}));
+  Find<QToolButton>(f(), "SpeedButtonDraw")->click();
+
+  // The grid shows each cell in its colours: the box in the background, the glyph in the ink.
+  Click(0, 5);  // the current cell away from the coloured ones
+  QCoreApplication::processEvents();
+  const QImage shown = viewport()->grab().toImage();
+  const QRect box = Find<CanvasGrid>(f(), "StringGrid1")->visualRect(GridModel(f())->index(2, 3));
+  int paper = 0, ink = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      paper += shown.pixelColor(x, y) == QColor(10, 30, 160);
+      ink += shown.pixelColor(x, y) == QColor(200, 10, 20);
+    }
+  EXPECT_GT(paper, box.width() * box.height() / 2);
+  EXPECT_GT(ink, 0);
+
+  // Ctrl+click takes a cell's colours and draws nothing; an untouched cell is black on white.
+  Mouse(QEvent::MouseButtonPress, CellCenter(7, 7), Qt::LeftButton, Qt::LeftButton,
+        Qt::ControlModifier);
+  Mouse(QEvent::MouseButtonRelease, CellCenter(7, 7), Qt::LeftButton, Qt::NoButton,
+        Qt::ControlModifier);
+  EXPECT_TRUE(Cell(7, 7).empty());
+  EXPECT_EQ(f().Editor().Foreground(), kCanvasInk);
+  EXPECT_EQ(Find<ColorSwatch>(f(), "EditorColorBG")->Color(), QColor(Qt::white));
+  Mouse(QEvent::MouseButtonPress, CellCenter(4, 2), Qt::LeftButton, Qt::LeftButton,
+        Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().Foreground(), 0xC80A14u);
+  EXPECT_EQ(f().Editor().Background(), 0x0A1EA0u);
+
+  // A text file keeps its characters only, and loads black on white.
+  h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "c.txt"), 1});
+  SetSize(5, 3);
+  Find<QPushButton>(f(), "ButtonEditorSave")->click();
+  EXPECT_EQ(FileBytes(saves + "c.txt"), "     \r\n     \r\n   M \r\n");
+  h.dialogs.openAnswers.push_back(QString::fromStdString(saves + "c.txt"));
+  Find<QPushButton>(f(), "ButtonEditorLoad")->click();
+  EXPECT_EQ(f().Editor().CanvasInUse().at(3, 2), (CanvasCell{'M', kCanvasInk, kCanvasPaper}));
+  EXPECT_FALSE(f().Editor().Modified());
+}
+
+CellColor ValueOf(Rgb c) {
+  return (CellColor{c.r} << 16) | (CellColor{c.g} << 8) | c.b;
+}
+
+TEST_F(WindowEditor, EditInEditorOpensTheArtInItsColoursAsOneUndoStep) {
+  Click(1, 1);  // a change not saved
+  auto* tabs = Find<QTabWidget>(f(), "PageControl2");
+  tabs->setCurrentWidget(Find<QWidget>(f(), "TabSheetImage"));
+  h.dialogs.openAnswers.push_back(h.WritePicture("pic.png", TestPicture(40, 30)));
+  Find<QPushButton>(f(), "ButtonOpenImage")->click();
+  h.dialogs.confirmAnswers.push_back(false);  // the canvas is kept
+  Find<QToolButton>(f(), "ButtonEditInEditor")->click();
+  ASSERT_EQ(h.dialogs.questions.size(), 1u);
+  EXPECT_EQ(h.dialogs.questions[0], ProgramMessage("Messages->CanvasModified"));
+  EXPECT_EQ(Cell(1, 1), "#");
+  EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(f(), "TabSheetImage"));
+
+  struct Case {
+    int style;  // ComboBoxStyle's entry
+    const char* name;
+  } cases[] = {{0, "text"}, {2, "blocks"}};
+  int textWidth = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tabs->setCurrentWidget(Find<QWidget>(f(), "TabSheetImage"));
+    Find<QComboBox>(f(), "ComboBoxStyle")->setCurrentIndex(c.style);
+    h.dialogs.confirmAnswers.push_back(true);
+    if (c.style == 0)
+      Find<QToolButton>(f(), "ButtonEditInEditor")->click();
+    else
+      Find<QAction>(f(), "MEditInEditor")->trigger();  // the art view's menu
+    EXPECT_EQ(tabs->currentWidget(), Find<QWidget>(f(), "TabSheetEditor"));
+    const std::vector<std::string>& lines = f().Image().ArtLines();
+    const ConvertResult art =
+        ConvertImage(f().Image().ArtSourcePicture(), f().Image().GatherConvertOptions());
+    const Canvas& canvas = f().Editor().CanvasInUse();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(canvas.height(), static_cast<int>(lines.size()));
+    EXPECT_EQ(Find<QSpinBox>(f(), "CSpinEditCanvasHeight")->value(), canvas.height());
+    if (c.style == 0) {
+      // Two characters a cell, each in the pixel's colour on the background.
+      const RgbImage& picture = f().Image().WorkingImage().picture();
+      ASSERT_EQ(canvas.width(), static_cast<int>(lines[0].size()));
+      textWidth = canvas.width();
+      EXPECT_EQ(canvas.width(), 2 * picture.width());
+      for (int row = 0; row < canvas.height(); ++row)
+        for (int col = 0; col < canvas.width(); ++col)
+          ASSERT_EQ(canvas.at(col, row),
+                    (CanvasCell{static_cast<unsigned char>(
+                                    lines[static_cast<size_t>(row)][static_cast<size_t>(col)]),
+                                ValueOf(picture.at(col / 2, row)), kCanvasPaper}))
+              << col << "," << row;
+    } else {
+      // One upper half block a cell, in the cell's two colours.
+      ASSERT_EQ(canvas.width(), art.foreground.width());
+      for (int row = 0; row < canvas.height(); ++row)
+        for (int col = 0; col < canvas.width(); ++col)
+          ASSERT_EQ(canvas.at(col, row),
+                    (CanvasCell{kUnicodeChar | 0x2580, ValueOf(art.foreground.at(col, row)),
+                                ValueOf(art.background.at(col, row))}))
+              << col << "," << row;
+      EXPECT_EQ(Cell(0, 0), kUpperHalfBlock);
+    }
+  }
+  // The second time, the canvas held the first art, unsaved: asked again.
+  EXPECT_EQ(h.dialogs.questions.size(), 3u);
+
+  // One step each: undone, the text art and its size, then the drawing on 100 × 100.
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().CanvasWidth(), textWidth);
+  EXPECT_EQ(Find<QSpinBox>(f(), "CSpinEditCanvasWidth")->value(), textWidth);
+  QTest::keyClick(Find<CanvasGrid>(f(), "StringGrid1"), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().CanvasWidth(), 100);
+  EXPECT_EQ(f().Editor().CanvasHeight(), 100);
+  EXPECT_EQ(Cell(1, 1), "#");
+  EXPECT_EQ(Row(0, 3), "___");
 }
 
 TEST_F(WindowEditor, CtrlCOnTheGridCopiesTheCanvasTextAndLeavesItsEmptyCells) {

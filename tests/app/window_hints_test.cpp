@@ -163,8 +163,8 @@ TEST(WindowHints, EveryInteractiveControlHasItsLanguagesToolTip) {
       }
     }
   }
-  // 25 controls of the Image page, 6 of the Text page, 234 of the Editor page (224 keys).
-  EXPECT_EQ(walked, 4u * (25 + 6 + 234));
+  // 26 controls of the Image page, 6 of the Text page, 236 of the Editor page (224 keys).
+  EXPECT_EQ(walked, 4u * (26 + 6 + 236));
   // A key's tip names its character and code below the shared hint.
   EXPECT_TRUE(Find(f, "sbKey33")->toolTip().contains("A  65  0x41"));
 }

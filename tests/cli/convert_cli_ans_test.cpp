@@ -224,7 +224,7 @@ TEST(ConvertCliAns, AnsiArtInputKeepsItsCells) {
         }
         for (size_t i = 0; i < grid.cells.size(); ++i) {
           // The nearest VGA colours; a space shows no foreground, a full block no background.
-          const GridCell &a = grid.cells[i], &b = again.cells[i];
+          const AnsiCell &a = grid.cells[i], &b = again.cells[i];
           const Palette& vga = Palette::Of(Palette::kVga);
           const auto nearest = [&](Rgb c) { return vga.color(vga.nearest(c)); };
           EXPECT_EQ(a.character, b.character) << i;
@@ -232,7 +232,7 @@ TEST(ConvertCliAns, AnsiArtInputKeepsItsCells) {
           EXPECT_TRUE(a.character == U'\u2588' || nearest(a.background) == b.background) << i;
         }
       } else if (std::string(format) == "html") {
-        for (const GridCell& cell : grid.cells)
+        for (const AnsiCell& cell : grid.cells)
           ASSERT_NE(bytes.find(Hex(cell.background)), std::string::npos) << Hex(cell.background);
       } else {
         // A box a cell, as wide as a character of the art font and a line high: a space shows
@@ -243,7 +243,7 @@ TEST(ConvertCliAns, AnsiArtInputKeepsItsCells) {
         const int w = picture.width() / grid.width, h = picture.height() / grid.height;
         for (int y = 0; y < grid.height; ++y)
           for (int x = 0; x < grid.width; ++x) {
-            const GridCell& cell = grid.at(x, y);
+            const AnsiCell& cell = grid.at(x, y);
             const Rgb middle = picture.at(x * w + w / 2, y * h + h / 2);
             const Rgb upper = picture.at(x * w + w / 2, y * h + h / 4);
             if (cell.character == U' ') {
@@ -290,7 +290,7 @@ TEST(ConvertCliAns, ArtOfTheSceneReadsAsAnsiloveDrawsIt) {
     int cells = 0, agreeing = 0;
     for (int y = 0; y < grid.height; ++y)
       for (int x = 0; x < grid.width; ++x) {
-        const GridCell& cell = grid.at(x, y);
+        const AnsiCell& cell = grid.at(x, y);
         bool same = true;
         for (int py = 0; py < 16; ++py)
           for (int px = 0; px < w; ++px) {
@@ -307,7 +307,7 @@ TEST(ConvertCliAns, ArtOfTheSceneReadsAsAnsiloveDrawsIt) {
     ASSERT_EQ(again.width, grid.width);
     ASSERT_EQ(again.height, grid.height);
     for (size_t i = 0; i < grid.cells.size(); ++i) {
-      const GridCell &a = grid.cells[i], &b = again.cells[i];
+      const AnsiCell &a = grid.cells[i], &b = again.cells[i];
       ASSERT_EQ(a.character, b.character) << i;
       ASSERT_TRUE(a.character == U' ' || a.foreground == b.foreground) << i;
       ASSERT_TRUE(a.character == U'\u2588' || a.background == b.background) << i;

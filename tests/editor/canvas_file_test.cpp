@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "base/code_page.h"
 #include "base/error.h"
 #include "base/safe_file.h"
 #include "support/temp_dir.h"
@@ -132,6 +134,20 @@ TEST_F(CanvasFile, FailuresNameTheFileAndKeepTheCanvas) {
   }
   EXPECT_EQ(canvas.cell(0, 0), "#");
 
+  // A file past the load limit is refused before it is read: its cells would take a dozen
+  // times its bytes. A sparse file holds the size without the disk space.
+  const std::string huge = Path("huge.txt");
+  WriteFileSafely(huge, "x");
+  ASSERT_EQ(truncate(huge.c_str(), kMaxCanvasLoadBytes + 1), 0);
+  try {
+    LoadCanvasFile(canvas, huge);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_THAT(e.what(), HasSubstr("\"" + huge + "\""));
+    EXPECT_THAT(e.what(), HasSubstr(std::to_string(kMaxCanvasLoadBytes)));
+  }
+  EXPECT_EQ(canvas.cell(0, 0), "#");
+
   // A read-only file is not replaced by a save.
   const std::string locked = Path("locked.txt");
   WriteFileSafely(locked, "kept\r\n");
@@ -159,6 +175,21 @@ TEST_F(CanvasFile, RefusesACanvasTooLargeToSaveBeforeTouchingIt) {
   }
   EXPECT_EQ(huge.cell(0, 0), "");
   EXPECT_FALSE(fs::exists(Path("huge.txt")));
+}
+
+// A file holds characters only: colours are dropped, and a character kept as Unicode is its
+// code page byte, or "?" where the code page has none.
+TEST(CanvasText, WritesCharactersOnlyAndUnicodeCellsAsTheirByteOrQuestionMark) {
+  Canvas canvas(4, 1);
+  canvas.setCell(0, 0, CanvasCell{'a', 0x123456, 0x654321});
+  canvas.setCell(1, 0, CanvasCell{kUnicodeChar | 0x2580, 0xFF0000, 0x00FF00});  // a half block
+  canvas.setCell(2, 0, CanvasCell{kUnicodeChar | 'b', 1, 2});
+  const std::string byte = CodePage::System().fromUtf8("\xE2\x96\x80");
+  EXPECT_EQ(CanvasText(canvas), "a" + (byte.size() == 1 ? byte : "?") + "b \r\n");
+  EXPECT_EQ(canvas.cell(3, 0), "");  // CanvasText leaves the empty cell as it is
+  const std::string saved = CanvasFileBytes(canvas);
+  EXPECT_EQ(saved, CanvasText(canvas));
+  EXPECT_EQ(canvas.cell(3, 0), " ");
 }
 
 }  // namespace

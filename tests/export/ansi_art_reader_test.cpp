@@ -42,7 +42,7 @@ TEST(AnsiArtReader, RoundTripOfEveryColour) {
                                  U'\u00E9', U'\u2500', U'~',      U' '};
   for (int y = 0; y < grid.height; ++y)
     for (int x = 0; x < grid.width; ++x) {
-      GridCell cell;
+      AnsiCell cell;
       cell.character = characters[(x + y) % 8];
       cell.foreground = Vga(x);
       cell.background = Vga(y % 16);
@@ -61,8 +61,8 @@ TEST(AnsiArtReader, RoundTripOfEveryColour) {
   EXPECT_EQ(read.date, grid.date);
   for (int y = 0; y < grid.height; ++y)
     for (int x = 0; x < grid.width; ++x) {
-      const GridCell& want = grid.at(x, y);
-      const GridCell& got = read.at(x, y);
+      const AnsiCell& want = grid.at(x, y);
+      const AnsiCell& got = read.at(x, y);
       // What a space or a full block does not show is the colour in force as the file goes.
       EXPECT_EQ(got.character, want.character) << x << "," << y;
       if (want.character != U' ') {
@@ -152,7 +152,7 @@ TEST(AnsiArtReader, HandWrittenFiles) {
     EXPECT_EQ(grid.width, c.width) << c.what;
     ASSERT_EQ(grid.height, c.height) << c.what;
     for (const Expect& e : c.cells) {
-      const GridCell& got = grid.at(e.x, e.y);
+      const AnsiCell& got = grid.at(e.x, e.y);
       EXPECT_EQ(got.character, e.c) << c.what << " at " << e.x << "," << e.y;
       EXPECT_EQ(got.foreground, Vga(e.fg)) << c.what << " at " << e.x << "," << e.y;
       EXPECT_EQ(got.background, Vga(e.bg)) << c.what << " at " << e.x << "," << e.y;
@@ -170,11 +170,11 @@ TEST(AnsiArtReader, TerminalAnsi) {
   const CellGrid grid = ReadAnsiArt(bytes, "art.ansi");
   ASSERT_EQ(grid.width, 2);
   ASSERT_EQ(grid.height, 2);
-  EXPECT_EQ(grid.at(0, 0), (GridCell{U'\u2580', Rgb{1, 2, 3}, Rgb{250, 251, 252}}));
+  EXPECT_EQ(grid.at(0, 0), (AnsiCell{U'\u2580', Rgb{1, 2, 3}, Rgb{250, 251, 252}}));
   EXPECT_EQ(grid.at(1, 0),
-            (GridCell{U'A', Palette::Of(Palette::k256).color(196 - 16), xterm16.color(3)}));
-  EXPECT_EQ(grid.at(0, 1), (GridCell{U'\u00E9', xterm16.color(9), xterm16.color(12)}));
-  EXPECT_EQ(grid.at(1, 1), GridCell{});
+            (AnsiCell{U'A', Palette::Of(Palette::k256).color(196 - 16), xterm16.color(3)}));
+  EXPECT_EQ(grid.at(0, 1), (AnsiCell{U'\u00E9', xterm16.color(9), xterm16.color(12)}));
+  EXPECT_EQ(grid.at(1, 1), AnsiCell{});
 
   const struct {
     std::string bytes, name;
