@@ -27,15 +27,98 @@
 #include "app/translators.h"
 #include "app/widget_texts.h"
 #include "base/code_page.h"
+#include "base/error.h"
+#include "base/safe_file.h"
 #include "editor/canvas_file.h"
 #include "editor/keyboard.h"
+#include "export/ansi_art_reader.h"
+#include "export/ansi_art_writer.h"
+#include "export/ansi_writer.h"
+#include "export/save_types.h"
 #include "settings/settings.h"
 
 namespace tessitype {
 
 namespace {
-const char kCanvasFilter[] = "TXT files (*.txt)|*.txt";
+const char kCanvasFilter[] =
+    "TXT files (*.txt)|*.txt|ANSI Art (*.ans)|*.ans|ANSI for Terminals (*.ansi)|*.ansi";
+
+// The canvas's files: text (characters only), ANSI art (code page 437, the 16 VGA colours,
+// SAUCE) and terminal ANSI (UTF-8, 24-bit colours). The name's extension decides, else the
+// type chosen in the dialog.
+enum class CanvasFileKind { kText, kAnsiArt, kTerminalAnsi };
+
+CanvasFileKind KindOf(const QString& path, int filterIndex) {
+  const QString name = path.toLower();
+  if (name.endsWith(".ans")) return CanvasFileKind::kAnsiArt;
+  if (name.endsWith(".ansi")) return CanvasFileKind::kTerminalAnsi;
+  if (name.endsWith(".txt")) return CanvasFileKind::kText;
+  return filterIndex == 2   ? CanvasFileKind::kAnsiArt
+         : filterIndex == 3 ? CanvasFileKind::kTerminalAnsi
+                            : CanvasFileKind::kText;
 }
+
+Rgb RgbOf(CellColor c) {
+  return Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+}
+
+CellColor ColorOf(Rgb c) {
+  return (CellColor{c.r} << 16) | (CellColor{c.g} << 8) | c.b;
+}
+
+// A character as a cell keeps it: its code page byte where the code page has it, else Unicode.
+std::uint32_t CanvasChar(char32_t c) {
+  if (c == 0) return 0;
+  std::string utf8;
+  AppendUtf8(utf8, c);
+  const CodePage& codePage = CodePage::System();
+  if (c < 0x80 || codePage.firstMissing(utf8) == 0) {
+    const std::string byte = codePage.fromUtf8(utf8);
+    if (byte.size() == 1 && byte[0] != 0) return static_cast<unsigned char>(byte[0]);
+  }
+  return kUnicodeChar | static_cast<std::uint32_t>(c);
+}
+
+char32_t UnicodeOf(std::uint32_t ch) {
+  if (ch == 0) return U' ';
+  if (ch & kUnicodeChar) return static_cast<char32_t>(ch & ~kUnicodeChar);
+  return CodePage::System().toUnicode(static_cast<unsigned char>(ch));
+}
+
+// The shown cells as ANSI art cells. Throws Error past what an ANSI file may hold.
+CellGrid GridOfCanvas(const Canvas& canvas, const std::string& path) {
+  const long long cells = static_cast<long long>(canvas.columns()) * canvas.rows();
+  if (canvas.columns() > kMaxGridColumns || canvas.rows() > kMaxGridRows || cells > kMaxGridCells)
+    throw Error::AboutFile(
+        "Cannot write", path,
+        "the canvas of " + std::to_string(canvas.columns()) + " by " +
+            std::to_string(canvas.rows()) + " cells is larger than an ANSI file holds (at most " +
+            std::to_string(kMaxGridColumns) + " by " + std::to_string(kMaxGridRows) + ")");
+  CellGrid grid;
+  grid.width = canvas.columns();
+  grid.height = canvas.rows();
+  grid.cells.reserve(static_cast<size_t>(cells));
+  for (int row = 0; row < grid.height; ++row)
+    for (int col = 0; col < grid.width; ++col) {
+      const CanvasCell cell = canvas.at(col, row);
+      grid.cells.push_back(AnsiCell{UnicodeOf(cell.ch), RgbOf(cell.fg), RgbOf(cell.bg)});
+    }
+  return grid;
+}
+
+std::vector<std::vector<CanvasCell>> CellsOfGrid(const CellGrid& grid) {
+  std::vector<std::vector<CanvasCell>> rows(static_cast<size_t>(grid.height));
+  for (int y = 0; y < grid.height; ++y) {
+    rows[static_cast<size_t>(y)].reserve(static_cast<size_t>(grid.width));
+    for (int x = 0; x < grid.width; ++x) {
+      const AnsiCell& cell = grid.at(x, y);
+      rows[static_cast<size_t>(y)].push_back(CanvasCell{
+          CanvasChar(cell.character), ColorOf(cell.foreground), ColorOf(cell.background)});
+    }
+  }
+  return rows;
+}
+}  // namespace
 
 EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
   setObjectName("TabSheetEditor");
@@ -328,7 +411,14 @@ void EditorPage::Load() {
   editorFileName_ = QFileInfo(choice->path).fileName().toStdString();
   const BusyCursor busy;
   EndStroke();
-  LoadCanvasFile(canvas_, choice->path.toStdString());
+  const std::string path = choice->path.toStdString();
+  if (KindOf(choice->path, choice->filterIndex) != CanvasFileKind::kText) {
+    // An ANSI file brings its own size and colours.
+    const CellGrid grid = ReadAnsiArtFile(path);
+    if (!OpenCells(CellsOfGrid(grid))) return;
+  } else {
+    LoadCanvasFile(canvas_, path);
+  }
   savedRevision_ = canvas_.revision();
   gridModel_->AllCellsChanged();
   StringGrid1->setFocus();
@@ -350,6 +440,21 @@ void EditorPage::Save() {
       context_.dialogs.SaveFile(context_.window, SaveDialog2, {});
   if (!choice) return;
   const BusyCursor busy;
+  const std::string path = choice->path.toStdString();
+  const CanvasFileKind kind = KindOf(choice->path, choice->filterIndex);
+  if (kind == CanvasFileKind::kAnsiArt) {
+    AnsiArtOptions options;
+    options.title = TitleFromFileName(path);
+    WriteFileSafely(path, BuildAnsiArtCells(GridOfCanvas(canvas_, path), options));
+  } else if (kind == CanvasFileKind::kTerminalAnsi) {
+    const ConvertResult art = GridArt(GridOfCanvas(canvas_, path));
+    WriteFileSafely(path, BuildAnsi(art, art.foreground, kCanvasPaper, AnsiColors::kTrueColor));
+  }
+  if (kind != CanvasFileKind::kText) {
+    savedRevision_ = canvas_.revision();
+    ShowSaved(StatusBarOf(context_.window), choice->path);
+    return;
+  }
   try {
     SaveCanvasFile(canvas_, choice->path.toStdString());
   } catch (...) {

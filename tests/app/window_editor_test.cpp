@@ -224,6 +224,59 @@ TEST_F(WindowEditor, TheSwatchesColourWhatIsDrawnAndCtrlClickTakesACellsColours)
   EXPECT_FALSE(f().Editor().Modified());
 }
 
+TEST_F(WindowEditor, AnsiFilesKeepEachCellsCharacterAndColours) {
+  SetSize(4, 2);
+  const std::vector<KeyboardKey>& keys = KeyboardKeys();
+  const auto m =
+      std::find_if(keys.begin(), keys.end(), [](const KeyboardKey& k) { return k.label == "M"; });
+  KeyButtons(f())[static_cast<size_t>(m - keys.begin())]->click();
+  // Two VGA colours, which an ANSI art file keeps exactly, then two it does not have.
+  const auto colours = [&](QColor ink, QColor paper) {
+    h.dialogs.colorAnswers.push_back(ink);
+    QTest::mouseClick(Find<ColorSwatch>(f(), "EditorColorFG"), Qt::LeftButton);
+    h.dialogs.colorAnswers.push_back(paper);
+    QTest::mouseClick(Find<ColorSwatch>(f(), "EditorColorBG"), Qt::LeftButton);
+  };
+  colours(QColor(0xAA, 0, 0), QColor(0, 0, 0xAA));
+  Click(1, 0);
+  colours(QColor(200, 10, 20), QColor(10, 30, 160));
+  Click(2, 1);
+  const CanvasCell vga{'M', 0xAA0000, 0x0000AA}, odd{'M', 0xC80A14, 0x0A1EA0};
+  const CanvasCell blank{' ', kCanvasInk, kCanvasPaper};
+
+  struct Case {
+    const char* name;
+    int type;
+    bool exact;  // every colour kept, not only the VGA ones
+  };
+  for (const Case& c : {Case{"c.ans", 2, false}, Case{"c.ansi", 3, true}}) {
+    SCOPED_TRACE(c.name);
+    h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + c.name), c.type});
+    Find<QPushButton>(f(), "ButtonEditorSave")->click();
+    ASSERT_TRUE(h.dialogs.errors.empty()) << h.dialogs.errors[0].toStdString();
+    h.dialogs.openAnswers.push_back(QString::fromStdString(saves + c.name));
+    Find<QPushButton>(f(), "ButtonEditorLoad")->click();
+    const Canvas& back = f().Editor().CanvasInUse();
+    EXPECT_EQ(back.width(), 4);
+    EXPECT_EQ(back.height(), 2);
+    EXPECT_EQ(back.at(1, 0), vga);
+    // An empty cell comes back a blank on its paper (a blank's ink, which draws nothing, may not).
+    EXPECT_EQ(back.at(0, 0).ch, blank.ch);
+    EXPECT_EQ(back.at(0, 0).bg, blank.bg);
+    EXPECT_EQ(back.at(2, 1).ch, static_cast<std::uint32_t>('M'));
+    if (c.exact) EXPECT_EQ(back.at(2, 1), odd);
+    EXPECT_FALSE(f().Editor().Modified());
+    // Written again, it reads the same.
+    Click(2, 1);  // the odd cell drawn anew for the next file
+  }
+  EXPECT_EQ(FileBytes(saves + "c.ans").substr(0, 4), "\x1b[0m");
+  EXPECT_NE(FileBytes(saves + "c.ans").find("SAUCE00"), std::string::npos);
+  // A name without an extension is saved as the type chosen.
+  h.dialogs.saveAnswers.push_back(FileChoice{QString::fromStdString(saves + "typed"), 2});
+  Find<QPushButton>(f(), "ButtonEditorSave")->click();
+  EXPECT_NE(FileBytes(saves + "typed").find("SAUCE00"), std::string::npos);
+}
+
 CellColor ValueOf(Rgb c) {
   return (CellColor{c.r} << 16) | (CellColor{c.g} << 8) | c.b;
 }
