@@ -264,7 +264,9 @@ TEST_F(WindowEditor, AnsiFilesKeepEachCellsCharacterAndColours) {
     EXPECT_EQ(back.at(0, 0).ch, blank.ch);
     EXPECT_EQ(back.at(0, 0).bg, blank.bg);
     EXPECT_EQ(back.at(2, 1).ch, static_cast<std::uint32_t>('M'));
-    if (c.exact) EXPECT_EQ(back.at(2, 1), odd);
+    if (c.exact) {
+      EXPECT_EQ(back.at(2, 1), odd);
+    }
     EXPECT_FALSE(f().Editor().Modified());
     // Written again, it reads the same.
     Click(2, 1);  // the odd cell drawn anew for the next file
