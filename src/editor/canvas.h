@@ -30,8 +30,9 @@ constexpr std::uint32_t kUnicodeChar = 0x80000000u;
 constexpr std::size_t kMaxHistoryBytes = std::size_t{64} << 20;
 
 struct CanvasCell {
-  // 0: empty; 1..255: a byte of the program's code page; kUnicodeChar | code point: a
-  // character kept as Unicode (a block symbol of the art, say), never a byte of a text file.
+  // Zero for an empty cell, else a byte of the program's code page, else kUnicodeChar with
+  // the code point of a character kept as Unicode (a block symbol of the art, say), which is
+  // never a byte of a text file.
   std::uint32_t ch = 0;
   CellColor fg = kCanvasInk;
   CellColor bg = kCanvasPaper;

@@ -31,7 +31,7 @@ unsigned LittleEndian(std::string_view bytes, size_t at, int count) {
 struct Sauce {
   bool present = false;
   size_t contentEnd = 0;  // the record, or its comment block, starts here
-  int width = 0;          // 0: not said
+  int width = 0;          // zero when the record does not say
   bool iceColors = false;
   std::string title, date;
 };
