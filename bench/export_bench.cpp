@@ -9,11 +9,13 @@
 namespace tessitype {
 namespace {
 
-void BM_BuildHtml(benchmark::State& state) {
+// The page of a photo's art 300 cells wide, full or compact.
+void BuildPage(benchmark::State& state, bool compact) {
   const RgbImage working = PhotoLike(300, 225);
   const ConvertResult art = ConvertImage(working, ConvertOptions{});
   HtmlPageTexts texts;
   texts.title = "photo";
+  texts.compact = compact;
   size_t bytes = 0;
   for (auto _ : state) {
     std::string page = BuildHtml(working, art.artLines, texts);
@@ -22,21 +24,14 @@ void BM_BuildHtml(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
+
+void BM_BuildHtml(benchmark::State& state) {
+  BuildPage(state, false);
+}
 BENCHMARK(BM_BuildHtml)->Unit(benchmark::kMillisecond);
 
 void BM_BuildCompactHtml(benchmark::State& state) {
-  const RgbImage working = PhotoLike(300, 225);
-  const ConvertResult art = ConvertImage(working, ConvertOptions{});
-  HtmlPageTexts texts;
-  texts.title = "photo";
-  texts.compact = true;
-  size_t bytes = 0;
-  for (auto _ : state) {
-    std::string page = BuildHtml(working, art.artLines, texts);
-    bytes = page.size();
-    benchmark::DoNotOptimize(page.data());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  BuildPage(state, true);
 }
 BENCHMARK(BM_BuildCompactHtml)->Unit(benchmark::kMillisecond);
 

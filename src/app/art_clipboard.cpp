@@ -13,12 +13,12 @@
 
 #include "app/application.h"
 #include "app/controls.h"
+#include "app/editor_page.h"
 #include "app/image_page.h"
 #include "app/image_view.h"
 #include "app/layout_helpers.h"
 #include "app/text_bytes.h"
 #include "app/translators.h"
-#include "base/code_page.h"
 #include "base/error.h"
 #include "i18n/language_keys.h"
 #include "render/art_renderer.h"
@@ -65,7 +65,6 @@ std::vector<std::vector<CanvasCell>> ImagePage::ArtCanvasCells() const {
   std::vector<std::vector<CanvasCell>> rows;
   if (!layout_) return rows;
   const bool utf8 = artStyle_ == ArtStyle::kBlocks || artStyle_ == ArtStyle::kMosaic;
-  const auto value = [](Rgb c) -> CellColor { return (c.r << 16) | (c.g << 8) | c.b; };
   const CellColor background = ToQColor(bgColor_).rgb() & 0xFFFFFFu;
   const RgbImage& picture = workView_.picture();
   rows.reserve(artLines_.size());
@@ -76,13 +75,7 @@ std::vector<std::vector<CanvasCell>> ImagePage::ArtCanvasCells() const {
     const std::string& line = artLines_[r];
     if (utf8) {
       const QString text = QString::fromStdString(line);
-      for (char32_t cp : text.toUcs4()) {
-        const std::string symbol = QString::fromUcs4(&cp, 1).toStdString();
-        // A symbol the code page has is its byte, as a typed one would be.
-        const std::string byte = CodePage::System().fromUtf8(symbol);
-        chars.push_back(byte.size() == 1 && byte != "?" ? static_cast<unsigned char>(byte[0])
-                                                        : CellChar(symbol));
-      }
+      for (char32_t cp : text.toUcs4()) chars.push_back(CanvasChar(cp));
     } else {
       for (char c : line) chars.push_back(static_cast<unsigned char>(c));
     }
@@ -95,13 +88,14 @@ std::vector<std::vector<CanvasCell>> ImagePage::ArtCanvasCells() const {
       CanvasCell& cell = cells[j];
       cell.ch = chars[j];
       if (fillText_.width() > 0 && row < fillText_.height() && col < fillText_.width()) {
-        cell.fg = value(fillText_.at(col, row));
-        cell.bg = row < fillBox_.height() && col < fillBox_.width() ? value(fillBox_.at(col, row))
-                                                                    : background;
+        cell.fg = CanvasColorOf(fillText_.at(col, row));
+        cell.bg = row < fillBox_.height() && col < fillBox_.width()
+                      ? CanvasColorOf(fillBox_.at(col, row))
+                      : background;
       } else {
         const int x = static_cast<int>(j) / 2;
-        cell.fg =
-            row < picture.height() && x < picture.width() ? value(picture.at(x, row)) : kCanvasInk;
+        cell.fg = row < picture.height() && x < picture.width() ? CanvasColorOf(picture.at(x, row))
+                                                                : kCanvasInk;
         cell.bg = background;
       }
     }

@@ -58,27 +58,6 @@ CanvasFileKind KindOf(const QString& path, int filterIndex) {
                             : CanvasFileKind::kText;
 }
 
-Rgb RgbOf(CellColor c) {
-  return Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
-}
-
-CellColor ColorOf(Rgb c) {
-  return (CellColor{c.r} << 16) | (CellColor{c.g} << 8) | c.b;
-}
-
-// A character as a cell keeps it: its code page byte where the code page has it, else Unicode.
-std::uint32_t CanvasChar(char32_t c) {
-  if (c == 0) return 0;
-  std::string utf8;
-  AppendUtf8(utf8, c);
-  const CodePage& codePage = CodePage::System();
-  if (c < 0x80 || codePage.firstMissing(utf8) == 0) {
-    const std::string byte = codePage.fromUtf8(utf8);
-    if (byte.size() == 1 && byte[0] != 0) return static_cast<unsigned char>(byte[0]);
-  }
-  return kUnicodeChar | static_cast<std::uint32_t>(c);
-}
-
 char32_t UnicodeOf(std::uint32_t ch) {
   if (ch == 0) return U' ';
   if (ch & kUnicodeChar) return static_cast<char32_t>(ch & ~kUnicodeChar);
@@ -101,7 +80,8 @@ CellGrid GridOfCanvas(const Canvas& canvas, const std::string& path) {
   for (int row = 0; row < grid.height; ++row)
     for (int col = 0; col < grid.width; ++col) {
       const CanvasCell cell = canvas.at(col, row);
-      grid.cells.push_back(AnsiCell{UnicodeOf(cell.ch), RgbOf(cell.fg), RgbOf(cell.bg)});
+      grid.cells.push_back(
+          AnsiCell{UnicodeOf(cell.ch), RgbOfCanvasColor(cell.fg), RgbOfCanvasColor(cell.bg)});
     }
   return grid;
 }
@@ -112,13 +92,26 @@ std::vector<std::vector<CanvasCell>> CellsOfGrid(const CellGrid& grid) {
     rows[static_cast<size_t>(y)].reserve(static_cast<size_t>(grid.width));
     for (int x = 0; x < grid.width; ++x) {
       const AnsiCell& cell = grid.at(x, y);
-      rows[static_cast<size_t>(y)].push_back(CanvasCell{
-          CanvasChar(cell.character), ColorOf(cell.foreground), ColorOf(cell.background)});
+      rows[static_cast<size_t>(y)].push_back(CanvasCell{CanvasChar(cell.character),
+                                                        CanvasColorOf(cell.foreground),
+                                                        CanvasColorOf(cell.background)});
     }
   }
   return rows;
 }
 }  // namespace
+
+std::uint32_t CanvasChar(char32_t c) {
+  if (c == 0) return 0;
+  std::string utf8;
+  AppendUtf8(utf8, c);
+  const CodePage& codePage = CodePage::System();
+  if (c < 0x80 || codePage.firstMissing(utf8) == 0) {
+    const std::string byte = codePage.fromUtf8(utf8);
+    if (byte.size() == 1 && byte[0] != 0) return static_cast<unsigned char>(byte[0]);
+  }
+  return kUnicodeChar | static_cast<std::uint32_t>(c);
+}
 
 EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent), context_(context) {
   setObjectName("TabSheetEditor");

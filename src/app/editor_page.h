@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/dialogs.h"
+#include "convert/rgb_image.h"
 #include "editor/canvas.h"
 
 class QButtonGroup;
@@ -20,6 +21,17 @@ class QSpinBox;
 class QToolButton;
 
 namespace tessitype {
+
+// A canvas colour (0xRRGGBB) from a pixel's colour, and back.
+inline CellColor CanvasColorOf(Rgb c) {
+  return (CellColor{c.r} << 16) | (CellColor{c.g} << 8) | c.b;
+}
+// A character as a cell keeps it: its code page byte where the code page has it (as a typed
+// one would be), else its code point with kUnicodeChar; 0 for U+0000.
+std::uint32_t CanvasChar(char32_t c);
+inline Rgb RgbOfCanvasColor(CellColor c) {
+  return Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
+}
 
 class CanvasGrid;
 class ColorSwatch;

@@ -64,18 +64,6 @@ ConvertResult ImagePage::ConvertAgain(bool withCells, std::optional<MosaicSymbol
   return tessitype::ConvertImage(ArtSource(), options, withCells);
 }
 
-namespace {
-
-AnsiColors AnsiColorsNamed(const std::string& name) {
-  if (name == "256") return AnsiColors::k256;
-  if (name == "16") return AnsiColors::k16;
-  if (name == "8") return AnsiColors::k8;
-  if (name == "none") return AnsiColors::kNone;
-  return AnsiColors::kTrueColor;
-}
-
-}  // namespace
-
 void ImagePage::WriteArtHtml(ByteSink& sink, const std::string& caption,
                              const std::string& webAddress, bool compact) {
   // A page is drawn by its reader's font, which may have no sextants: a page keeps them where
@@ -158,7 +146,9 @@ void ImagePage::SaveArt(const std::string& path, int typeIndex, const std::strin
     case kSaveTypeTerminalAnsi: {
       const ConvertResult art = ConvertAgain(false);
       WriteFileSafely(path, BuildAnsi(art, ArtSourcePicture(), bgColor_,
-                                      AnsiColorsNamed(ansiColors_), CheckBoxDither->isChecked()));
+                                      // A word of no colours writes 24-bit colour.
+                                      AnsiColorsNamed(ansiColors_).value_or(AnsiColors::kTrueColor),
+                                      CheckBoxDither->isChecked()));
       break;
     }
     case kSaveTypeSvg: {

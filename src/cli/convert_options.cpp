@@ -327,15 +327,10 @@ bool IsPicture(OutputFormat format) {
 namespace {
 
 AnsiColors ParseColors(const std::string& value) {
-  static const std::pair<const char*, AnsiColors> kNames[] = {
-      {"auto", AnsiColors::kAuto}, {"truecolor", AnsiColors::kTrueColor},
-      {"256", AnsiColors::k256},   {"16", AnsiColors::k16},
-      {"8", AnsiColors::k8},       {"none", AnsiColors::kNone}};
-  const auto known = std::find_if(std::begin(kNames), std::end(kNames),
-                                  [&](const auto& n) { return value == n.first; });
-  if (known == std::end(kNames))
+  const std::optional<AnsiColors> known = AnsiColorsNamed(value);
+  if (!known)
     throw UsageError("--colors takes auto, truecolor, 256, 16, 8 or none, not \"" + value + "\"");
-  return known->second;
+  return *known;
 }
 
 ArtStyle ParseStyle(const std::string& value) {

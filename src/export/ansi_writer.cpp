@@ -71,6 +71,16 @@ size_t Utf8Length(const std::string& text, size_t at) {
 
 }  // namespace
 
+std::optional<AnsiColors> AnsiColorsNamed(std::string_view name) {
+  static const std::pair<const char*, AnsiColors> kNames[] = {
+      {"auto", AnsiColors::kAuto}, {"truecolor", AnsiColors::kTrueColor},
+      {"256", AnsiColors::k256},   {"16", AnsiColors::k16},
+      {"8", AnsiColors::k8},       {"none", AnsiColors::kNone}};
+  for (const auto& [word, colors] : kNames)
+    if (name == word) return colors;
+  return std::nullopt;
+}
+
 // The palette `colors` reduces to, or null for 24-bit colour and none.
 const Palette* PaletteOf(AnsiColors colors) {
   switch (colors) {

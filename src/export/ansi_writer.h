@@ -2,7 +2,9 @@
 // The art as text for terminals, as `tessitype-convert -f ansi` writes it and the window saves
 // it: each cell in its colours by escape sequences, one line a row, in UTF-8.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/export.h"
 #include "convert/converter.h"
@@ -16,6 +18,10 @@ namespace tessitype {
 // for a file or a pipe, 24-bit colour.
 // k8: SGR 30-37 and 40-47 only, for places that take no more (chat code blocks).
 enum class AnsiColors { kAuto, kTrueColor, k256, k16, k8, kNone };
+
+// The colours a word names, as --colors and the settings file write them: "auto",
+// "truecolor", "256", "16", "8" or "none"; nullopt for any other.
+std::optional<AnsiColors> AnsiColorsNamed(std::string_view name);
 
 // The palette `colors` reduces to, or null for 24-bit colour and none.
 const Palette* PaletteOf(AnsiColors colors);

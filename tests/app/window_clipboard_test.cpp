@@ -24,10 +24,7 @@ namespace {
 class WindowClipboard : public ::testing::Test {
  protected:
   void SetUp() override {
-    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
-    h.Start(true);
-    f().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    ASSERT_TRUE(h.StartActive());
     QGuiApplication::clipboard()->clear();
   }
   TForm1& f() { return h.form(); }

@@ -37,10 +37,7 @@ namespace {
 class WindowEditor : public ::testing::Test {
  protected:
   void SetUp() override {
-    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
-    h.Start(true);
-    f().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
+    ASSERT_TRUE(h.StartActive());
     Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetEditor"));
     QCoreApplication::processEvents();
     saves = h.MakeFolder("saves");

@@ -176,6 +176,13 @@ TForm1& WindowHarness::Start(bool show) {
   return *form_;
 }
 
+bool WindowHarness::StartActive() {
+  WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  Start(true);
+  form_->activateWindow();
+  return QTest::qWaitForWindowActive(form_.get());
+}
+
 void WindowHarness::Show() {
   form_->show();
   // FormShow runs once the window is on the screen.

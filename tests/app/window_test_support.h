@@ -131,6 +131,9 @@ class WindowHarness {
 
   // Builds the window (FormCreate runs); shows it when `show` (FormShow runs).
   TForm1& Start(bool show = false);
+  // A window past its first start (no language dialog), shown and made the active window, so
+  // that keys reach its shortcuts. False when it did not become active.
+  bool StartActive();
   void Show();
   void Close();
   TForm1& form() { return *form_; }

@@ -24,12 +24,7 @@ namespace {
 
 class WindowZoom : public ::testing::Test {
  protected:
-  void SetUp() override {
-    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
-    h.Start(true);
-    f().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f()));
-  }
+  void SetUp() override { ASSERT_TRUE(h.StartActive()); }
   TForm1& f() { return h.form(); }
   ImageView* Art() { return Find<ImageView>(f(), "ImageASCII"); }
   ImageView* Preview() { return Find<ImageView>(f(), "ImageOrg"); }
