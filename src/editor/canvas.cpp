@@ -99,6 +99,23 @@ void Canvas::clear() {
   ReplaceAll({});
 }
 
+void Canvas::clearRect(int col, int row, int width, int height) {
+  const long long left = std::max(col, 0), top = std::max(row, 0);
+  const long long right = std::min<long long>(static_cast<long long>(col) + width, columns());
+  const long long bottom = std::min<long long>(static_cast<long long>(row) + height, rows());
+  if (left >= right || top >= bottom) return;
+  const bool own = OpenOwn();
+  for (long long r = top; r < bottom && r < static_cast<long long>(cells_.size()); ++r) {
+    const long long end = std::min<long long>(right, static_cast<long long>(cells_[r].size()));
+    for (long long c = left; c < end; ++c) {
+      if (cells_[r][c] == CanvasCell{}) continue;
+      Touch(static_cast<int>(c), static_cast<int>(r));
+      cells_[r][c] = CanvasCell{};
+    }
+  }
+  if (own) endStep();
+}
+
 void Canvas::load(const std::vector<std::string>& lines) {
   Rows rows(lines.size());
   for (size_t r = 0; r < lines.size(); ++r) {

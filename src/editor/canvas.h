@@ -83,6 +83,9 @@ class Canvas {
 
   // Every cell becomes empty, including cells kept beyond the edges. The size stays.
   void clear();
+  // The shown cells of the rectangle become empty; its cost is the cells written so far, not
+  // the rectangle's size.
+  void clearRect(int col, int row, int width, int height);
 
   // Clears, then puts byte j of lines[i] into column j of row i, black on white; what lies
   // beyond the edges is kept but not shown. A NUL byte counts as an empty cell.
