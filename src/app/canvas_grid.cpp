@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyleOptionViewItem>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "app/canvas_model.h"
@@ -27,6 +29,74 @@ CanvasGrid::CanvasGrid(QWidget* parent) : QTableView(parent) {
   setCornerButtonEnabled(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  // By pixels, so that a zoom can keep the cell under the pointer where it is.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+namespace {
+
+std::uint64_t CellKey(int col, int row) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(row)) << 32) |
+         static_cast<std::uint32_t>(col);
+}
+
+}  // namespace
+
+void CanvasGrid::SetSelection(CellRect rect) {
+  if (rect == selection_) return;
+  selection_ = rect;
+  viewport()->update();
+}
+
+void CanvasGrid::SetPreview(const std::vector<GridCell>& cells, const CanvasCell& look) {
+  preview_.clear();
+  for (const GridCell& cell : cells) preview_.insert(CellKey(cell.col, cell.row));
+  previewLook_ = look;
+  viewport()->update();
+}
+
+void CanvasGrid::DropPreview() {
+  if (preview_.empty()) return;
+  preview_.clear();
+  viewport()->update();
+}
+
+GridCell CanvasGrid::CellAt(QPoint point) const {
+  const int pitchX = std::max(1, horizontalHeader()->defaultSectionSize());
+  const int pitchY = std::max(1, verticalHeader()->defaultSectionSize());
+  const long long x = static_cast<long long>(point.x()) + horizontalHeader()->offset();
+  const long long y = static_cast<long long>(point.y()) + verticalHeader()->offset();
+  const int columns = model() ? model()->columnCount() : 1;
+  const int rows = model() ? model()->rowCount() : 1;
+  return {static_cast<int>(std::clamp<long long>(x < 0 ? 0 : x / pitchX, 0, columns - 1)),
+          static_cast<int>(std::clamp<long long>(y < 0 ? 0 : y / pitchY, 0, rows - 1))};
+}
+
+void CanvasGrid::SetPitch(int pitchX, int pitchY, QPoint anchor) {
+  const double oldX = std::max(1, horizontalHeader()->defaultSectionSize());
+  const double oldY = std::max(1, verticalHeader()->defaultSectionSize());
+  const double spotX = (anchor.x() + horizontalHeader()->offset()) / oldX;
+  const double spotY = (anchor.y() + verticalHeader()->offset()) / oldY;
+  horizontalHeader()->setDefaultSectionSize(pitchX);
+  verticalHeader()->setDefaultSectionSize(pitchY);
+  updateGeometries();  // the scroll ranges of the new size, before scrolling in them
+  horizontalScrollBar()->setValue(static_cast<int>(spotX * pitchX - anchor.x() + 0.5));
+  verticalScrollBar()->setValue(static_cast<int>(spotY * pitchY - anchor.y() + 0.5));
+  viewport()->update();
+}
+
+void CanvasGrid::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    QTableView::wheelEvent(event);
+    return;
+  }
+  event->accept();
+  // A fine-grained wheel sends parts of a step; a step is 120.
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / 120;
+  wheelAngle_ -= steps * 120;
+  if (steps != 0) emit zoomWheel(steps, event->position().toPoint());
 }
 
 void CanvasGrid::mousePressEvent(QMouseEvent* event) {
@@ -42,6 +112,14 @@ void CanvasGrid::mousePressEvent(QMouseEvent* event) {
     if (hit.isValid()) emit cellPicked(hit.column(), hit.row());
     return;
   }
+  const bool shift = event->modifiers() & Qt::ShiftModifier;
+  if (shift || !freehand_) {
+    event->accept();
+    gesture_ = true;
+    gestureCell_ = CellAt(event->position().toPoint());
+    emit gestureStarted(gestureCell_.col, gestureCell_.row, shift);
+    return;
+  }
   dragging_ = true;
   reported_ = false;
   QTableView::mousePressEvent(event);
@@ -53,11 +131,29 @@ void CanvasGrid::mousePressEvent(QMouseEvent* event) {
 void CanvasGrid::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   emit pointerMoved(pos.x(), pos.y());
+  if (gesture_) {
+    // The table's own drag would select cells and move the current one.
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    const GridCell cell = CellAt(pos);
+    if (cell == gestureCell_) return;
+    gestureCell_ = cell;
+    emit gestureMoved(cell.col, cell.row);
+    return;
+  }
   dragging_ = dragging_ && (event->buttons() & Qt::LeftButton);
   QTableView::mouseMoveEvent(event);
 }
 
 void CanvasGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (gesture_) {
+    event->accept();
+    if (event->button() != Qt::LeftButton) return;
+    gesture_ = false;
+    const GridCell cell = CellAt(event->position().toPoint());
+    emit gestureEnded(cell.col, cell.row);
+    return;
+  }
   QTableView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && dragging_) {
     dragging_ = false;
@@ -145,7 +241,8 @@ void CanvasGrid::paintEvent(QPaintEvent* event) {
     for (int col = firstCol; col <= lastCol; ++col) {
       const int x = col * pitchX - offsetX;
       const bool selected = showCurrent && row == current.row() && col == current.column();
-      const CanvasCell shown = cells->CellAt(col, row);
+      const CanvasCell shown =
+          preview_.count(CellKey(col, row)) ? previewLook_ : cells->CellAt(col, row);
       const QRect box(QPoint(x, y), cell);
       painter.fillRect(box, selected ? palette().color(QPalette::Highlight)
                                      : QColor::fromRgb(static_cast<QRgb>(shown.bg)));
@@ -176,6 +273,19 @@ void CanvasGrid::paintEvent(QPaintEvent* event) {
   for (int row = firstRow; row <= lastRow; ++row) {
     const int y = (row + 1) * pitchY - offsetY - 1;
     painter.drawLine(left, y, right, y);
+  }
+  if (!selection_.empty()) {
+    // Dashes over a solid line, so that the outline shows on any colour.
+    const QRect outline(
+        QPoint(selection_.col * pitchX - offsetX, selection_.row * pitchY - offsetY),
+        QPoint((selection_.col + selection_.width) * pitchX - offsetX - 1,
+               (selection_.row + selection_.height) * pitchY - offsetY - 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(outline);
+    QPen dashes(palette().color(QPalette::Highlight), 1, Qt::DashLine);
+    painter.setPen(dashes);
+    painter.drawRect(outline);
   }
 }
 

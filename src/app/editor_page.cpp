@@ -122,15 +122,7 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   PanelKeyboard->installEventFilter(this);
   // The page's own bookkeeping, not a command: the cells of a drag become one undo step.
   connect(StringGrid1, &CanvasGrid::strokeEnded, this, &EditorPage::EndStroke);
-  auto* copy = new QShortcut(QKeySequence("Ctrl+C"), StringGrid1);
-  copy->setContext(Qt::WidgetShortcut);
-  connect(copy, &QShortcut::activated, this, [this] {
-    try {
-      CopyCanvas();
-    } catch (...) {
-      ReportEscapedException();
-    }
-  });
+  AddEditActions();
   // On the whole page, so that a field with the focus keeps its own undo (it takes the keys
   // first).
   const auto shortcut = [this](const char* keys, void (EditorPage::*run)()) {
@@ -147,6 +139,18 @@ EditorPage::EditorPage(PageContext& context, QWidget* parent) : QWidget(parent),
   shortcut("Ctrl+Z", &EditorPage::Undo);
   shortcut("Ctrl+Shift+Z", &EditorPage::Redo);
   shortcut("Ctrl+Y", &EditorPage::Redo);
+  // The zoom keys wherever the focus is on the page, as on the Image page.
+  const auto zoomKey = [this](const QKeySequence& keys, auto run) {
+    auto* key = new QShortcut(keys, this);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this, run] {
+      if (isVisible()) run(this);
+    });
+  };
+  zoomKey(QKeySequence::ZoomIn, [](EditorPage* p) { p->ZoomGridKey(1); });
+  zoomKey(QKeySequence("Ctrl+="), [](EditorPage* p) { p->ZoomGridKey(1); });
+  zoomKey(QKeySequence::ZoomOut, [](EditorPage* p) { p->ZoomGridKey(-1); });
+  zoomKey(QKeySequence("Ctrl+0"), [](EditorPage* p) { p->ResetGridZoom(); });
   keyGroup = new QButtonGroup(this);
   keyGroup->setObjectName("keyGroup");  // the window connects to it by name
   keyGroup->setExclusive(true);
@@ -176,10 +180,24 @@ void EditorPage::StoreSettings(Settings& settings) const {
 }
 
 void EditorPage::ArtFontChanged() {
-  const QFont font = context_.ArtFont();
-  StringGrid1->setFont(font);
-  gridModel_->SetFont(font);
+  gridModel_->SetFont(context_.ArtFont());
+  ShowGridFont();
   PlaceKeyboard();
+}
+
+void EditorPage::ShowGridFont() {
+  // The art font, at the grid's zoom.
+  QFont font = context_.ArtFont();
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * zoom_ / 100.0);
+  else if (font.pixelSize() > 0)
+    font.setPixelSize(std::max(1, font.pixelSize() * zoom_ / 100));
+  StringGrid1->setFont(font);
+}
+
+int EditorPage::Pitch(int entered) const {
+  const long long shown = static_cast<long long>(ShownCellSize(entered)) * zoom_ / 100;
+  return GridPitch(static_cast<int>(std::clamp<long long>(shown, 1, kMaxShownCellPixels)));
 }
 
 void EditorPage::ShowCanvasSize() {
@@ -199,8 +217,8 @@ void EditorPage::ShowCanvasSize() {
         gridModel_->index(std::min(current.row(), gridModel_->rowCount() - 1),
                           std::min(current.column(), gridModel_->columnCount() - 1)));
   }
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(GridPitch(cellWidth_));
-  StringGrid1->verticalHeader()->setDefaultSectionSize(GridPitch(cellHeight_));
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(Pitch(cellWidth_));
+  StringGrid1->verticalHeader()->setDefaultSectionSize(Pitch(cellHeight_));
 }
 
 void EditorPage::CreateKeyboard() {
@@ -258,10 +276,27 @@ void EditorPage::KeyClicked(int key) {
 }
 
 void EditorPage::SetDrawMode(bool draw) {
-  drawMode_ = draw;
+  SetTool(draw ? EditorTool::kDraw : EditorTool::kErase);
+}
+
+void EditorPage::SetTool(EditorTool tool) {
+  EndStroke();
+  tool_ = tool;
+  if (tool == EditorTool::kDraw || tool == EditorTool::kErase)
+    drawMode_ = tool == EditorTool::kDraw;
+  StringGrid1->SetFreehand(tool == EditorTool::kDraw || tool == EditorTool::kErase);
+  QToolButton* button = tool == EditorTool::kDraw        ? SpeedButtonDraw
+                        : tool == EditorTool::kErase     ? SpeedButtonErase
+                        : tool == EditorTool::kSelect    ? SpeedButtonSelect
+                        : tool == EditorTool::kLine      ? SpeedButtonLine
+                        : tool == EditorTool::kRectangle ? SpeedButtonRectangle
+                                                         : SpeedButtonFill;
+  button->setChecked(true);
 }
 
 void EditorPage::SelectCell(int col, int row) {
+  // The cursor keys move the current cell under every tool; only draw and erase write.
+  if (tool_ != EditorTool::kDraw && tool_ != EditorTool::kErase) return;
   if (StringGrid1->Dragging()) {
     if (!strokeOpen_) canvas_.beginStep();
     strokeOpen_ = true;
@@ -372,20 +407,20 @@ void EditorPage::CanvasHeightChanged() {
 
 void EditorPage::CellWidthChanged() {
   cellWidth_ = CSpinEditCellWidth->value();
-  StringGrid1->horizontalHeader()->setDefaultSectionSize(GridPitch(cellWidth_));
+  StringGrid1->horizontalHeader()->setDefaultSectionSize(Pitch(cellWidth_));
 }
 
 void EditorPage::CellHeightChanged() {
   cellHeight_ = CSpinEditCellHeight->value();
-  StringGrid1->verticalHeader()->setDefaultSectionSize(GridPitch(cellHeight_));
+  StringGrid1->verticalHeader()->setDefaultSectionSize(Pitch(cellHeight_));
 }
 
 void EditorPage::PointerMoved(int x, int y) {
   GridGeometry grid;
   grid.columns = gridModel_->columnCount();
   grid.rows = gridModel_->rowCount();
-  grid.cellWidth = GridPitch(cellWidth_) - 1;
-  grid.cellHeight = GridPitch(cellHeight_) - 1;
+  grid.cellWidth = Pitch(cellWidth_) - 1;
+  grid.cellHeight = Pitch(cellHeight_) - 1;
   grid.gridLine = 1;
   grid.scrollX = StringGrid1->horizontalHeader()->offset();
   grid.scrollY = StringGrid1->verticalHeader()->offset();
@@ -418,6 +453,10 @@ void EditorPage::Load() {
 }
 
 void EditorPage::CopyCanvas() {
+  if (!Selection().empty()) {
+    CopySelection();
+    return;
+  }
   // Empty cells are copied as blanks, as a save writes them; the canvas itself stays.
   QString text = ShowBytes(CanvasText(canvas_));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

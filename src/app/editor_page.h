@@ -11,6 +11,7 @@
 #include "app/dialogs.h"
 #include "convert/rgb_image.h"
 #include "editor/canvas.h"
+#include "editor/canvas_tools.h"
 
 class QButtonGroup;
 class QFrame;
@@ -32,6 +33,14 @@ std::uint32_t CanvasChar(char32_t c);
 inline Rgb RgbOfCanvasColor(CellColor c) {
   return Rgb{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)};
 }
+
+// What a press on the grid does: draw and erase write each cell a drag reaches; select marks a
+// rectangle (a drag inside it moves its cells); line and rectangle draw from the press to the
+// release; fill floods the cells joined to the one clicked. Shift+drag selects with any tool.
+enum class EditorTool { kDraw, kErase, kSelect, kLine, kRectangle, kFill };
+
+// The grid's zoom: the percentages Ctrl+wheel and Ctrl+plus or minus step through.
+inline constexpr int kGridZoomSteps[] = {25, 50, 75, 100, 150, 200, 300, 400, 600, 800};
 
 class CanvasGrid;
 class ColorSwatch;
@@ -60,6 +69,31 @@ class EditorPage : public QWidget {
   void TakeFocus();
   void KeyClicked(int key);
   void SetDrawMode(bool draw);
+  void SetTool(EditorTool tool);
+  EditorTool Tool() const { return tool_; }
+  // A press on the grid that is no freehand stroke, each new cell its drag reaches, and its
+  // release.
+  void GestureStarted(int col, int row, bool shift);
+  void GestureMoved(int col, int row);
+  void GestureEnded(int col, int row);
+  // The selected cells (empty: none).
+  CellRect Selection() const;
+  void SelectAll();
+  void DropSelection();
+  // The selection on the clipboard as text and as coloured cells; a cut empties its cells.
+  void CopySelection();
+  void CutSelection();
+  // Coloured cells copied here, else text in the drawing colours, at the selection's top left
+  // corner or the current cell; what is pasted becomes the selection. One undo step.
+  void Paste();
+  void DeleteSelection();
+  // The grid's zoom, percent of the entered cell size; the art font grows with it.
+  int GridZoom() const { return zoom_; }
+  // `steps` along kGridZoomSteps, around the viewport point `anchor` (the pointer, or the
+  // view's middle for a key).
+  void ZoomGrid(int steps, QPoint anchor);
+  void ZoomGridKey(int steps);
+  void ResetGridZoom();
   // Writes the cell that has become current (the drawing character, or a blank in erase mode),
   // in the swatches' colours; the cells of one drag are one undo step.
   void SelectCell(int col, int row);
@@ -86,7 +120,7 @@ class EditorPage : public QWidget {
   void PointerMoved(int x, int y);
   void Load();
   void Save();
-  // The canvas's text on the clipboard (Ctrl+C on the grid), as Save would write it.
+  // Ctrl+C on the grid: the selection, or without one the canvas's text as Save would write it.
   void CopyCanvas();
 
   const Canvas& CanvasInUse() const { return canvas_; }
@@ -114,8 +148,13 @@ class EditorPage : public QWidget {
   // The controls, under their object names (by which tests and language files find them).
   QFrame* PanelEditorLeft = nullptr;
   QFrame* PanelKeyboard = nullptr;
+  QFrame* PanelEditorTools = nullptr;
   QToolButton* SpeedButtonDraw = nullptr;
   QToolButton* SpeedButtonErase = nullptr;
+  QToolButton* SpeedButtonSelect = nullptr;
+  QToolButton* SpeedButtonLine = nullptr;
+  QToolButton* SpeedButtonRectangle = nullptr;
+  QToolButton* SpeedButtonFill = nullptr;
   QPushButton* ButtonEditorClear = nullptr;
   QPushButton* ButtonEditorLoad = nullptr;
   QPushButton* ButtonEditorSave = nullptr;
@@ -141,6 +180,15 @@ class EditorPage : public QWidget {
   QButtonGroup* keyGroup = nullptr;
 
   void BuildControls();
+  void AddEditActions();
+  // The cell a tool writes: the drawing character in the drawing colours.
+  CanvasCell DrawLook() const;
+  // After a tool changed cells: the grid shows them.
+  void ShowCells();
+  // The distance between grid lines at the zoom, for a cell size as entered.
+  int Pitch(int entered) const;
+  void ShowGridFont();
+  void ShowAreaTooLarge(long long cells);
   // Gives the grid canvasWidth × canvasHeight cells of cellWidth × cellHeight pixels.
   void ShowCanvasSize();
   // After an undo or redo: the size fields, the grid and its cells as the canvas is now.
@@ -165,6 +213,12 @@ class EditorPage : public QWidget {
   CellColor bg_ = kCanvasPaper;
   std::uint64_t savedRevision_ = 0;
   bool strokeOpen_ = false;  // a drag's cells are going into one undo step
+  EditorTool tool_ = EditorTool::kDraw;
+  enum class Gesture { kNone, kSelecting, kMoving, kShape };
+  Gesture gesture_ = Gesture::kNone;
+  GridCell gestureStart_;
+  CellRect moving_;  // the selection a move takes
+  int zoom_ = 100;
 };
 
 }  // namespace tessitype

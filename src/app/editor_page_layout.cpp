@@ -1,5 +1,6 @@
 // The Editor page's controls.
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -79,6 +80,46 @@ QToolButton* SpeedButton(QWidget* parent, const char* name, bool eraser, QRect p
   return button;
 }
 
+// The pictures of the select, line, rectangle and fill tools.
+QIcon ShapeToolIcon(EditorTool tool) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  QPen pen(Qt::black, 1.5);
+  switch (tool) {
+    case EditorTool::kSelect:
+      pen.setStyle(Qt::DashLine);
+      pen.setWidthF(1);
+      p.setPen(pen);
+      p.drawRect(QRectF(2.5, 4.5, 15, 11));
+      break;
+    case EditorTool::kLine:
+      pen.setWidthF(2);
+      p.setPen(pen);
+      p.drawLine(QPointF(3, 17), QPointF(17, 3));
+      break;
+    case EditorTool::kRectangle:
+      p.setPen(pen);
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRectF(3, 4, 14, 12));
+      break;
+    default: {
+      // A tipped pail and the paint running out of it.
+      p.setPen(QPen(Qt::black, 1));
+      p.setBrush(QColor(200, 200, 210));
+      QPolygonF pail;
+      pail << QPointF(3, 8) << QPointF(10, 2) << QPointF(16, 8) << QPointF(9, 15);
+      p.drawPolygon(pail);
+      p.setBrush(QColor(40, 110, 220));
+      p.setPen(Qt::NoPen);
+      p.drawEllipse(QRectF(14, 11, 4, 6));
+      break;
+    }
+  }
+  return QIcon(pixmap);
+}
+
 }  // namespace
 
 void EditorPage::BuildControls() {
@@ -89,20 +130,46 @@ void EditorPage::BuildControls() {
 
   PanelEditorLeft = Named(new QFrame(page), "PanelEditorLeft");
   PanelEditorLeft->setFixedWidth(153);
-  grid->addWidget(PanelEditorLeft, 0, 0);
+  grid->addWidget(PanelEditorLeft, 0, 0, 2, 1);
+  // The tools beyond draw and erase, in a strip over the grid.
+  PanelEditorTools = Named(new QFrame(page), "PanelEditorTools");
+  PanelEditorTools->setFixedHeight(30);
+  grid->addWidget(PanelEditorTools, 0, 1);
   PanelKeyboard = Named(new QFrame(page), "PanelKeyboard");
   PanelKeyboard->setFixedHeight(169);
   // Every key stays reachable: a narrower window scrolls the page rather than cut keys off.
   PanelKeyboard->setMinimumWidth(kKeySize * kKeysPerRow);
-  grid->addWidget(PanelKeyboard, 1, 0, 1, 2);
+  grid->addWidget(PanelKeyboard, 2, 0, 1, 2);
   StringGrid1 = Named(new CanvasGrid(page), "StringGrid1");
-  grid->addWidget(StringGrid1, 0, 1);
+  grid->addWidget(StringGrid1, 1, 1);
   grid->setColumnStretch(1, 1);
-  grid->setRowStretch(0, 1);
+  grid->setRowStretch(1, 1);
 
   SpeedButtonDraw = SpeedButton(PanelEditorLeft, "SpeedButtonDraw", false, {8, 8, 23, 22});
   SpeedButtonDraw->setChecked(true);
   SpeedButtonErase = SpeedButton(PanelEditorLeft, "SpeedButtonErase", true, {40, 8, 23, 22});
+  const std::pair<const char*, EditorTool> tools[] = {
+      {"SpeedButtonSelect", EditorTool::kSelect},
+      {"SpeedButtonLine", EditorTool::kLine},
+      {"SpeedButtonRectangle", EditorTool::kRectangle},
+      {"SpeedButtonFill", EditorTool::kFill}};
+  QToolButton** strip[] = {&SpeedButtonSelect, &SpeedButtonLine, &SpeedButtonRectangle,
+                           &SpeedButtonFill};
+  // One choice among all six tools, across the two panels.
+  auto* choice = new QButtonGroup(this);
+  choice->setExclusive(true);
+  for (QToolButton* button : {SpeedButtonDraw, SpeedButtonErase}) {
+    button->setAutoExclusive(false);
+    choice->addButton(button);
+  }
+  for (int i = 0; i < 4; ++i) {
+    QToolButton* button =
+        SpeedButton(PanelEditorTools, tools[i].first, false, {4 + 32 * i, 4, 23, 22});
+    button->setAutoExclusive(false);
+    button->setIcon(ShapeToolIcon(tools[i].second));
+    choice->addButton(button);
+    *strip[i] = button;
+  }
   ButtonEditorClear = Named(new QPushButton("Clear", PanelEditorLeft), "ButtonEditorClear");
   ButtonEditorClear->setGeometry(80, 8, 65, 25);
   ButtonEditorLoad = Named(new QPushButton("Load", PanelEditorLeft), "ButtonEditorLoad");

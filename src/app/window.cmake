@@ -20,6 +20,7 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/dialogs.h
   ${CMAKE_CURRENT_LIST_DIR}/editor_page.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editor_tools.cpp
   ${CMAKE_CURRENT_LIST_DIR}/editor_page.h
   ${CMAKE_CURRENT_LIST_DIR}/editor_page_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image_page.cpp

@@ -313,6 +313,24 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        "Opens the art in the Editor page, each character in its colours, to touch it up by hand."},
       {"Messages->CanvasModified", "Messages", "CanvasModified", TextKind::Message, -1,
        "The canvas holds changes that are not saved. Replace it with the art?"},
+      {"SpeedButtonSelect->Hint", "Form1", "SpeedButtonSelect", TextKind::Hint, -1,
+       "Select: drag to mark a rectangle of cells; drag inside it to move them. Shift+drag selects "
+       "with any tool."},
+      {"SpeedButtonLine->Hint", "Form1", "SpeedButtonLine", TextKind::Hint, -1,
+       "Line: drag from one end to the other to draw a line of the chosen character."},
+      {"SpeedButtonRectangle->Hint", "Form1", "SpeedButtonRectangle", TextKind::Hint, -1,
+       "Rectangle: drag from one corner to the other to draw a box of the chosen character."},
+      {"SpeedButtonFill->Hint", "Form1", "SpeedButtonFill", TextKind::Hint, -1,
+       "Fill: click a cell to paint it and every joined cell like it with the chosen character and "
+       "colours."},
+      {"MEditorCut->Caption", "Form1", "MEditorCut", TextKind::Caption, -1, "Cut"},
+      {"MEditorCopy->Caption", "Form1", "MEditorCopy", TextKind::Caption, -1, "Copy"},
+      {"MEditorPaste->Caption", "Form1", "MEditorPaste", TextKind::Caption, -1, "Paste"},
+      {"MEditorDelete->Caption", "Form1", "MEditorDelete", TextKind::Caption, -1, "Delete"},
+      {"MEditorSelectAll->Caption", "Form1", "MEditorSelectAll", TextKind::Caption, -1,
+       "Select All"},
+      {"Messages->AreaTooLarge", "Messages", "AreaTooLarge", TextKind::Message, -1,
+       "The area of %1 cells is larger than the %2 cells the editor changes at once."},
   }};
   return keys;
 }

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <climits>
 #include <fstream>
@@ -28,6 +29,7 @@
 #include "base/code_page.h"
 #include "convert/converter.h"
 #include "editor/canvas.h"
+#include "editor/canvas_tools.h"
 #include "editor/keyboard.h"
 #include "window_test_support.h"
 
@@ -365,6 +367,142 @@ TEST_F(WindowEditor, CtrlCOnTheGridCopiesTheCanvasTextAndLeavesItsEmptyCells) {
   EXPECT_EQ(Row(0, 3), "_A_");  // the canvas keeps its empty cells
 }
 
+TEST_F(WindowEditor, ASelectionCopiedAndPastedElsewhereKeepsItsColoursAndIsOneUndoStep) {
+  auto* grid = Find<CanvasGrid>(f(), "StringGrid1");
+  SetSize(8, 5);
+  KeyButtons(f())[33]->click();  // "A"
+  Click(0, 0);
+  Click(1, 1);
+  f().Editor().PickColors(1, 1);
+  const CanvasCell a = f().Editor().CanvasInUse().at(1, 1);
+  // Shift+drag selects with the pencil and writes nothing.
+  Mouse(QEvent::MouseButtonPress, CellCenter(0, 0), Qt::LeftButton, Qt::LeftButton,
+        Qt::ShiftModifier);
+  Mouse(QEvent::MouseMove, CellCenter(1, 1), Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+  Mouse(QEvent::MouseButtonRelease, CellCenter(1, 1), Qt::LeftButton, Qt::NoButton,
+        Qt::ShiftModifier);
+  EXPECT_EQ(f().Editor().Selection(), (CellRect{0, 0, 2, 2}));
+  EXPECT_EQ(Row(0, 3) + Row(1, 3), "A___A_");
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "A \n A");
+
+  // A click with the select tool marks the place to paste at.
+  Find<QToolButton>(f(), "SpeedButtonSelect")->click();
+  Click(5, 2);
+  EXPECT_EQ(f().Editor().Selection(), (CellRect{5, 2, 1, 1}));
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Row(2, 8) + Row(3, 8), "_____A________A_");
+  EXPECT_EQ(f().Editor().CanvasInUse().at(6, 3), a);  // the cells' colours came along
+  EXPECT_EQ(f().Editor().Selection(), (CellRect{5, 2, 2, 2}));
+
+  // Dragged inside the selection, the cells move; Delete empties them; each is one step.
+  Mouse(QEvent::MouseButtonPress, CellCenter(6, 3), Qt::LeftButton, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, CellCenter(5, 4), Qt::NoButton, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, CellCenter(5, 4), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(Row(2, 8) + Row(3, 8) + Row(4, 8), "________" "____A___" "_____A__");
+  EXPECT_EQ(f().Editor().Selection(), (CellRect{4, 3, 2, 2}));
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_EQ(Row(3, 8) + Row(4, 8), "________________");
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Row(2, 8) + Row(3, 8), "_____A________A_");
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Row(2, 8) + Row(3, 8), "________________");
+
+  // Text from another program pastes in the drawing colours; Ctrl+X cuts; Escape drops the
+  // selection, and Ctrl+C then copies the whole canvas's text again.
+  QGuiApplication::clipboard()->setText("xy\nz");
+  Click(2, 3);
+  QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Row(3, 5) + Row(4, 5), "__xy___z__");
+  EXPECT_EQ(f().Editor().CanvasInUse().at(3, 3).fg, f().Editor().Foreground());
+  QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(Row(3, 5) + Row(4, 5), "__________");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "xy\nz ");
+  QTest::keyClick(grid, Qt::Key_Escape);
+  EXPECT_TRUE(f().Editor().Selection().empty());
+  QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().Selection(), (CellRect{0, 0, 8, 5}));
+}
+
+TEST_F(WindowEditor, LineRectangleAndFillDrawWithTheChosenCharacterAndColours) {
+  auto* grid = Find<CanvasGrid>(f(), "StringGrid1");
+  SetSize(6, 5);
+  KeyButtons(f())[33]->click();  // "A"
+  const auto drag = [&](GridCell from, GridCell to) {
+    Mouse(QEvent::MouseButtonPress, CellCenter(from.col, from.row), Qt::LeftButton,
+          Qt::LeftButton);
+    Mouse(QEvent::MouseMove, CellCenter(to.col, to.row), Qt::NoButton, Qt::LeftButton);
+    // While the button is held, the shape shows but is not written.
+    EXPECT_TRUE(Cell(to.col, to.row).empty());
+    Mouse(QEvent::MouseButtonRelease, CellCenter(to.col, to.row), Qt::LeftButton, Qt::NoButton);
+  };
+  Find<QToolButton>(f(), "SpeedButtonRectangle")->click();
+  EXPECT_FALSE(Find<QToolButton>(f(), "SpeedButtonDraw")->isChecked());
+  drag({0, 0}, {3, 3});
+  Find<QToolButton>(f(), "SpeedButtonLine")->click();
+  drag({5, 0}, {5, 4});
+  EXPECT_EQ(Row(0, 6) + Row(1, 6) + Row(2, 6) + Row(3, 6) + Row(4, 6),
+            "AAAA_AA__A_AA__A_AAAAA_A_____A");
+  // The cursor keys move the current cell without writing under these tools.
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_TRUE(Cell(0, 4).empty() && Cell(1, 4).empty());
+
+  Find<QToolButton>(f(), "SpeedButtonFill")->click();
+  KeyButtons(f())[34]->click();  // "B"
+  Click(1, 1);
+  EXPECT_EQ(Row(1, 6) + Row(2, 6), "ABBA_AABBA_A");
+  EXPECT_EQ(Row(0, 6), "AAAA_A");  // the border stopped it
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Row(1, 6), "A__A_A");
+  Find<QToolButton>(f(), "SpeedButtonDraw")->click();
+  Click(4, 4);
+  EXPECT_EQ(Cell(4, 4), "B");
+}
+
+TEST_F(WindowEditor, ZoomKeepsTheCellUnderThePointerAndGrowsTheCharacters) {
+  auto* grid = Find<CanvasGrid>(f(), "StringGrid1");
+  const QFont font = grid->font();
+  grid->horizontalScrollBar()->setValue(30 * GridPitch(10));
+  grid->verticalScrollBar()->setValue(20 * GridPitch(16));
+  const QPoint pointer(123, 77);
+  const QModelIndex before = grid->indexAt(pointer);
+  ASSERT_TRUE(before.isValid());
+  const auto wheel = [&](int angle) {
+    QWheelEvent event(QPointF(pointer), QPointF(viewport()->mapToGlobal(pointer)), QPoint(),
+                      QPoint(0, angle), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(viewport(), &event);
+  };
+  wheel(120);
+  EXPECT_EQ(f().Editor().GridZoom(), 150);
+  wheel(240);
+  EXPECT_EQ(f().Editor().GridZoom(), 300);
+  EXPECT_EQ(grid->horizontalHeader()->defaultSectionSize(), 31);  // 10 pixels at 300 %, a line
+  EXPECT_EQ(grid->indexAt(pointer), before);
+  EXPECT_GT(grid->font().pointSizeF(), font.pointSizeF() * 2.9);
+  // The sizes entered, the canvas and what is saved stay as they are.
+  EXPECT_EQ(f().Editor().CellWidth(), 10);
+  wheel(-120);
+  EXPECT_EQ(f().Editor().GridZoom(), 200);
+  EXPECT_EQ(grid->indexAt(pointer), before);
+  // A turn of the wheel without Ctrl scrolls, as before.
+  wheel(0);
+  QTest::keyClick(grid, Qt::Key_0, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().GridZoom(), 100);
+  EXPECT_EQ(grid->font(), font);
+  QTest::keyClick(grid, Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Minus, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Minus, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().GridZoom(), 25);  // the least
+  EXPECT_EQ(grid->horizontalHeader()->defaultSectionSize(), 3);
+  QTest::keyClick(grid, Qt::Key_Equal, Qt::ControlModifier);
+  EXPECT_EQ(f().Editor().GridZoom(), 50);
+  // Drawing at a zoom writes the cell under the pointer.
+  Click(2, 3);
+  EXPECT_EQ(Cell(2, 3), "#");
+}
+
 TEST_F(WindowEditor, KeysOfBytesTheCodePageLeavesUndefinedShowBlankAndTypeTheirByte) {
   const std::vector<QToolButton*> keys = KeyButtons(f());
   int blank = 0;
@@ -563,10 +701,11 @@ TEST_F(WindowEditor, ThePositionLabelsFollowThePointerAndShowMinusOneOffTheCells
   EXPECT_EQ(Find<QLabel>(f(), "LabelPosCol")->text(), "-1");
   EXPECT_EQ(Find<QLabel>(f(), "LabelPosRow")->text(), "-1");
 
-  // Scrolled: the labels name the cell under the pointer, as the view finds it.
+  // Scrolled by 40 columns and 25 rows (the grid scrolls by pixels): the labels name the cell
+  // under the pointer, as the view finds it.
   SetSize(300, 300);
-  Find<CanvasGrid>(f(), "StringGrid1")->horizontalScrollBar()->setValue(40);
-  Find<CanvasGrid>(f(), "StringGrid1")->verticalScrollBar()->setValue(25);
+  Find<CanvasGrid>(f(), "StringGrid1")->horizontalScrollBar()->setValue(40 * GridPitch(10));
+  Find<CanvasGrid>(f(), "StringGrid1")->verticalScrollBar()->setValue(25 * GridPitch(16));
   QCoreApplication::processEvents();
   for (QPoint p : {QPoint(3, 3), QPoint(57, 40), QPoint(200, 150)}) {
     Hover(p);

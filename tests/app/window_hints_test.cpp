@@ -163,8 +163,8 @@ TEST(WindowHints, EveryInteractiveControlHasItsLanguagesToolTip) {
       }
     }
   }
-  // 26 controls of the Image page, 6 of the Text page, 236 of the Editor page (224 keys).
-  EXPECT_EQ(walked, 4u * (26 + 6 + 236));
+  // 26 controls of the Image page, 6 of the Text page, 240 of the Editor page (224 keys).
+  EXPECT_EQ(walked, 4u * (26 + 6 + 240));
   // A key's tip names its character and code below the shared hint.
   EXPECT_TRUE(Find(f, "sbKey33")->toolTip().contains("A  65  0x41"));
 }
