@@ -53,6 +53,14 @@ said=$(desktop-file-validate "$entry" 2>&1) && [ -z "$said" ] ||
   problem "desktop-file-validate: $said"
 said=$(appstreamcli validate-tree --pedantic --no-net --explain "$work/root" 2>&1) &&
   ! grep -Eq '^ *[EWIP]: ' <<<"$said" || problem "appstreamcli validate-tree: $said"
+# The screenshots are the manual's, as the web site publishes the manual beside its pages.
+metainfo=$work/root/usr/share/metainfo/$id.metainfo.xml
+shots=$(sed -n 's|.*<image [^>]*>https://[^<]*/manual/\([^<]*\)</image>.*|\1|p' "$metainfo")
+[ "$(grep -c '<image ' "$metainfo")" -eq "$(wc -w <<<"$shots")" ] && [ -n "$shots" ] ||
+  problem "a screenshot in the AppStream metadata is not one of the manual's"
+for shot in $shots; do
+  [ -f "$work/root/usr/share/tessitype/manual/$shot" ] || problem "no manual picture $shot"
+done
 for packed in usr/share/man/man1/tessitype-convert.1.gz usr/share/doc/tessitype/changelog.gz; do
   gzip -t "$work/root/$packed" || problem "not gzip: $packed"
 done
