@@ -109,7 +109,7 @@ for package in libqt6widgets6 libmagick++-6.q16-8 libjpeg62-turbo libpng16-16 fo
 done
 
 # lintian: no error and no warning (information is allowed).
-said=$(lintian --fail-on error,warning --no-tag-display-limit "${deb[0]}" 2>&1) ||
+said=$(lintian --fail-on error,warning --tag-display-limit 0 "${deb[0]}" 2>&1) ||
   problem "lintian: $said"
 grep -E '^[EW]: ' <<<"$said" && problem "lintian finds fault with the package"
 
