@@ -43,10 +43,12 @@ foreach(file ${tessitype_help_sources})
   list(APPEND tessitype_portable_files ${copy})
 endforeach()
 
+# Named apart from the installed entry, which starts the installed program.
 set(TESSITYPE_EXE ${CMAKE_BINARY_DIR}/tessitype)
+set(TESSITYPE_EXEC "\"${TESSITYPE_EXE}\"")
 set(TESSITYPE_ICON ${tessitype_icon})
-configure_file(${CMAKE_SOURCE_DIR}/data/tessitype.desktop.in ${CMAKE_BINARY_DIR}/tessitype.desktop
-               @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/data/${TESSITYPE_APP_ID}.desktop.in
+               ${CMAKE_BINARY_DIR}/tessitype.desktop @ONLY)
 
 add_custom_target(tessitype_portable_files ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/saves

@@ -3,7 +3,8 @@
 # Start-up time counts for a tool that runs once per picture: loading shared libraries costs
 # more than a small conversion. So the executable links no Qt and no ImageMagick (pictures are
 # drawn in a Qt module, other formats read by an ImageMagick module, each loaded only when
-# needed), and carries its own copy of the core, the C++ library, libpng, libjpeg and zlib.
+# needed), and carries its own copy of the core and the C++ library (libpng and libjpeg are
+# the system's, see src/pictures/CMakeLists.txt).
 # The modules use the shared core; what passes between them is plain data and Error.
 add_executable(tessitype-convert
   ${CMAKE_CURRENT_LIST_DIR}/convert_main.cpp
