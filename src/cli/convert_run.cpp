@@ -436,16 +436,34 @@ bool IsAnsiArtInput(const std::string& input) {
   return file.read(head, 2) && head[0] == '\x1b' && head[1] == '[';
 }
 
-// ANSI art in: its cells as they are, in the format asked.
-void RunArtInput(const Target& target, const CommandLine& cl, std::string* warning) {
-  const CellGrid grid = ReadAnsiArtFile(target.input);
+// Reads from `fd` until `out` holds `count` bytes or the stream ends.
+void ReadStdinUpTo(int fd, std::string& out, size_t count) {
+  char buffer[1 << 16];
+  while (out.size() < count) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - out.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Error(std::string("Cannot read standard input: ") + std::strerror(errno));
+    if (n == 0) return;
+    out.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+bool StartsAnsiArt(const std::string& head) {
+  return head.size() >= 2 && head[0] == '\x1b' && head[1] == '[';
+}
+
+// ANSI art in: its cells as they are, in the format asked. `grid` is the art read from the
+// target's input.
+void RunArtInput(const Target& target, const CommandLine& cl, const CellGrid& grid,
+                 std::string* warning) {
+  const std::string shown = target.input == "-" ? "standard input" : target.input;
   if (grid.height == 0)
-    throw Error::AboutFile("Cannot read the ANSI art", target.input, "it draws no characters");
+    throw Error::AboutFile("Cannot read the ANSI art", shown, "it draws no characters");
   std::string note;
   if (cl.width > 0)
-    note = "-w " + std::to_string(cl.width) + " is ignored: the ANSI art \"" + target.input +
-           "\" keeps its " + std::to_string(grid.width) + " x " + std::to_string(grid.height) +
-           " cells";
+    note = "-w " + std::to_string(cl.width) + " is ignored: the ANSI art " +
+           (target.input == "-" ? shown : "\"" + shown + "\"") + " keeps its " +
+           std::to_string(grid.width) + " x " + std::to_string(grid.height) + " cells";
   const auto say = [&](const std::string& more) {
     if (!warning || more.empty()) return;
     *warning += (warning->empty() ? "" : "; ") + more;
@@ -473,6 +491,7 @@ void RunArtInput(const Target& target, const CommandLine& cl, std::string* warni
     options.title = cl.title                 ? CodePage::System().toUtf8(*cl.title)
                     : recorded               ? grid.title
                     : !target.output.empty() ? TitleFromFileName(target.output)
+                    : target.input == "-"    ? std::string("stdin")
                                              : TitleFromFileName(target.input);
     options.date = grid.date;
     bytes = BuildAnsiArtCells(grid, options);
@@ -488,7 +507,22 @@ void RunArtInput(const Target& target, const CommandLine& cl, std::string* warni
 }  // namespace
 
 void RunTarget(const Target& target, const CommandLine& asked, std::string* warning) {
-  if (IsAnsiArtInput(target.input)) return RunArtInput(target, asked, warning);
+  if (IsAnsiArtInput(target.input))
+    return RunArtInput(target, asked, ReadAnsiArtFile(target.input), warning);
+  // Standard input is ANSI art when it starts as ANSI art does; what was read to tell goes on
+  // to the picture reader otherwise.
+  std::string stdinHead;
+  if (target.input == "-") {
+    ReadStdinUpTo(STDIN_FILENO, stdinHead, 2);
+    if (StartsAnsiArt(stdinHead)) {
+      ReadStdinUpTo(STDIN_FILENO, stdinHead, static_cast<size_t>(kMaxAnsiFileBytes) + 1);
+      if (stdinHead.size() > static_cast<size_t>(kMaxAnsiFileBytes))
+        throw Error::AboutFile(
+            "Cannot read the ANSI art", "standard input",
+            "it is larger than " + std::to_string(kMaxAnsiFileBytes >> 20) + " MB");
+      return RunArtInput(target, asked, ReadAnsiArt(stdinHead, "standard input"), warning);
+    }
+  }
   // An ANSI art file fills the screen's width unless a width is asked for.
   CommandLine cl = asked;
   if (target.format == OutputFormat::kAns && cl.width == 0)
@@ -502,10 +536,11 @@ void RunTarget(const Target& target, const CommandLine& asked, std::string* warn
   // scale the art needs, as the window reads it.
   const int fitWidth = target.output.empty() ? cl.terminalWidth : 0;
   const int fitRows = cl.height > 0 ? cl.height : target.output.empty() ? cl.terminalRows : 0;
-  WorkingPicture picture = target.input == "-"
-                               ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
-                                                                  ArtColumns(cl, fitWidth))
-                               : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
+  WorkingPicture picture =
+      target.input == "-"
+          ? LoadPictureForWorkFromDescriptor("standard input", STDIN_FILENO,
+                                             ArtColumns(cl, fitWidth), std::move(stdinHead))
+          : LoadPictureForWork(target.input, ArtColumns(cl, fitWidth));
   // A page or a document is drawn by its reader's font, which may have no sextants: a page
   // keeps them where the art font has them, a document takes the blocks unless asked.
   std::optional<CommandLine> forPage;

@@ -59,8 +59,10 @@ WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string 
 // The same, reading the picture from the open descriptor `fd` (standard input, a pipe): its
 // first kilobytes are judged before the rest is read, so a stream that is no picture, or whose
 // header is broken, is refused after them; a PNG is decoded as it arrives. Throws Error
-// naming `name` when the descriptor cannot be read, and as LoadPictureFromBytes.
-WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns);
+// naming `name` when the descriptor cannot be read, and as LoadPictureFromBytes. `head` is what
+// the caller has read from the descriptor already.
+WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns,
+                                                std::string head = {});
 
 }  // namespace tessitype
 TESSITYPE_EXPORT_END

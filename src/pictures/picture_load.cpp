@@ -229,8 +229,9 @@ void ReadUpTo(int fd, const std::string& name, std::string& out, size_t count) {
 
 }  // namespace
 
-WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns) {
-  std::string bytes;
+WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns,
+                                                std::string head) {
+  std::string bytes = std::move(head);
   ReadUpTo(fd, name, bytes, picture_detail::kPictureHeadBytes);
   if (bytes.empty()) picture_detail::Refuse(name, {ErrorReason::kNoBytes, {}});
   const std::string format =

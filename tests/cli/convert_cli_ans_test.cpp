@@ -26,6 +26,7 @@ namespace tessitype {
 namespace {
 
 using test::RunConvert;
+using test::RunConvertWithInput;
 using test::TempDir;
 
 // A picture with smooth runs and sharp edges in many hues.
@@ -255,7 +256,20 @@ TEST(ConvertCliAns, AnsiArtInputKeepsItsCells) {
           }
       }
     }
+    // From standard input, the same art as from the file.
+    const auto fromFile = RunConvert({"-f", "txt", dir / input});
+    const auto piped = RunConvertWithInput({"-f", "txt", "-"}, dir / input);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err;
+    EXPECT_EQ(piped.out, fromFile.out);
   }
+  // The program's own file through a pipe, written again: the same bytes.
+  const auto piped = RunConvertWithInput({"-o", dir / "piped.ans", "-"}, dir / "a.ans");
+  ASSERT_EQ(piped.exitCode, 0) << piped.err;
+  EXPECT_EQ(ReadWholeFile(dir / "piped.ans"), ReadWholeFile(dir / "a.ans"));
+  // A picture through a pipe is still a picture.
+  const auto picture = RunConvertWithInput({"-f", "txt", "-w", "12", "-"}, dir / "p.png");
+  ASSERT_EQ(picture.exitCode, 0) << picture.err;
+  EXPECT_EQ(picture.out, RunConvert({"-f", "txt", "-w", "12", dir / "p.png"}).out);
 }
 
 // Art of the scene as ansilove ships it: each cell read as ansilove draws it (only the cell's
