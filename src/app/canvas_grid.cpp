@@ -218,7 +218,10 @@ void CanvasGrid::paintEvent(QPaintEvent* event) {
   if (firstCol > lastCol || firstRow > lastRow) return;
 
   const QSize cell(pitchX - 1, pitchY - 1);
-  const QString key = font().key() + QString(" %1 %2").arg(pitchX).arg(pitchY);
+  // A move to a screen of another pixel ratio draws the glyphs anew.
+  const QString key =
+      font().key() +
+      QString(" %1 %2 %3").arg(pitchX).arg(pitchY).arg(viewport()->devicePixelRatioF());
   if (key != glyphKey_) {
     glyphs_.clear();
     glyphKey_ = key;

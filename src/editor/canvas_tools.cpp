@@ -201,8 +201,8 @@ std::optional<CellBlock> DecodeCellBlock(const std::string& bytes) {
   block.height = static_cast<int>(height);
   block.cells.reserve(static_cast<size_t>(cells));
   for (size_t at = kMagicLength + 8; at < bytes.size(); at += kCellBytes) {
-    CanvasCell cell{Word(bytes, at), Word(bytes, at + 4) & 0xFFFFFFu,
-                    Word(bytes, at + 8) & 0xFFFFFFu};
+    const CanvasCell cell{Word(bytes, at), Word(bytes, at + 4), Word(bytes, at + 8)};
+    if (cell.fg > 0xFFFFFFu || cell.bg > 0xFFFFFFu) return std::nullopt;
     // A character is a code page byte or a Unicode code point marked as such.
     const std::uint32_t point = cell.ch & ~kUnicodeChar;
     if ((cell.ch & kUnicodeChar)

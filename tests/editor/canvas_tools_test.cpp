@@ -198,6 +198,7 @@ TEST(CanvasTools, CellBlocksCrossTheClipboardWholeAndAnythingElseIsRefused) {
       withChar(kUnicodeChar | 0x41),
       withChar(kUnicodeChar | 0xD800),
       withChar(kUnicodeChar | 0x110000),
+      EncodeCellBlock(CellBlock{1, 1, {{'a', 0x1000000, 0}}}),
   };
   for (const std::string& b : refused) EXPECT_FALSE(DecodeCellBlock(b)) << b.size();
 }
