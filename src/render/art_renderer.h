@@ -37,6 +37,11 @@ class ArtLayout {
   // No cells: a picture of the background, at least viewWidth × viewHeight.
   ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor background, int viewWidth,
             int viewHeight);
+  // The same art for a screen with `ratio` device pixels to each of `art`'s pixels: its cells
+  // where `art` has them times `ratio`, their glyphs rasterised from the font at `ratio` times
+  // its pixel size (not `art`'s pixels enlarged). Extent and CellExtent are `art`'s times
+  // `ratio`, rounded up, and not capped: a view paints regions of it, never the whole.
+  ArtLayout(const ArtLayout& art, double ratio);
   ~ArtLayout();
   ArtLayout(const ArtLayout&) = delete;
   ArtLayout& operator=(const ArtLayout&) = delete;
@@ -47,6 +52,8 @@ class ArtLayout {
   // (what RenderArt paints for a 1 × 1 view). The top-left part of the whole picture.
   const ArtPictureExtent& CellExtent() const { return cellExtent_; }
   TColor Background() const { return ToTColor(background_); }
+  // 1, or the ratio this layout was made for.
+  double Ratio() const { return ratio_; }
   // The pixels of the whole picture in [x, x + width) × [y, y + height); parts outside the
   // whole picture are background.
   RgbImage PaintRegion(int x, int y, int width, int height) const;
@@ -56,7 +63,13 @@ class ArtLayout {
   RenderedArt PaintWhole(int threads = 0) const;
 
  private:
+  // Finds every cell's mask and how far the cells reach; the extents hold the cells and a
+  // view of viewWidth × viewHeight.
+  void Lay(int viewWidth, int viewHeight);
+
   std::vector<ArtCell> cells_;
+  FontSpec font_;
+  double ratio_ = 1;
   std::shared_ptr<GlyphMasks> masks_;
   std::vector<GlyphMask*> cellMask_;
   Rgb background_;
