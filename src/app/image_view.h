@@ -17,9 +17,9 @@
 #include <QImage>
 #include <memory>
 
-class QPainter;
-
 #include "convert/rgb_image.h"
+
+class QPainter;
 
 namespace tessitype {
 

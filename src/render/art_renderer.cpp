@@ -632,7 +632,6 @@ ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor ba
 ArtLayout::ArtLayout(const ArtLayout& art, double ratio)
     : cells_(art.cells_),
       font_(art.font_),
-      ratio_(ratio),
       masks_(GlyphMasks::ForFont(art.font_, ratio)),
       background_(art.background_) {
   const auto at = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };

@@ -52,8 +52,6 @@ class ArtLayout {
   // (what RenderArt paints for a 1 × 1 view). The top-left part of the whole picture.
   const ArtPictureExtent& CellExtent() const { return cellExtent_; }
   TColor Background() const { return ToTColor(background_); }
-  // 1, or the ratio this layout was made for.
-  double Ratio() const { return ratio_; }
   // The pixels of the whole picture in [x, x + width) × [y, y + height); parts outside the
   // whole picture are background.
   RgbImage PaintRegion(int x, int y, int width, int height) const;
@@ -69,7 +67,6 @@ class ArtLayout {
 
   std::vector<ArtCell> cells_;
   FontSpec font_;
-  double ratio_ = 1;
   std::shared_ptr<GlyphMasks> masks_;
   std::vector<GlyphMask*> cellMask_;
   Rgb background_;

@@ -121,7 +121,9 @@ TEST(ArtRenderer, AtADevicePixelRatioTheArtIsDrawnAfreshWithThatManyPixels) {
     for (int y = 0; y < 2 * H; ++y)
       for (int x = 0; x < 2 * W; ++x) differing += !(picture.at(x, y) == small.at(x / 2, y / 2));
     // Not the own picture's pixels doubled, but for blocks of one colour.
-    if (style != ArtStyle::kMosaic) EXPECT_GT(differing, 4 * W * H / 20);
+    if (style != ArtStyle::kMosaic) {
+      EXPECT_GT(differing, 4 * W * H / 20);
+    }
   }
 }
 
