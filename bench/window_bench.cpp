@@ -11,6 +11,9 @@
 //   Mosaic and the Shapes styles.
 // - BM_WindowReconvertFitted: BM_WindowReconvert with the art view fitted to the window (Ctrl+0),
 //   which paints the whole art and reduces it at every step.
+// - BM_ArtViewRepaint: the art view's repaint alone (the art of BM_WindowReconvert at 100 %), as
+//   a scroll or an exposure asks for it. Run with QT_SCALE_FACTOR=2 in the environment for a
+//   screen of device pixel ratio 2, where the view rasterises its glyphs at twice the size.
 // - BM_SaveWholeArtPng/40: the whole art at font 40 saved as PNG; peak_rss_MB is the process's
 //   peak resident memory (run it alone with --benchmark_filter for a figure of its own).
 // - BM_RotateFree45Repeated: Free 45° pressed twenty times on a 1000 × 1000 picture, through the
@@ -156,6 +159,25 @@ void Reconvert(benchmark::State& state, int points, int zoom = 100) {
   state.counters["cells"] = 300 * 225;
   state.counters["rss_growth_MB"] = ResidentMB("VmRSS:") - before;
 }
+
+void BM_ArtViewRepaint(benchmark::State& state) {
+  BenchWindow w;
+  SavePicture(PhotoLike(640, 480), w.Path("photo.png"));
+  w.Open(w.Path("photo.png"));
+  if (w.page().ArtLines().size() != 225) {
+    state.SkipWithError("the picture did not load at size 300");
+    return;
+  }
+  auto* view = w.Control<ImageView>("ImageASCII");
+  w.Repaint();  // the first paint lays the art out for the screen
+  for (auto _ : state) w.Repaint();
+  state.counters["device_pixel_ratio"] = view->viewport()->devicePixelRatioF();
+  state.counters["view_pixels"] = view->viewport()->width() * view->viewport()->height();
+}
+BENCHMARK(BM_ArtViewRepaint)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // BM_WindowReconvert's conversion in `style`, whose art of the photo has `rows` rows.
 void ReconvertInStyle(benchmark::State& state, ArtStyle style, size_t rows) {

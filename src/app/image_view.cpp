@@ -56,6 +56,15 @@ int StepBelow(int shown) {
   return kMinZoom;
 }
 
+// The device pixels a rectangle of logical ones covers, at `ratio`.
+QRect DeviceRect(const QRect& r, double ratio) {
+  const int x0 = static_cast<int>(std::floor(r.x() * ratio + 1e-9));
+  const int y0 = static_cast<int>(std::floor(r.y() * ratio + 1e-9));
+  const int x1 = static_cast<int>(std::ceil((r.x() + r.width()) * ratio - 1e-9));
+  const int y1 = static_cast<int>(std::ceil((r.y() + r.height()) * ratio - 1e-9));
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
 }  // namespace
 
 QImage ToQImage(const RgbImage& picture) {
@@ -82,6 +91,8 @@ void ImageView::SetPicture(std::shared_ptr<const RgbImage> picture) {
 
 void ImageView::PictureChanged() {
   reduced_ = QImage();
+  dense_ = nullptr;
+  denseRatio_ = 0;
   UpdateScrollBars();
   viewport()->update();
   // A fitted scale follows the picture's size.
@@ -175,10 +186,30 @@ void ImageView::ZoomAround(int setting, QPoint anchor) {
   emit ZoomChanged();
 }
 
-const QImage& ImageView::Reduced() {
-  const QSize out = PictureSize();
-  if (!reduced_.isNull() && reduced_.size() == out) return reduced_;
-  const QRect content = ContentRect();
+const ViewPicture* ImageView::Dense(double ratio) {
+  if (ratio == 1 || !source_) return nullptr;
+  if (denseRatio_ != ratio) {
+    dense_ = source_->AtRatio(ratio);
+    denseRatio_ = ratio;
+  }
+  return dense_.get();
+}
+
+const QImage& ImageView::Reduced(double ratio) {
+  const QSize shown = PictureSize();
+  const double scale = Scale();
+  const ViewPicture* dense = Dense(ratio);
+  // Below a device pixel for each of the source's pixels, the source's own pixels suffice.
+  const bool fine = ratio != 1 && (dense || scale * ratio <= 1);
+  const bool fromDense = dense && scale * ratio > 1;
+  const double outRatio = fine ? ratio : 1;
+  const ViewPicture& source = fromDense ? *dense : *source_;
+  const QRect content = fromDense ? DeviceRect(ContentRect(), ratio) : ContentRect();
+  // Never more pixels than are reduced: each takes the mean of at least one.
+  const QSize out = (fine ? DeviceRect(QRect(QPoint(0, 0), shown), ratio).size() : shown)
+                        .boundedTo(content.size());
+  if (!reduced_.isNull() && reduced_.size() == out && reduced_.devicePixelRatio() == outRatio)
+    return reduced_;
   reduced_ = QImage(out, QImage::Format_RGB888);
   // Each shown pixel is the mean of the pixels it covers: text stays legible when reduced,
   // where sampling would drop strokes. Bounds in integers, so no pixel is counted twice.
@@ -203,7 +234,7 @@ const QImage& ImageView::Reduced() {
            ys[static_cast<size_t>(end) + 1] - ys[static_cast<size_t>(oy)] <= kBandRows)
       ++end;
     const int top = ys[static_cast<size_t>(oy)];
-    const RgbImage band = source_->Region(
+    const RgbImage band = source.Region(
         QRect(content.x(), content.y() + top, content.width(), ys[static_cast<size_t>(end)] - top));
     for (; oy < end; ++oy) {
       std::fill(sums.begin(), sums.end(), 0u);
@@ -227,6 +258,7 @@ const QImage& ImageView::Reduced() {
       }
     }
   }
+  reduced_.setDevicePixelRatio(outRatio);
   return reduced_;
 }
 
@@ -262,7 +294,10 @@ void ImageView::paintEvent(QPaintEvent* event) {
   const QRect whole = PictureRect();
   const QRect target = whole.intersected(dirty);
   if (target.isEmpty()) return;
+  const double ratio = viewport()->devicePixelRatioF();
+  const ViewPicture* dense = Dense(ratio);
   if (!Scaled()) {
+    if (dense) return PaintEnlarged(painter, whole, target, 1.0, *dense, ratio);
     // Only the part on the screen is asked for.
     const RgbImage shown = source_->Region(target.translated(-whole.topLeft()));
     painter.drawImage(target.topLeft(), Wrap(shown));
@@ -270,24 +305,38 @@ void ImageView::paintEvent(QPaintEvent* event) {
   }
   const double scale = Scale();
   if (scale < 1.0) {
-    painter.drawImage(target.topLeft(), Reduced(), target.translated(-whole.topLeft()));
+    const QImage& reduced = Reduced(ratio);
+    const QRect part = target.translated(-whole.topLeft());
+    const double k = reduced.devicePixelRatio();
+    if (k == 1) {
+      painter.drawImage(target.topLeft(), reduced, part);
+    } else {
+      painter.drawImage(QRectF(target), reduced,
+                        QRectF(part.x() * k, part.y() * k, part.width() * k, part.height() * k));
+    }
     return;
   }
-  // Enlarged: the pixels under the dirty part, each drawn as a square of the scale.
-  const QRect content = ContentRect();
-  const QPointF from = QPointF(target.topLeft() - whole.topLeft()) / scale;
-  const QPointF to = QPointF(target.bottomRight() + QPoint(1, 1) - whole.topLeft()) / scale;
+  if (dense) return PaintEnlarged(painter, whole, target, scale, *dense, ratio);
+  PaintEnlarged(painter, whole, target, scale, *source_, 1.0);
+}
+
+void ImageView::PaintEnlarged(QPainter& painter, const QRect& whole, const QRect& target,
+                              double scale, const ViewPicture& source, double density) {
+  // The source's pixels under the dirty part, each drawn as a square of its share of the scale.
+  const QRect content = density == 1 ? ContentRect() : DeviceRect(ContentRect(), density);
+  const double step = scale / density;
+  const QPointF from = QPointF(target.topLeft() - whole.topLeft()) / step;
+  const QPointF to = QPointF(target.bottomRight() + QPoint(1, 1) - whole.topLeft()) / step;
   const int x0 = std::max(0, static_cast<int>(std::floor(from.x())));
   const int y0 = std::max(0, static_cast<int>(std::floor(from.y())));
   const int x1 = std::min(content.width(), static_cast<int>(std::ceil(to.x())));
   const int y1 = std::min(content.height(), static_cast<int>(std::ceil(to.y())));
   if (x1 <= x0 || y1 <= y0) return;
-  const RgbImage shown =
-      source_->Region(QRect(content.x() + x0, content.y() + y0, x1 - x0, y1 - y0));
+  const RgbImage shown = source.Region(QRect(content.x() + x0, content.y() + y0, x1 - x0, y1 - y0));
   painter.setClipRect(target);
-  painter.drawImage(QRectF(whole.left() + x0 * scale, whole.top() + y0 * scale, (x1 - x0) * scale,
-                           (y1 - y0) * scale),
-                    Wrap(shown));
+  painter.drawImage(
+      QRectF(whole.left() + x0 * step, whole.top() + y0 * step, (x1 - x0) * step, (y1 - y0) * step),
+      Wrap(shown));
 }
 
 void ImageView::resizeEvent(QResizeEvent* event) {

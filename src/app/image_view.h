@@ -7,12 +7,19 @@
 // at its own size, as it always did; at any other zoom, or fitted to the view, its content
 // (ViewPicture::Content, the art without the view's margins) is scaled. Only what is shown
 // scales: the picture itself is unchanged.
+//
+// On a screen with more device pixels than logical ones (a device pixel ratio above 1), a
+// picture that can be drawn at that density (the art: its glyphs rasterised afresh) is shown
+// with a device pixel for each of its own; one that cannot (a photo) has its pixels enlarged.
+// A reduced view has a device pixel for each of its own where the picture has the detail.
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <memory>
 
 #include "convert/rgb_image.h"
+
+class QPainter;
 
 namespace tessitype {
 
@@ -25,6 +32,10 @@ class ViewPicture {
   virtual RgbImage Region(const QRect& region) const = 0;
   // The part that holds the picture proper, what a zoom scales; the whole picture by default.
   virtual QRect Content() const { return QRect(QPoint(0, 0), Size()); }
+  // The same picture drawn with `ratio` times the pixels each way (its Size and Content are
+  // this one's times `ratio`, rounded up), for a screen with `ratio` device pixels to each
+  // pixel; null when the picture holds no more detail than its pixels (the default).
+  virtual std::shared_ptr<const ViewPicture> AtRatio(double) const { return nullptr; }
 };
 
 // The zoom steps Ctrl+plus and Ctrl+minus go through, in percent.
@@ -85,11 +96,22 @@ class ImageView : public QAbstractScrollArea {
   QSize PictureSize() const;  // the shown part's size at the scale shown
   // Zooms to `setting`, keeping the picture's point under `anchor` (viewport) in place.
   void ZoomAround(int setting, QPoint anchor);
-  // The content reduced to the scale shown (below 100 %), made once for each picture and scale.
-  const QImage& Reduced();
+  // The content reduced to the scale shown (below 100 %), made once for each picture, scale and
+  // device pixel ratio: at `ratio` times its size (a device pixel each) where the source has
+  // that detail or the reduction leaves at least as many pixels as it takes.
+  const QImage& Reduced(double ratio);
+  // source_ at `ratio` (null at 1, or where it has no more detail), made once for each ratio.
+  const ViewPicture* Dense(double ratio);
+  // Paints the content's pixels under `target` (viewport), the picture's content lying at
+  // `whole` and shown at `scale`, from `source`, which holds `density` pixels for each
+  // pixel of source_.
+  void PaintEnlarged(QPainter& painter, const QRect& whole, const QRect& target, double scale,
+                     const ViewPicture& source, double density);
 
   std::shared_ptr<const RgbImage> picture_;
   std::shared_ptr<const ViewPicture> source_;
+  std::shared_ptr<const ViewPicture> dense_;
+  double denseRatio_ = 0;  // the ratio dense_ was asked for; 0: not yet
   TColor background_ = 0xFFFFFF;
   int zoom_ = 100;
   QImage reduced_;

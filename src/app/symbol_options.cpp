@@ -38,6 +38,10 @@ class ArtViewPicture : public ViewPicture {
   RgbImage Region(const QRect& r) const override {
     return layout_->PaintRegion(r.x(), r.y(), r.width(), r.height());
   }
+  // The cells again, their glyphs rasterised at the ratio.
+  std::shared_ptr<const ViewPicture> AtRatio(double ratio) const override {
+    return std::make_shared<ArtViewPicture>(std::make_shared<const ArtLayout>(*layout_, ratio));
+  }
 
  private:
   std::shared_ptr<const ArtLayout> layout_;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -622,9 +623,38 @@ ArtPictureExtent ArtPictureSize(const std::vector<ArtCell>& cells, const FontSpe
 ArtLayout::ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor background,
                      int viewWidth, int viewHeight)
     : cells_(std::move(cells)),
+      font_(font),
       masks_(GlyphMasks::ForFont(font)),
-      cellMask_(cells_.size()),
       background_(FromTColor(background)) {
+  Lay(viewWidth, viewHeight);
+}
+
+ArtLayout::ArtLayout(const ArtLayout& art, double ratio)
+    : cells_(art.cells_),
+      font_(art.font_),
+      masks_(GlyphMasks::ForFont(art.font_, ratio)),
+      background_(art.background_) {
+  const auto at = [ratio](int v) { return static_cast<int>(std::lround(v * ratio)); };
+  // Each cell's far edges where the next cell's near ones land, so neighbours still meet.
+  for (ArtCell& c : cells_) {
+    const int x = at(c.x), y = at(c.y);
+    c.width = static_cast<uint16_t>(std::clamp(at(c.x + c.width) - x, 0, 0xFFFF));
+    c.height = static_cast<uint16_t>(std::clamp(at(c.y + c.height) - y, 0, 0xFFFF));
+    c.x = x, c.y = y;
+  }
+  Lay(0, 0);
+  const auto up = [ratio](const ArtPictureExtent& e) {
+    ArtPictureExtent out = e;
+    out.width = static_cast<int>(std::ceil(e.width * ratio - 1e-9));
+    out.height = static_cast<int>(std::ceil(e.height * ratio - 1e-9));
+    return out;
+  };
+  extent_ = up(art.extent_);
+  cellExtent_ = up(art.cellExtent_);
+}
+
+void ArtLayout::Lay(int viewWidth, int viewHeight) {
+  cellMask_.assign(cells_.size(), nullptr);
   // The masks of all cells first: they say how far the art reaches.
   long long needW = std::max(viewWidth, 0), needH = std::max(viewHeight, 0);
   long long cellsW = 1, cellsH = 1;

@@ -37,6 +37,11 @@ class ArtLayout {
   // No cells: a picture of the background, at least viewWidth × viewHeight.
   ArtLayout(std::vector<ArtCell> cells, const FontSpec& font, TColor background, int viewWidth,
             int viewHeight);
+  // The same art for a screen with `ratio` device pixels to each of `art`'s pixels: its cells
+  // where `art` has them times `ratio`, their glyphs rasterised from the font at `ratio` times
+  // its pixel size (not `art`'s pixels enlarged). Extent and CellExtent are `art`'s times
+  // `ratio`, rounded up, and not capped: a view paints regions of it, never the whole.
+  ArtLayout(const ArtLayout& art, double ratio);
   ~ArtLayout();
   ArtLayout(const ArtLayout&) = delete;
   ArtLayout& operator=(const ArtLayout&) = delete;
@@ -56,7 +61,12 @@ class ArtLayout {
   RenderedArt PaintWhole(int threads = 0) const;
 
  private:
+  // Finds every cell's mask and how far the cells reach; the extents hold the cells and a
+  // view of viewWidth × viewHeight.
+  void Lay(int viewWidth, int viewHeight);
+
   std::vector<ArtCell> cells_;
+  FontSpec font_;
   std::shared_ptr<GlyphMasks> masks_;
   std::vector<GlyphMask*> cellMask_;
   Rgb background_;

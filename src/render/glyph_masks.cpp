@@ -4,27 +4,48 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/code_page.h"
 
 namespace tessitype {
 
-GlyphMasks::GlyphMasks(const FontSpec& font)
+namespace {
+
+int Scaled(int pixels, double ratio) {
+  return static_cast<int>(std::lround(pixels * ratio));
+}
+
+}  // namespace
+
+GlyphMasks::GlyphMasks(const FontSpec& font, double ratio)
     : spec_(font),
+      ratio_(ratio),
       font_(ToQFont(font)),
       device_(1, 1, QImage::Format_ARGB32_Premultiplied),
       pairs_(65536) {
   metrics_ = std::make_unique<QFontMetrics>(font_, &device_);
+  baseline_ = Scaled(metrics_->ascent(), ratio_);
+  if (ratio_ != 1) font_.setPixelSize(std::max(1, Scaled(font_.pixelSize(), ratio_)));
 }
 
-std::shared_ptr<GlyphMasks> GlyphMasks::ForFont(const FontSpec& font) {
-  thread_local std::shared_ptr<GlyphMasks> cached;
-  const FontSpec& c = cached ? cached->spec_ : font;
-  const bool same = cached && c.family == font.family && c.pointSize == font.pointSize &&
-                    c.bold == font.bold && c.italic == font.italic &&
-                    c.underline == font.underline && c.strikeOut == font.strikeOut;
-  if (!same) cached = std::make_shared<GlyphMasks>(font);
-  return cached;
+std::shared_ptr<GlyphMasks> GlyphMasks::ForFont(const FontSpec& font, double ratio) {
+  // A view on a high-density screen keeps the masks at its ratio beside those at the font's
+  // own size, which saves and the next art use: both stay.
+  constexpr size_t kKept = 3;
+  thread_local std::vector<std::shared_ptr<GlyphMasks>> cached;
+  for (auto it = cached.begin(); it != cached.end(); ++it) {
+    const FontSpec& c = (*it)->spec_;
+    if ((*it)->ratio_ == ratio && c.family == font.family && c.pointSize == font.pointSize &&
+        c.bold == font.bold && c.italic == font.italic && c.underline == font.underline &&
+        c.strikeOut == font.strikeOut) {
+      std::rotate(cached.begin(), it, it + 1);
+      return cached.front();
+    }
+  }
+  if (cached.size() == kKept) cached.pop_back();
+  cached.insert(cached.begin(), std::make_shared<GlyphMasks>(font, ratio));
+  return cached.front();
 }
 
 GlyphMask& GlyphMasks::get(const char* text, int length) {
@@ -56,8 +77,8 @@ GlyphMask GlyphMasks::make(const char* text, int length) {
 
 GlyphMask GlyphMasks::make(const QString& s) {
   GlyphMask m;
-  m.boxWidth = metrics_->horizontalAdvance(s);
-  m.boxHeight = metrics_->height();
+  m.boxWidth = Scaled(metrics_->horizontalAdvance(s), ratio_);
+  m.boxHeight = Scaled(metrics_->height(), ratio_);
   if (s.isEmpty()) return m;
 
   // Room on every side for glyphs that overhang their box.
@@ -69,7 +90,7 @@ GlyphMask GlyphMasks::make(const QString& s) {
     QPainter p(&canvas);
     p.setFont(font_);
     p.setPen(Qt::white);
-    p.drawText(margin, margin + metrics_->ascent(), s);
+    p.drawText(margin, margin + baseline_, s);
   }
   int x0 = canvas.width(), y0 = canvas.height(), x1 = -1, y1 = -1;
   for (int y = 0; y < canvas.height(); ++y) {

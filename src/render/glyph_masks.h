@@ -1,6 +1,7 @@
 #pragma once
 // Coverage masks of short texts in one font, each rasterised once with QtGui (greyscale
-// anti-aliasing). Needs a QGuiApplication.
+// anti-aliasing), at the font's own size or at a screen's device pixel ratio. Needs a
+// QGuiApplication.
 
 #include <QFont>
 #include <QFontMetrics>
@@ -41,11 +42,14 @@ struct GlyphMask {
 
 class GlyphMasks {
  public:
-  explicit GlyphMasks(const FontSpec& font);
-  // The masks of `font`, kept per thread between calls: a new art in the same font
-  // rasterises nothing again. Whoever keeps masks for later keeps this pointer, so that they
-  // outlive a change of font.
-  static std::shared_ptr<GlyphMasks> ForFont(const FontSpec& font);
+  // With a `ratio` other than 1, the masks of the font at `ratio` times its pixel size, in
+  // boxes of the font's own boxes times `ratio` (rounded), the baseline where the font's own
+  // lies times `ratio`: the same text on a screen with `ratio` device pixels to each pixel.
+  explicit GlyphMasks(const FontSpec& font, double ratio = 1);
+  // The masks of `font` at `ratio`, kept per thread between calls (the last few fonts and
+  // ratios): a new art in the same font rasterises nothing again. Whoever keeps masks for
+  // later keeps this pointer, so that they outlive a change of font.
+  static std::shared_ptr<GlyphMasks> ForFont(const FontSpec& font, double ratio = 1);
   // The mask of a text of `length` bytes (0..2) in the program's code page.
   GlyphMask& get(const char* text, int length);
   // The mask of one character `c`, whatever the code page holds (art read from a file).
@@ -60,9 +64,11 @@ class GlyphMasks {
   GlyphMask make(const QString& text);
 
   FontSpec spec_;
-  QFont font_;
+  double ratio_;
+  QFont font_;     // what the glyphs are drawn in: at ratio_ times the font's pixel size
   QImage device_;  // fixes the resolution the font is measured and drawn at
-  std::unique_ptr<QFontMetrics> metrics_;
+  std::unique_ptr<QFontMetrics> metrics_;          // the font's own, at its own size: the boxes
+  int baseline_;                                   // from a box's top, in mask pixels
   std::vector<std::unique_ptr<GlyphMask>> pairs_;  // two-byte texts, by their 16-bit code
   std::unordered_map<int, std::unique_ptr<GlyphMask>> shorter_;
   std::unordered_map<char32_t, std::unique_ptr<GlyphMask>> characters_;

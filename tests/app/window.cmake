@@ -26,3 +26,18 @@ target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 add_dependencies(window_tests tessitype_language)
 # The manuals, whose list of shortcuts is checked against the window's.
 target_compile_definitions(window_tests PRIVATE TESSITYPE_HELP_DIR="${CMAKE_SOURCE_DIR}/help")
+
+# The window on a screen of device pixel ratio 2: a program of its own, since the ratio is
+# fixed when the application starts.
+tessitype_add_test(window_hidpi_tests
+  ${CMAKE_CURRENT_LIST_DIR}/window_test_support.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_test_support.h
+  ${CMAKE_CURRENT_LIST_DIR}/window_hidpi_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/process_runner.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/rtf_reader.cpp
+  LIBS tessitype_window Qt6::Test)
+set_target_properties(window_hidpi_tests PROPERTIES AUTOMOC ON)
+add_dependencies(window_hidpi_tests tessitype-convert tessitype-banner tessitype_language)
+target_include_directories(window_hidpi_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+set_tests_properties(window_hidpi_tests PROPERTIES
+                     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_SCALE_FACTOR=2")

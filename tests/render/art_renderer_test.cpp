@@ -60,6 +60,73 @@ TEST(ArtRenderer, LooksLikeDrawingEachCellWithAPainter) {
   }
 }
 
+TEST(ArtRenderer, AtADevicePixelRatioGlyphsAreTheFontAtThatMultipleOfItsSize) {
+  // 12 points are 16 pixels; 24 points are 32, the same font at twice the size.
+  const FontSpec font{"Courier New", 12, true, false, false, false, 0};
+  FontSpec twice = font;
+  twice.pointSize = 24;
+  GlyphMasks own(font), dense(font, 2), large(twice);
+  for (const char* text : {"W@", "gj", "#"}) {
+    const int length = static_cast<int>(std::strlen(text));
+    const GlyphMask& d = dense.get(text, length);
+    const GlyphMask& l = large.get(text, length);
+    EXPECT_EQ(d.width, l.width) << text;
+    EXPECT_EQ(d.height, l.height) << text;
+    EXPECT_EQ(d.alpha3, l.alpha3) << text;
+    // In the font's own boxes, doubled, so that the cells keep their places.
+    EXPECT_EQ(d.boxWidth, 2 * own.get(text, length).boxWidth) << text;
+    EXPECT_EQ(d.boxHeight, 2 * own.get(text, length).boxHeight) << text;
+  }
+}
+
+TEST(ArtRenderer, AtADevicePixelRatioTheArtIsDrawnAfreshWithThatManyPixels) {
+  RgbImage img(6, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) img.at(x, y) = Rgb{uint8_t(x * 40), uint8_t(y * 60), 90};
+  ConvertOptions options;
+  options.custom = true;
+  options.customText = "#W@gjMy";
+  options.bgColor = 0xF0F0F0;
+  for (ArtStyle style : {ArtStyle::kText, ArtStyle::kFill, ArtStyle::kMosaic}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    options.style = style;
+    const ArtLayout own(ConvertImage(img, options).cells, FontSpec{}, options.bgColor, 30, 20);
+    const ArtLayout dense(own, 2);
+    const int W = own.Extent().width, H = own.Extent().height;
+    EXPECT_EQ(dense.Extent().width, 2 * W);
+    EXPECT_EQ(dense.Extent().height, 2 * H);
+    EXPECT_EQ(dense.CellExtent().width, 2 * own.CellExtent().width);
+    EXPECT_EQ(dense.CellExtent().height, 2 * own.CellExtent().height);
+    const RgbImage small = own.PaintRegion(0, 0, W, H);
+    const RgbImage picture = dense.PaintRegion(0, 0, 2 * W, 2 * H);
+    // The same art in the same places: each 2 × 2 pixels come nearer the own picture's pixel
+    // than its neighbours'.
+    const auto error = [&](int dx, int dy) {
+      double sum = 0;
+      for (int y = 1; y < H - 1; ++y)
+        for (int x = 1; x < W - 1; ++x) {
+          const Rgb o = small.at(x + dx, y + dy);
+          double mean[3] = {0, 0, 0};
+          for (int k = 0; k < 4; ++k) {
+            const Rgb p = picture.at(2 * x + k % 2, 2 * y + k / 2);
+            mean[0] += p.r / 4.0, mean[1] += p.g / 4.0, mean[2] += p.b / 4.0;
+          }
+          sum += std::abs(mean[0] - o.r) + std::abs(mean[1] - o.g) + std::abs(mean[2] - o.b);
+        }
+      return sum / (3.0 * (W - 2) * (H - 2));
+    };
+    EXPECT_LT(error(0, 0), 16.0);
+    EXPECT_LT(error(0, 0) * 1.5, std::min(error(1, 0), error(0, 1)));
+    int differing = 0;
+    for (int y = 0; y < 2 * H; ++y)
+      for (int x = 0; x < 2 * W; ++x) differing += !(picture.at(x, y) == small.at(x / 2, y / 2));
+    // Not the own picture's pixels doubled, but for blocks of one colour.
+    if (style != ArtStyle::kMosaic) {
+      EXPECT_GT(differing, 4 * W * H / 20);
+    }
+  }
+}
+
 TEST(ArtRenderer, CellsInAnyOrderStillLookLikeThePainter) {
   // Bottom to top, over more rows than the renderer keeps at hand: the same picture as
   // drawing them in that order.
