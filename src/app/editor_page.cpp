@@ -356,6 +356,7 @@ bool EditorPage::OpenCells(std::vector<std::vector<CanvasCell>> rows) {
   canvas_.setHeight(height);
   canvas_.loadCells(std::move(rows));
   canvas_.endStep();
+  DropSelection();  // a selection of the canvas that was
   ShowCanvas();
   StringGrid1->scrollToTop();
   return true;
