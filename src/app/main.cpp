@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 
 #include "app/application.h"
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
     tessitype::QtDialogs dialogs;
     tessitype::QtDesktop desktop;
     tessitype::TForm1 form(paths, dialogs, desktop);
+    // Qt has taken its own options (-platform, -style, ...) out of the arguments by now.
+    QStringList ignored;
+    form.OpenAtStart(tessitype::StartFiles(app.arguments().mid(1), &ignored));
+    for (const QString& option : ignored)
+      std::fprintf(stderr, "tessitype: unknown option %s ignored\n", qPrintable(option));
     form.show();
     return app.exec();
   } catch (...) {
