@@ -34,7 +34,7 @@ bool IsXfce(const QString& currentDesktop) {
 
 std::vector<WallpaperCommand> WallpaperCommands(const QString& currentDesktop,
                                                 const QString& path) {
-  const QString uri = QUrl::fromLocalFile(path).toString();
+  const QString uri = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
   if (Names(currentDesktop, "KDE")) return {{"plasma-apply-wallpaperimage", {path}}};
   if (Names(currentDesktop, "MATE"))
     return {{"gsettings", {"set", "org.mate.background", "picture-filename", path}}};
