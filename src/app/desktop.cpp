@@ -54,7 +54,7 @@ void QtDesktop::SetWallpaper(QWidget* parent, const QString& path,
   if (parent && QGuiApplication::platformName() == QLatin1String("xcb"))
     parentWindow = QStringLiteral("x11:%1").arg(parent->window()->winId(), 0, 16);
   auto* request =
-      new WallpaperRequest(bus_, parentWindow, path,
+      new WallpaperRequest(bus_ ? *bus_ : QDBusConnection::sessionBus(), parentWindow, path,
                            QProcessEnvironment::systemEnvironment().value("XDG_CURRENT_DESKTOP"),
                            timeoutMs_, std::move(done));
   request->Start();

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPainter;
 class QWidget;
@@ -46,8 +47,13 @@ void PaintPrintedPicture(QPainter& painter, const QImage& picture);
 
 class QtDesktop : public Desktop {
  public:
+  // How long the portal's answer, and each desktop tool, may take.
+  static constexpr int kWallpaperTimeoutMs = 60000;
+
+  // The desktop portal is asked on the session bus, reached only when a wallpaper is set.
+  QtDesktop() = default;
   // The desktop portal is asked on `bus`; `timeoutMs` bounds each wait for an answer.
-  explicit QtDesktop(QDBusConnection bus = QDBusConnection::sessionBus(), int timeoutMs = 60000);
+  explicit QtDesktop(QDBusConnection bus, int timeoutMs = kWallpaperTimeoutMs);
 
   // Through xdg-open, whose exit status says whether a program took the document.
   void OpenDocument(const QString& pathOrAddress, std::function<void()> failed = {}) override;
@@ -62,8 +68,8 @@ class QtDesktop : public Desktop {
   void PrintPreview(QWidget* parent, const QImage& picture, const QString& title) override;
 
  private:
-  QDBusConnection bus_;
-  int timeoutMs_;
+  std::optional<QDBusConnection> bus_;
+  int timeoutMs_ = kWallpaperTimeoutMs;
 };
 
 }  // namespace tessitype
