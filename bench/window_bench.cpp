@@ -84,7 +84,7 @@ class BenchDialogs : public Dialogs {
 class NoDesktop : public Desktop {
  public:
   void OpenDocument(const QString&, std::function<void()>) override {}
-  void SetWallpaper(const QString&) override {}
+  void SetWallpaper(QWidget*, const QString&, std::function<void(WallpaperResult)>) override {}
   void PrintPreview(QWidget*, const QImage&, const QString&) override {}
 };
 

@@ -47,8 +47,8 @@ void ReportEscapedException() {
   }
 }
 
-BusyCursor::BusyCursor() {
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+BusyCursor::BusyCursor(Qt::CursorShape shape) {
+  QGuiApplication::setOverrideCursor(shape);
 }
 
 BusyCursor::~BusyCursor() {

@@ -35,9 +35,10 @@ void ReportEscapedException();
 
 // The busy cursor for as long as it lives, over every window of the program: for commands that
 // may take a while (opening, saving, printing). Not across a dialog the user must answer.
+// Qt::BusyCursor for work that goes on in the background while the window stays usable.
 class BusyCursor {
  public:
-  BusyCursor();
+  explicit BusyCursor(Qt::CursorShape shape = Qt::WaitCursor);
   ~BusyCursor();
   BusyCursor(const BusyCursor&) = delete;
   BusyCursor& operator=(const BusyCursor&) = delete;

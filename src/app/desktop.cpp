@@ -2,12 +2,16 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QUrl>
+#include <QWidget>
+
+#include "app/wallpaper.h"
 
 namespace tessitype {
 
@@ -39,42 +43,21 @@ void QtDesktop::OpenDocument(const QString& pathOrAddress, std::function<void()>
   opener->start("xdg-open", {url.toString()});
 }
 
-namespace {
+QtDesktop::QtDesktop(QDBusConnection bus, int timeoutMs)
+    : bus_(std::move(bus)), timeoutMs_(timeoutMs) {}
 
-void Start(const QString& program, const QStringList& arguments) {
-  QProcess::startDetached(program, arguments);
-}
-
-// XFCE keeps one "last-image" property per monitor and workspace; set every one of them.
-void SetXfceWallpaper(const QString& path) {
-  QProcess list;
-  list.start("xfconf-query", {"-c", "xfce4-desktop", "-l"});
-  if (!list.waitForFinished(3000)) return;
-  const QStringList properties = QString::fromUtf8(list.readAllStandardOutput()).split('\n');
-  for (const QString& property : properties) {
-    if (property.trimmed().endsWith("/last-image"))
-      Start("xfconf-query", {"-c", "xfce4-desktop", "-p", property.trimmed(), "-s", path});
-  }
-}
-
-}  // namespace
-
-void QtDesktop::SetWallpaper(const QString& path) {
-  const QString desktop =
-      QProcessEnvironment::systemEnvironment().value("XDG_CURRENT_DESKTOP").toUpper();
-  const QString uri = QUrl::fromLocalFile(path).toString();
-  if (desktop.contains("KDE")) {
-    Start("plasma-apply-wallpaperimage", {path});
-  } else if (desktop.contains("XFCE")) {
-    SetXfceWallpaper(path);
-  } else if (desktop.contains("MATE")) {
-    Start("gsettings", {"set", "org.mate.background", "picture-filename", path});
-  } else if (desktop.contains("CINNAMON")) {
-    Start("gsettings", {"set", "org.cinnamon.desktop.background", "picture-uri", uri});
-  } else {
-    Start("gsettings", {"set", "org.gnome.desktop.background", "picture-uri", uri});
-    Start("gsettings", {"set", "org.gnome.desktop.background", "picture-uri-dark", uri});
-  }
+void QtDesktop::SetWallpaper(QWidget* parent, const QString& path,
+                             std::function<void(WallpaperResult)> done) {
+  // The portal puts its dialog over our window when it knows which one it is; that is said
+  // only for X11 (Wayland would need the window exported first).
+  QString parentWindow;
+  if (parent && QGuiApplication::platformName() == QLatin1String("xcb"))
+    parentWindow = QStringLiteral("x11:%1").arg(parent->window()->winId(), 0, 16);
+  auto* request =
+      new WallpaperRequest(bus_ ? *bus_ : QDBusConnection::sessionBus(), parentWindow, path,
+                           QProcessEnvironment::systemEnvironment().value("XDG_CURRENT_DESKTOP"),
+                           timeoutMs_, std::move(done));
+  request->Start();
 }
 
 QRect PrintedPictureRect(QSize picture, const QRect& page) {

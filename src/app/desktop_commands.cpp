@@ -1,9 +1,11 @@
 #include "app/desktop_commands.h"
 
+#include <QAction>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 #include "app/application.h"
 #include "app/desktop.h"
@@ -71,10 +73,25 @@ void DesktopCommands::SetFont() {
 }
 
 void DesktopCommands::SetWallpaper() {
-  const BusyCursor busy;
-  const std::string path = context_.folders.userDir + "wallpaper.bmp";
-  SaveArtPicture(image_.ArtOwnPicture(), path, PictureFormat::kBmp);
-  context_.desktop.SetWallpaper(QString::fromStdString(path));
+  const std::string file = context_.folders.userDir + "wallpaper.bmp";
+  {
+    const BusyCursor busy;
+    SaveArtPicture(image_.ArtOwnPicture(), file, PictureFormat::kBmp);
+  }
+  // The desktop may take its time (a portal's dialog); one request at a time.
+  QPointer<QAction> command = context_.window->findChild<QAction*>("MWallpaper");
+  if (command) command->setEnabled(false);
+  auto busy = std::make_shared<BusyCursor>(Qt::BusyCursor);
+  QPointer<QWidget> window = context_.window;
+  Dialogs& dialogs = context_.dialogs;
+  const QString path = QString::fromStdString(file);
+  context_.desktop.SetWallpaper(
+      window, path, [busy, command, window, &dialogs, path](WallpaperResult result) mutable {
+        busy.reset();
+        if (command) command->setEnabled(true);
+        if (result == WallpaperResult::kFailed && window)
+          dialogs.ShowError(window, ProgramMessage("Messages->WallpaperNotSet").arg(path));
+      });
 }
 
 void DesktopCommands::Print() {

@@ -22,6 +22,8 @@ class DesktopCommands : public QObject {
   void Exit();
   // The font dialog; a chosen font becomes the art font of every page.
   void SetFont();
+  // Saves the art as the wallpaper picture and asks the desktop to show it; the window stays
+  // usable meanwhile (the command greyed, a busy pointer). A message says when no way worked.
   void SetWallpaper();
   void Print();
   // The manual of the language `languageName` (the English one for a language without one).

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <csignal>
+#include <cstdio>
 #include <exception>
 
 #include "app/application.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   tessitype::TApplication app(argc, argv);
   app.setWindowIcon(QIcon(QStringLiteral(":/tessitype.svg")));
-  app.setDesktopFileName(QStringLiteral("tessitype"));
+  app.setDesktopFileName(QStringLiteral("io.github.tessitype.tessitype"));
   try {
     const tessitype::WindowPaths paths = tessitype::FindProgramFolders(
         QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath().toStdString(),
@@ -25,6 +26,11 @@ int main(int argc, char** argv) {
     tessitype::QtDialogs dialogs;
     tessitype::QtDesktop desktop;
     tessitype::TForm1 form(paths, dialogs, desktop);
+    // Qt has taken its own options (-platform, -style, ...) out of the arguments by now.
+    QStringList ignored;
+    form.OpenAtStart(tessitype::StartFiles(app.arguments().mid(1), &ignored));
+    for (const QString& option : ignored)
+      std::fprintf(stderr, "tessitype: unknown option %s ignored\n", qPrintable(option));
     form.show();
     return app.exec();
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include <functional>
 #include <stdexcept>
 #include <type_traits>
+#include <utility>
 
 #include "app/about_box.h"
 #include "app/application.h"
@@ -389,10 +391,14 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::FormShow() {
-  if (!firstStart) return;
-  firstStart = false;
-  ApplyLanguage(languageName);
-  if (FormLanguage) dialogs_.ShowModal(FormLanguage);
+  if (firstStart) {
+    firstStart = false;
+    ApplyLanguage(languageName);
+    if (FormLanguage) dialogs_.ShowModal(FormLanguage);
+  }
+  // Taken once: a second show opens nothing again.
+  const QStringList files = std::exchange(startFiles_, {});
+  if (!files.isEmpty()) image_->DropFiles(files);
 }
 
 void TForm1::FormClose() {
@@ -474,6 +480,29 @@ void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
   }
   event->accept();
+}
+
+QStringList StartFiles(const QStringList& arguments, QStringList* ignored) {
+  QStringList files;
+  bool options = true;
+  for (const QString& argument : arguments) {
+    if (options && argument == QLatin1String("--")) {
+      options = false;
+      continue;
+    }
+    if (options && argument.startsWith('-')) {
+      if (ignored) *ignored << argument;
+      continue;
+    }
+    // File managers may pass addresses; a name with a colon in it stays a name.
+    const QUrl url(argument);
+    const QString path =
+        argument.startsWith(QLatin1String("file:"), Qt::CaseInsensitive) && url.isLocalFile()
+            ? url.toLocalFile()
+            : argument;
+    files << QFileInfo(path).absoluteFilePath();
+  }
+  return files;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // QSignalBlocker, so index-change signals see user choices only.
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ class TextPage;
 // Where the window finds its files.
 using WindowPaths = ProgramFolders;
 
+// The files among the program's arguments (Qt's own options already taken out), as absolute
+// paths: `file://` addresses become local paths; other words starting with "-" are options this
+// program does not have and go to `ignored`, except after "--".
+QStringList StartFiles(const QStringList& arguments, QStringList* ignored = nullptr);
+
 class TForm1 : public QMainWindow {
   Q_OBJECT
 
@@ -47,6 +53,7 @@ class TForm1 : public QMainWindow {
 
   // ---- The window as a whole ----
   void FormCreate();
+  // The first start's language dialog, then the pictures given to OpenAtStart.
   void FormShow();
   void FormClose();  // writes the settings; a failed write is shown and the close goes on
   // Makes `name` the language in use (as the language dialog does) and shows its texts.
@@ -54,6 +61,10 @@ class TForm1 : public QMainWindow {
   // Sets every text of the windows for the language `name` and moves the menu check mark;
   // Qt's own dialogs follow, and the pages' controls grow to their texts.
   void ApplyLanguage(const std::string& name);
+  // Local files named on the command line: once the window shows, after the first start's
+  // language dialog, the first is opened as a drop of them opens it (a file that cannot be read
+  // gives the drop's message).
+  void OpenAtStart(QStringList files) { startFiles_ = std::move(files); }
 
   // Runs the handler table's row for `signal` of the control `objectName` as the signal would
   // (the signal may be left out when the window handles only one of the control's), but lets
@@ -133,6 +144,7 @@ class TForm1 : public QMainWindow {
   TFormAbout* FormAbout = nullptr;
 
   std::string languageName;
+  QStringList startFiles_;
   bool firstStart = false;
   bool shownOnce_ = false;
   bool closed_ = false;

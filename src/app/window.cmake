@@ -42,12 +42,14 @@ add_library(tessitype_window STATIC
   ${CMAKE_CURRENT_LIST_DIR}/text_page.h
   ${CMAKE_CURRENT_LIST_DIR}/translators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/translators.h
+  ${CMAKE_CURRENT_LIST_DIR}/wallpaper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/wallpaper.h
   ${CMAKE_CURRENT_LIST_DIR}/language_dialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/language_dialog.h
   ${CMAKE_CURRENT_LIST_DIR}/widget_texts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/widget_texts.h
 )
-target_link_libraries(tessitype_window PUBLIC tessitype_render Qt6::Widgets Qt6::PrintSupport)
+target_link_libraries(tessitype_window PUBLIC tessitype_render Qt6::Widgets Qt6::PrintSupport Qt6::DBus)
 target_compile_options(tessitype_window PRIVATE ${TESSITYPE_WARNINGS})
 
 add_executable(tessitype ${CMAKE_CURRENT_LIST_DIR}/main.cpp ${CMAKE_CURRENT_LIST_DIR}/tessitype.qrc)

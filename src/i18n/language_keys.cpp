@@ -203,6 +203,10 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
       {"Messages->ManualNotShown", "Messages", "ManualNotShown", TextKind::Message, -1,
        "No program to show the manual was found. The manual is the file \"%1\"; open it in a "
        "web browser."},
+      {"Messages->WallpaperNotSet", "Messages", "WallpaperNotSet", TextKind::Message, -1,
+       "The desktop did not take the art as its wallpaper: it offers no wallpaper portal, and no "
+       "wallpaper tool of a known desktop accepted it. The picture is saved as \"%1\"; set it "
+       "with your desktop's own settings."},
       {"Messages->Saved", "Messages", "Saved", TextKind::Message, -1, "Saved as \"%1\"."},
       {"Messages->RtfFontSmaller", "Messages", "RtfFontSmaller", TextKind::Message, -1,
        "Saved at %1 points instead of %2, so that every line fits the widest page."},

@@ -1,5 +1,11 @@
 # The main window's tests: TForm1 on the offscreen platform with scripted dialogs.
 find_package(Qt6 REQUIRED COMPONENTS Test)
+
+# A wallpaper portal the tests start on a private session bus.
+add_executable(stand_in_portal ${CMAKE_CURRENT_LIST_DIR}/stand_in_portal.cpp)
+set_target_properties(stand_in_portal PROPERTIES AUTOMOC ON
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_libraries(stand_in_portal PRIVATE Qt6::DBus)
 tessitype_add_test(window_tests
   ${CMAKE_CURRENT_LIST_DIR}/window_test_support.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_test_support.h
@@ -20,7 +26,9 @@ tessitype_add_test(window_tests
   LIBS tessitype_window Qt6::Test)
 set_target_properties(window_tests PROPERTIES AUTOMOC ON)
 # The window's files are compared with the converter's and the banner tool's.
-add_dependencies(window_tests tessitype-convert tessitype-banner)
+add_dependencies(window_tests tessitype-convert tessitype-banner stand_in_portal)
+target_compile_definitions(window_tests
+  PRIVATE TESSITYPE_STAND_IN_PORTAL="$<TARGET_FILE:stand_in_portal>")
 target_include_directories(window_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # Each test's program folder gets the shipped language files from the build folder.
 add_dependencies(window_tests tessitype_language)

@@ -1,5 +1,6 @@
 // The desktop commands (Exit, Set Font, Set On Desktop, Print, Contents, About) and the About
-// box's link, against a recording desktop.
+// box's link, against a recording desktop; Set On Desktop also against a stand-in portal on a
+// private session bus.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QDBusConnection>
 #include <QFile>
 #include <QFrame>
 #include <QHeaderView>
@@ -17,6 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -26,6 +29,7 @@
 #include "app/canvas_model.h"
 #include "app/desktop.h"
 #include "app/image_view.h"
+#include "app/wallpaper.h"
 #include "banner/text_banner.h"
 #include "pictures/picture_file.h"
 #include "render/banner_raster.h"
@@ -274,6 +278,239 @@ TEST(WindowQtDesktop, ADocumentNoProgramTakesIsReported) {
     EXPECT_EQ(failed, status != 0);
   }
   qputenv("PATH", path);
+}
+
+// ---- Set On Desktop through the portal, then the desktop's tools ----
+
+// The tools each desktop is asked through, by XDG_CURRENT_DESKTOP; none where no known desktop
+// would show the setting.
+TEST(WallpaperCommandsOf, EachKnownDesktopAndNoneElsewhere) {
+  const QString path = "/home/u/my art.bmp";
+  const QString uri = "file:///home/u/my%20art.bmp";
+  // XDG_CURRENT_DESKTOP, each command as "program arguments..."
+  const std::vector<std::pair<QString, QStringList>> cases = {
+      {"GNOME",
+       {"gsettings set org.gnome.desktop.background picture-uri " + uri,
+        "gsettings set org.gnome.desktop.background picture-uri-dark " + uri}},
+      {"ubuntu:GNOME",
+       {"gsettings set org.gnome.desktop.background picture-uri " + uri,
+        "gsettings set org.gnome.desktop.background picture-uri-dark " + uri}},
+      {"X-Cinnamon", {"gsettings set org.cinnamon.desktop.background picture-uri " + uri}},
+      {"MATE", {"gsettings set org.mate.background picture-filename " + path}},
+      {"KDE", {"plasma-apply-wallpaperimage " + path}},
+      {"LXQt", {"pcmanfm-qt --set-wallpaper=" + path}},
+      {"LXDE", {"pcmanfm --set-wallpaper=" + path}},
+      {"sway", {}},
+      {"", {}},
+  };
+  for (const auto& [desktop, expected] : cases) {
+    QStringList commands;
+    for (const WallpaperCommand& c : WallpaperCommands(desktop, path))
+      commands << (QStringList{c.program} + c.arguments).join(' ');
+    EXPECT_EQ(commands.join('\n').toStdString(), expected.join('\n').toStdString())
+        << desktop.toStdString();
+  }
+  // The dark style's picture is the one GNOME may lack.
+  EXPECT_TRUE(WallpaperCommands("GNOME", path)[1].optional);
+  EXPECT_FALSE(WallpaperCommands("GNOME", path)[0].optional);
+  EXPECT_TRUE(IsXfce("XFCE"));
+  const std::vector<WallpaperCommand> xfce = XfceSetCommands(
+      "/backdrop/screen0/monitor0/workspace0/color-style\n"
+      "/backdrop/screen0/monitor0/workspace0/last-image\n"
+      "/backdrop/screen0/monitorHDMI-1/workspace1/last-image\n",
+      path);
+  ASSERT_EQ(xfce.size(), 2u);
+  EXPECT_EQ(xfce[1].arguments,
+            (QStringList{"-c", "xfce4-desktop", "-p",
+                         "/backdrop/screen0/monitorHDMI-1/workspace1/last-image", "-s", path}));
+}
+
+// A session bus of the test's own, started by dbus-run-session with a configuration that
+// activates none of the machine's services, and on it a stand-in portal answering `response`
+// ("none": no portal at all), for as long as this lives.
+class PrivateSession {
+ public:
+  PrivateSession(const QString& runner, const QString& folder, const char* response)
+      : name_(QStringLiteral("portal-test-%1").arg(++count_)), record_(folder + "/received") {
+    QFile config(folder + "/bus.conf");
+    if (!config.open(QIODevice::WriteOnly)) return;
+    config.write(
+        "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN\"\n"
+        " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+        "<busconfig><type>session</type><listen>unix:dir=" +
+        QFile::encodeName(folder) +
+        "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+        "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+        "<allow own=\"*\"/></policy></busconfig>\n");
+    config.close();
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(runner, {"--config-file=" + config.fileName(), "--", TESSITYPE_STAND_IN_PORTAL,
+                            record_, response});
+    // The portal prints the bus's address once it has its name.
+    if (!QTest::qWaitFor([&] { return process_.canReadLine(); }, 20000)) {
+      ADD_FAILURE() << "no private session bus: " << process_.errorString().toStdString() << " "
+                    << process_.readAll().toStdString();
+      return;
+    }
+    const QString address = QString::fromUtf8(process_.readLine()).trimmed();
+    bus_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address, name_));
+  }
+  ~PrivateSession() {
+    bus_.reset();
+    QDBusConnection::disconnectFromBus(name_);
+    process_.closeWriteChannel();  // the portal ends, and the bus with it
+    if (!process_.waitForFinished(10000)) process_.kill();
+  }
+  bool Ready() const { return bus_ && bus_->isConnected(); }
+  QDBusConnection Bus() const { return *bus_; }
+  // The bytes of the file the portal was given, and the options it was asked with.
+  std::string Received() const { return FileBytes(record_.toStdString()); }
+  std::string Options() const { return FileBytes(record_.toStdString() + ".options"); }
+
+ private:
+  static inline int count_ = 0;
+  QString name_, record_;
+  QProcess process_;
+  std::unique_ptr<QDBusConnection> bus_;
+};
+
+// Stand-ins for the desktop's tools in a folder of the test's own, which is all of PATH while
+// this lives: each writes its command line to `log` and ends with `status`; xfconf-query's
+// listing names two monitors' pictures. The machine's own settings are never reached.
+class StandInTools {
+ public:
+  StandInTools(const QString& folder, int status, const QString& log)
+      : path_(qgetenv("PATH")), desktop_(qgetenv("XDG_CURRENT_DESKTOP")) {
+    QDir(folder).mkdir("bin");
+    if (status >= 0)
+      for (const char* tool : {"gsettings", "xfconf-query", "plasma-apply-wallpaperimage"}) {
+        QFile script(folder + "/bin/" + tool);
+        if (!script.open(QIODevice::WriteOnly)) continue;
+        script.write("#!/bin/sh\necho \"" + QByteArray(tool) + " $*\" >> '" +
+                     QFile::encodeName(log) +
+                     "'\n"
+                     "[ \"$3\" = -l ] && printf '%s\\n' /backdrop/screen0/monitor0/workspace0/"
+                     "last-image /backdrop/screen0/monitor1/workspace0/last-image\n"
+                     "exit " +
+                     QByteArray::number(status) + "\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      }
+    qputenv("PATH", QFile::encodeName(folder + "/bin"));
+  }
+  ~StandInTools() {
+    qputenv("PATH", path_);
+    qputenv("XDG_CURRENT_DESKTOP", desktop_);
+  }
+
+ private:
+  QByteArray path_, desktop_;
+};
+
+struct WallpaperCase {
+  const char* name;
+  const char* portal;   // its answer, or "none"
+  const char* desktop;  // XDG_CURRENT_DESKTOP
+  int toolStatus;       // the stand-in tools' exit status; -1: no tools at all
+  bool portalAsked;
+  std::vector<const char*> commands;  // run, each with the wallpaper's path or address after it
+  bool message;
+};
+
+TEST(WindowWallpaper, ThePortalFirstThenTheDesktopsToolAndAMessageWhenNothingWorked) {
+  TestApp();  // the event loop that hears the bus and the tools
+  const QString runner = QStandardPaths::findExecutable("dbus-run-session");
+  if (runner.isEmpty())
+    GTEST_SKIP() << "dbus-run-session is not installed (Debian package dbus-daemon); the "
+                    "stand-in portal needs a private session bus";
+  const std::vector<WallpaperCase> cases = {
+      {"the portal sets it", "0", "GNOME", 0, true, {}, false},
+      {"the user cancels in the portal", "1", "GNOME", 0, true, {}, false},
+      {"the portal fails",
+       "2",
+       "GNOME",
+       0,
+       true,
+       {"gsettings set org.gnome.desktop.background picture-uri ",
+        "gsettings set org.gnome.desktop.background picture-uri-dark "},
+       false},
+      {"no portal, XFCE",
+       "none",
+       "XFCE",
+       0,
+       false,
+       {"xfconf-query -c xfce4-desktop -l",
+        "xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitor0/workspace0/last-image -s ",
+        "xfconf-query -c xfce4-desktop -p /backdrop/screen0/monitor1/workspace0/last-image -s "},
+       false},
+      {"no portal, the tool fails",
+       "none",
+       "KDE",
+       1,
+       false,
+       {"plasma-apply-wallpaperimage "},
+       true},
+      {"no portal, no tool", "none", "GNOME", -1, false, {}, true},
+      {"no portal, a desktop without a tool", "none", "sway", 0, false, {}, true},
+  };
+  for (const WallpaperCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString log = folder.filePath("commands.log");
+    PrivateSession session(runner, folder.path(), c.portal);
+    ASSERT_TRUE(session.Ready());
+    const StandInTools tools(folder.path(), c.toolStatus, log);
+    qputenv("XDG_CURRENT_DESKTOP", c.desktop);
+    QtDesktop desktop(session.Bus());
+    WindowHarness h;
+    h.otherDesktop = &desktop;
+    h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+    TForm1& f = h.Start(true);
+    h.dialogs.openAnswers.push_back(h.WritePicture("pic.png", TestPicture(30, 20)));
+    Find<QPushButton>(f, "ButtonOpenImage")->click();
+
+    QAction* command = Find<QAction>(f, "MWallpaper");
+    command->trigger();
+    // The window does not wait for the desktop: the command is greyed meanwhile, under a busy
+    // pointer.
+    EXPECT_FALSE(command->isEnabled());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return command->isEnabled(); }, 60000));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    const std::string path = h.Dir() + "wallpaper.bmp";
+    if (c.portalAsked) {
+      EXPECT_EQ(session.Received(), FileBytes(path));
+      EXPECT_EQ(session.Received().substr(0, 2), "BM");
+      EXPECT_NE(session.Options().find("\nshow-preview=false\n"), std::string::npos)
+          << session.Options();
+      EXPECT_NE(session.Options().find("\nset-on=background\n"), std::string::npos)
+          << session.Options();
+    } else {
+      EXPECT_EQ(session.Received(), "");
+    }
+    std::string expected;
+    const std::string uri = QUrl::fromLocalFile(QString::fromStdString(path))
+                                .toString(QUrl::FullyEncoded)
+                                .toStdString();
+    for (const std::string line : c.commands) {
+      const bool gnome = line.rfind("gsettings", 0) == 0;
+      expected += line + (line.back() == ' ' ? (gnome ? uri : path) : "") + "\n";
+    }
+    EXPECT_EQ(FileBytes(log.toStdString()), expected);
+    if (c.message) {
+      ASSERT_EQ(h.dialogs.errors.size(), 1u);
+      EXPECT_TRUE(h.dialogs.errors[0].contains(QString::fromStdString(path)))
+          << h.dialogs.errors[0].toStdString();
+      EXPECT_TRUE(h.dialogs.errors[0].contains("wallpaper")) << h.dialogs.errors[0].toStdString();
+    } else {
+      EXPECT_TRUE(h.dialogs.errors.empty());
+    }
+    EXPECT_TRUE(TestErrors().empty());
+    h.Close();
+  }
 }
 
 // ---- The About box ----

@@ -672,5 +672,55 @@ TEST(WindowApplication, AnExceptionEscapingAHandlerIsShownAndTheLoopGoesOn) {
   EXPECT_EQ(shown[0], "Cannot read x.png");
 }
 
+// Files named on the command line, as a file manager's Open With passes them: taken once Qt has
+// its options out, addresses made paths, relative names made absolute.
+TEST(WindowStartup, TheCommandLinesFilesAreItsWordsThatAreNoOptions) {
+  const QString here = QDir::currentPath();
+  QStringList ignored;
+  const QStringList files = StartFiles(
+      {"pic.png", "-x", "file:///tmp/a%20b.png", "/abs/c.jpg", "--", "-dash.png", "--", "x:y.png"},
+      &ignored);
+  EXPECT_EQ(files, (QStringList{here + "/pic.png", "/tmp/a b.png", "/abs/c.jpg",
+                                here + "/-dash.png", here + "/--", here + "/x:y.png"}));
+  EXPECT_EQ(ignored, QStringList{"-x"});
+  EXPECT_TRUE(StartFiles({}).isEmpty());
+}
+
+// The first file given opens after the first start's language dialog, as a drop of the files
+// would; one that cannot be read gives the drop's message, and the window goes on.
+TEST(WindowStartup, TheFirstFileGivenOpensAfterTheLanguageDialogAsADropDoes) {
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable);
+    WindowHarness h;
+    const QString first = readable ? h.WritePicture("first.png", TestPicture(100, 50))
+                                   : QString::fromStdString(h.Dir() + "missing.png");
+    const QString second = h.WritePicture("second.png", TestPicture(30, 30));
+    TForm1& f = h.Start();
+    f.OpenAtStart({first, second});
+    bool openBeforeDialog = true;
+    h.dialogs.modalScript = [&](QDialog*) {
+      openBeforeDialog = !f.Image().ImageFileName().empty();
+    };
+    h.Show();
+    EXPECT_EQ(h.dialogs.modalShown, std::vector<QString>{"FormLanguage"});
+    EXPECT_FALSE(openBeforeDialog);
+    if (readable) {
+      EXPECT_EQ(f.Image().ImageFileName(), "first.png");
+      EXPECT_EQ(Find<TextPanel>(f, "PanelSize")->text(), "100x50");
+      EXPECT_EQ(f.Image().ArtLines().size(), 50u);
+      EXPECT_TRUE(TestErrors().empty());
+    } else {
+      EXPECT_TRUE(f.Image().ImageFileName().empty());
+      ASSERT_EQ(TestErrors().size(), 1u);
+      EXPECT_TRUE(TestErrors()[0].contains("missing.png")) << TestErrors()[0].toStdString();
+    }
+    EXPECT_TRUE(f.isVisible());
+    // Once: showing the window again opens nothing more.
+    TestErrors().clear();
+    f.FormShow();
+    EXPECT_TRUE(TestErrors().empty());
+  }
+}
+
 }  // namespace
 }  // namespace tessitype

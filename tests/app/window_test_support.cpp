@@ -171,7 +171,8 @@ QString WindowHarness::WritePicture(const std::string& name, const RgbImage& pic
 }
 
 TForm1& WindowHarness::Start(bool show) {
-  form_ = std::make_unique<TForm1>(WindowPaths::Portable(Dir(), SettingsPath()), dialogs, desktop);
+  form_ = std::make_unique<TForm1>(WindowPaths::Portable(Dir(), SettingsPath()), dialogs,
+                                   otherDesktop ? *otherDesktop : desktop);
   if (show) Show();
   return *form_;
 }

@@ -95,22 +95,27 @@ class RecordingDesktop : public Desktop {
   std::vector<bool> busyAtWallpaper, busyAtPrint;
   // With `noProgram`, a document is refused as a desktop without a browser refuses it.
   bool noProgram = false;
+  // How a wallpaper request ends, told at once.
+  WallpaperResult wallpaperResult = WallpaperResult::kSet;
   void OpenDocument(const QString& p, std::function<void()> failed) override {
     opened.push_back(p);
     if (noProgram && failed) failed();
   }
-  void SetWallpaper(const QString& p) override {
+  void SetWallpaper(QWidget*, const QString& p,
+                    std::function<void(WallpaperResult)> done) override {
     wallpapers.push_back(p);
     busyAtWallpaper.push_back(Busy());
+    done(wallpaperResult);
   }
   void PrintPreview(QWidget*, const QImage& picture, const QString& title) override {
     printed.push_back(title);
     printedPictures.push_back(picture);
     busyAtPrint.push_back(Busy());
   }
+  // A wait or a busy pointer (work the window does not wait for).
   static bool Busy() {
     const QCursor* cursor = QGuiApplication::overrideCursor();
-    return cursor && cursor->shape() == Qt::WaitCursor;
+    return cursor && (cursor->shape() == Qt::WaitCursor || cursor->shape() == Qt::BusyCursor);
   }
 };
 
@@ -140,6 +145,8 @@ class WindowHarness {
 
   ScriptedDialogs dialogs;
   RecordingDesktop desktop;
+  // When set before Start, the window's desktop instead of the recording one.
+  Desktop* otherDesktop = nullptr;
 
  private:
   QTemporaryDir dir_;
