@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolButton>
 #include <algorithm>
 #include <map>
@@ -176,6 +177,34 @@ TEST(WindowAccessibility, TheGridAndTheSwatchesDescribeTheirState) {
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(swatch)
                   ->text(QAccessible::Description)
                   .endsWith("\n#123456"));
+}
+
+// Without a mouse, a swatch reached by Tab opens its colour with Space or Enter.
+TEST(WindowAccessibility, TheSwatchesOpenTheirColourFromTheKeyboard) {
+  WindowHarness h;
+  h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");
+  TForm1& f = h.Start(true);
+  const struct {
+    const char* swatch;
+    Qt::Key key;
+  } cases[] = {{"ImageColorBG", Qt::Key_Space},
+               {"EditorColorFG", Qt::Key_Return},
+               {"EditorColorBG", Qt::Key_Enter}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.swatch);
+    auto* swatch = Find<ColorSwatch>(f, c.swatch);
+    EXPECT_TRUE(swatch->focusPolicy() & Qt::TabFocus);
+    const QColor chosen(0x20, 0x40, 0x60);
+    h.dialogs.colorAnswers.push_back(chosen);
+    const size_t asked = h.dialogs.colorRequests.size();
+    QTest::keyClick(swatch, c.key);
+    EXPECT_EQ(h.dialogs.colorRequests.size(), asked + 1);
+    EXPECT_EQ(swatch->Color(), chosen);
+  }
+  // Another key leaves the dialog shut.
+  const size_t asked = h.dialogs.colorRequests.size();
+  QTest::keyClick(Find(f, "EditorColorFG"), Qt::Key_A);
+  EXPECT_EQ(h.dialogs.colorRequests.size(), asked);
 }
 
 // The controls Tab stops at on the page now shown, in order, each by its control's name.
