@@ -1,27 +1,58 @@
 #include "app/controls.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QValidator>
 
+#include "app/widget_texts.h"
 #include "convert/rgb_image.h"
 
 namespace tessitype {
 
 ColorSwatch::ColorSwatch(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
+  // Reached by Tab, so that the colour can be chosen without a mouse.
+  setFocusPolicy(Qt::TabFocus);
+  SetAccessibleState(this, color_.name());
 }
 
 void ColorSwatch::SetColor(const QColor& color) {
   color_ = color;
+  SetAccessibleState(this, color_.name());
   update();
 }
 
 void ColorSwatch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), color_);
+  if (hasFocus()) {
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = rect().adjusted(2, 2, -2, -2);
+    focus.backgroundColor = color_;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+  }
+}
+
+void ColorSwatch::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+        emit clicked();
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void ColorSwatch::mousePressEvent(QMouseEvent* event) {

@@ -16,7 +16,8 @@ class QRadioButton;
 
 namespace tessitype {
 
-// A box filled with one colour; a click on it is reported.
+// A box filled with one colour; a click on it, or Space or Enter while it has the focus, is
+// reported. Assistive technology reads the colour in its description.
 class ColorSwatch : public QWidget {
   Q_OBJECT
  public:
@@ -32,6 +33,7 @@ class ColorSwatch : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QColor color_ = Qt::white;

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -205,6 +206,8 @@ void EditorPage::ShowCanvasSize() {
     gridModel_ = new CanvasModel(canvas_, this);
     gridModel_->SetFont(context_.ArtFont());
     StringGrid1->setModel(gridModel_);
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &EditorPage::ShowGridState);
   }
   EndStroke();
   // The reset forgets the current cell; it stays where it was, or as near as the size allows.
@@ -219,6 +222,38 @@ void EditorPage::ShowCanvasSize() {
   }
   StringGrid1->horizontalHeader()->setDefaultSectionSize(Pitch(cellWidth_));
   StringGrid1->verticalHeader()->setDefaultSectionSize(Pitch(cellHeight_));
+  ShowGridState();
+}
+
+void EditorPage::ShowGridState() {
+  // In the words and the numbering the page shows: the Canvas Size frame and the Position
+  // frame's column and row.
+  QString state = QStringLiteral("%1 %2 \u00D7 %3")
+                      .arg(GroupBoxCanvas->title().trimmed(), QString::number(canvas_.columns()),
+                           QString::number(canvas_.rows()));
+  const QModelIndex current = StringGrid1->currentIndex();
+  if (current.isValid())
+    state += QStringLiteral(", %1 %2, %3 %4")
+                 .arg(LabelPosColTitle->text(), QString::number(current.column()),
+                      LabelPosRowTitle->text(), QString::number(current.row()));
+  SetAccessibleState(StringGrid1, state);
+}
+
+void EditorPage::ShowAccessibleTexts() {
+  const std::vector<KeyboardKey>& keys = KeyboardKeys();
+  const QString format = ProgramMessage("Messages->KeyName");
+  for (size_t i = 0; i < keyButtons_.size() && i < keys.size(); ++i) {
+    const int code = static_cast<unsigned char>(keys[i].label[0]);
+    // A blank says nothing read aloud; a byte the code page leaves undefined has no character,
+    // and goes by its code in hexadecimal, as its tip shows it.
+    QString shown = keyButtons_[i]->text().replace("&&", "&");
+    if (code == ' ')
+      shown = ProgramMessage("Messages->SpaceKey");
+    else if (shown.isEmpty())
+      shown = QStringLiteral("0x%1").arg(code, 2, 16, QChar('0'));
+    keyButtons_[i]->setAccessibleName(format.arg(shown, QString::number(code)));
+  }
+  ShowGridState();
 }
 
 void EditorPage::CreateKeyboard() {
@@ -247,6 +282,7 @@ void EditorPage::CreateKeyboard() {
   }
   keyButtons_[kStartKey]->setChecked(true);
   drawChar_ = keys[kStartKey].label;
+  ShowAccessibleTexts();
 }
 
 void EditorPage::PlaceKeyboard() {

@@ -65,6 +65,9 @@ class EditorPage : public QWidget {
   void PlaceKeyboard();
   // After the art font changed: the grid and the keys in the new font.
   void ArtFontChanged();
+  // After a language file applied: the keys' names ("A, code 65") and the grid's description
+  // for assistive technology, in that language.
+  void ShowAccessibleTexts();
   // Gives the keyboard focus to the grid (when the page comes to the front).
   void TakeFocus();
   void KeyClicked(int key);
@@ -191,6 +194,8 @@ class EditorPage : public QWidget {
   void ShowAreaTooLarge(long long cells);
   // Gives the grid canvasWidth × canvasHeight cells of cellWidth × cellHeight pixels.
   void ShowCanvasSize();
+  // The grid's description: the canvas's size and the current cell.
+  void ShowGridState();
   // After an undo or redo: the size fields, the grid and its cells as the canvas is now.
   void ShowCanvas();
 

@@ -17,6 +17,7 @@
 #include "app/controls.h"
 #include "app/editor_page.h"
 #include "app/layout_helpers.h"
+#include "app/widget_texts.h"
 #include "editor/keyboard.h"
 
 namespace tessitype {
@@ -140,35 +141,18 @@ void EditorPage::BuildControls() {
   // Every key stays reachable: a narrower window scrolls the page rather than cut keys off.
   PanelKeyboard->setMinimumWidth(kKeySize * kKeysPerRow);
   grid->addWidget(PanelKeyboard, 2, 0, 1, 2);
-  StringGrid1 = Named(new CanvasGrid(page), "StringGrid1");
-  grid->addWidget(StringGrid1, 1, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
 
   SpeedButtonDraw = SpeedButton(PanelEditorLeft, "SpeedButtonDraw", false, {8, 8, 23, 22});
   SpeedButtonDraw->setChecked(true);
   SpeedButtonErase = SpeedButton(PanelEditorLeft, "SpeedButtonErase", true, {40, 8, 23, 22});
-  const std::pair<const char*, EditorTool> tools[] = {
-      {"SpeedButtonSelect", EditorTool::kSelect},
-      {"SpeedButtonLine", EditorTool::kLine},
-      {"SpeedButtonRectangle", EditorTool::kRectangle},
-      {"SpeedButtonFill", EditorTool::kFill}};
-  QToolButton** strip[] = {&SpeedButtonSelect, &SpeedButtonLine, &SpeedButtonRectangle,
-                           &SpeedButtonFill};
   // One choice among all six tools, across the two panels.
   auto* choice = new QButtonGroup(this);
   choice->setExclusive(true);
   for (QToolButton* button : {SpeedButtonDraw, SpeedButtonErase}) {
     button->setAutoExclusive(false);
     choice->addButton(button);
-  }
-  for (int i = 0; i < 4; ++i) {
-    QToolButton* button =
-        SpeedButton(PanelEditorTools, tools[i].first, false, {4 + 32 * i, 4, 23, 22});
-    button->setAutoExclusive(false);
-    button->setIcon(ShapeToolIcon(tools[i].second));
-    choice->addButton(button);
-    *strip[i] = button;
   }
   ButtonEditorClear = Named(new QPushButton("Clear", PanelEditorLeft), "ButtonEditorClear");
   ButtonEditorClear->setGeometry(80, 8, 65, 25);
@@ -208,6 +192,11 @@ void EditorPage::BuildControls() {
   cellGrid->addWidget(CSpinEditCellWidth, 0, 1);
   cellGrid->addWidget(LabelCellHeight, 1, 0);
   cellGrid->addWidget(CSpinEditCellHeight, 1, 1);
+  const std::pair<QLabel*, QWidget*> buddies[] = {{LabelCanvasWidth, CSpinEditCanvasWidth},
+                                                  {LabelCanvasHeight, CSpinEditCanvasHeight},
+                                                  {LabelCellWidth, CSpinEditCellWidth},
+                                                  {LabelCellHeight, CSpinEditCellHeight}};
+  for (const auto& [label, field] : buddies) label->setBuddy(field);
 
   auto [posBox, posGrid] = frame("GroupBoxPos", " Position ", 272, 73);
   GroupBoxPos = posBox;
@@ -219,6 +208,8 @@ void EditorPage::BuildControls() {
   posGrid->addWidget(LabelPosCol, 0, 1);
   posGrid->addWidget(LabelPosRowTitle, 1, 0);
   posGrid->addWidget(LabelPosRow, 1, 1);
+  LabelPosColTitle->setBuddy(LabelPosCol);
+  LabelPosRowTitle->setBuddy(LabelPosRow);
 
   // The drawing colours: the character's and the cell's.
   LabelColors = Label(PanelEditorLeft, "LabelColors", "Colours:", 14, 354);
@@ -228,6 +219,33 @@ void EditorPage::BuildControls() {
   EditorColorBG->SetColor(QColor::fromRgb(static_cast<QRgb>(kCanvasPaper)));
   EditorColorFG->setGeometry(74, 352, 33, 20);
   EditorColorBG->setGeometry(112, 352, 33, 20);
+
+  // The tools over the grid, then the grid, are made after the left panel's controls: Tab
+  // goes through the controls in the order they were made.
+  const std::pair<const char*, EditorTool> tools[] = {
+      {"SpeedButtonSelect", EditorTool::kSelect},
+      {"SpeedButtonLine", EditorTool::kLine},
+      {"SpeedButtonRectangle", EditorTool::kRectangle},
+      {"SpeedButtonFill", EditorTool::kFill}};
+  QToolButton** strip[] = {&SpeedButtonSelect, &SpeedButtonLine, &SpeedButtonRectangle,
+                           &SpeedButtonFill};
+  for (int i = 0; i < 4; ++i) {
+    QToolButton* button =
+        SpeedButton(PanelEditorTools, tools[i].first, false, {4 + 32 * i, 4, 23, 22});
+    button->setAutoExclusive(false);
+    button->setIcon(ShapeToolIcon(tools[i].second));
+    choice->addButton(button);
+    *strip[i] = button;
+  }
+  StringGrid1 = Named(new CanvasGrid(page), "StringGrid1");
+  grid->addWidget(StringGrid1, 1, 1);
+
+  // The tools show no text, and one label stands for both swatches: their hints' first words
+  // name them, and the grid's names it.
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           SpeedButtonDraw, SpeedButtonErase, SpeedButtonSelect, SpeedButtonLine,
+           SpeedButtonRectangle, SpeedButtonFill, EditorColorFG, EditorColorBG, StringGrid1})
+    NameFromHint(control);
 
   // A grid of cells: no headers, lines drawn, no editing by typing.
   StringGrid1->horizontalHeader()->hide();

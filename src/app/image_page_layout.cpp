@@ -84,14 +84,16 @@ void ImagePage::BuildControls() {
   BuildSymbolSetRow(column);
   BuildOptionsGroup(column);
 
-  BuildSymbolsStrip(page, grid);
-
-  // The art view fills the rest.
+  // The art view fills the rest. Tab goes through the controls in the order they were made:
+  // the options, the art beside them, the strip below.
   ImageASCII = Named(new ImageView(page), "ImageASCII");
   ImageASCII->setMinimumSize(100, 100);
   grid->addWidget(ImageASCII, 0, 1);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(0, 1);
+
+  BuildSymbolsStrip(page, grid);
+  for (ImageView* view : {ImageOrg, ImageASCII}) NameFromHint(view);
 
   AddSliderTips();
   AddZoomKeys();
@@ -160,6 +162,7 @@ void ImagePage::BuildAdjustmentTabs(QVBoxLayout* column) {
                                                {LabelContrast, TrackBarContrast},
                                                {LabelSaturation, TrackBarSaturation}};
   for (int i = 0; i < 3; ++i) {
+    rows[i].first->setBuddy(rows[i].second);
     sliders->addWidget(rows[i].first, i, 0);
     sliders->addWidget(rows[i].second, i, 1);
     // A long caption widens the panel rather than squeezing the slider beside it.
@@ -194,6 +197,7 @@ void ImagePage::BuildSymbolSetRow(QVBoxLayout* column) {
   for (const char* set : kPresetSymbolSets) ComboBoxSet->addItem(QString::fromLatin1(set));
   ComboBoxSet->setCurrentIndex(0);
   ComboBoxSet->setMinimumWidth(100);
+  LabelSet->setBuddy(ComboBoxSet);
   setRow->addWidget(LabelSet);
   setRow->addWidget(ComboBoxSet, 1);
   column->addLayout(setRow);
@@ -226,6 +230,11 @@ void ImagePage::BuildOptionsGroup(QVBoxLayout* column) {
   EditImageSize->setValidator(
       new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), EditImageSize));
   EditImageSize->setFixedWidth(36);
+  LabelSymbol->setBuddy(EditSymbol);
+  LabelBG->setBuddy(ImageColorBG);
+  LabelFontSize->setBuddy(TrackBarSize);
+  // The box beside the slider has no label of its own.
+  NameFromHint(EditImageSize);
   options->addWidget(LabelSymbol, 0, 0);
   options->addWidget(EditSymbol, 0, 1);
   options->addWidget(CheckBoxRandom, 0, 2, 1, 2);
@@ -256,6 +265,7 @@ void ImagePage::BuildSymbolsStrip(QWidget* page, QGridLayout* grid) {
   strip->addWidget(RadioGroupCustom);
   EditSymbols = Named(new QLineEdit(PanelSymbols), "EditSymbols");
   EditSymbols->setEnabled(false);
+  NameFromHint(EditSymbols);
   strip->addWidget(EditSymbols, 1);
   // Dithering changes how symbols are chosen, so it sits with them, and the style with both.
   CheckBoxDither = Named(new QCheckBox("Dither", PanelSymbols), "CheckBoxDither");
@@ -265,6 +275,7 @@ void ImagePage::BuildSymbolsStrip(QWidget* page, QGridLayout* grid) {
   ComboBoxStyle = Named(new QComboBox(PanelSymbols), "ComboBoxStyle");
   for (const StyleEntry& entry : StyleEntries())
     ComboBoxStyle->addItem(QString::fromUtf8(FindLanguageKey(entry.captionKey)->englishText));
+  LabelStyle->setBuddy(ComboBoxStyle);
   strip->addWidget(ComboBoxStyle);
 }
 

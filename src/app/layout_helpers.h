@@ -45,6 +45,8 @@ inline QWidget* PageContent(QWidget* page) {
   column->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(page);
   scroll->setFrameShape(QFrame::NoFrame);
+  // A frame around the controls, not a stop of its own on the way through them by Tab.
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   column->addWidget(scroll);
   auto* content = new QWidget;

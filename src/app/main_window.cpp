@@ -438,6 +438,7 @@ void TForm1::ApplyLanguage(const std::string& name) {
   if (applied.applied) translators_->UseQtLanguage(name);
   // The fill-mode list shows the mode in use under its new text.
   text_->ShowTextType();
+  editor_->ShowAccessibleTexts();
   image_->ShowArtNotice();
   image_->ShowZoom();
   if (!applied.refusal.empty())

@@ -26,6 +26,7 @@
 #include "app/text_bytes.h"
 #include "app/text_page.h"
 #include "app/translators.h"
+#include "app/widget_texts.h"
 #include "base/code_page.h"
 #include "export/rtf_file.h"
 #include "render/banner_raster.h"
@@ -71,6 +72,11 @@ void TextPage::BuildControls() {
   cmbTextType->setMinimumWidth(145);
   ButtonSaveText = Named(new QPushButton("Save", PanelTextTop), "ButtonSaveText");
   ButtonSaveText->setMinimumWidth(75);
+  LabelText->setBuddy(EditText);
+  LabelChar->setBuddy(EditChar);
+  LabelCharBG->setBuddy(EditCharBG);
+  // The mode list has no label: its hint's first words name it.
+  NameFromHint(cmbTextType);
   top->addWidget(LabelText);
   top->addWidget(EditText, 1);
   top->addWidget(LabelChar);
@@ -92,6 +98,7 @@ void TextPage::BuildControls() {
   // SimSun's Latin letters are all one width; where it is missing, the system's fixed font.
   RichEditText->setFont(layout::DesignFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
   textLayout->addWidget(RichEditText);
+  NameFromHint(RichEditText);
   connect(RichEditText->document(), &QTextDocument::contentsChange, this,
           &TextPage::ViewContentsChanged);
 }

@@ -26,6 +26,8 @@ constexpr char kHint[] = "tessitypeHint";
 constexpr char kCutCaption[] = "tessitypeCutCaption";
 constexpr char kNote[] = "tessitypeToolTipNote";
 constexpr char kSharesHint[] = "tessitypeSharesHint";
+constexpr char kState[] = "tessitypeAccessibleState";
+constexpr char kNamedByHint[] = "tessitypeNamedByHint";
 
 void ShowToolTip(QWidget* control) {
   QStringList lines;
@@ -33,6 +35,12 @@ void ShowToolTip(QWidget* control) {
                               control->property(kNote).toString()})
     if (!line.isEmpty()) lines << line;
   control->setToolTip(PlainToolTip(lines.join('\n')));
+  // Without its own, the description would be the tip's markup.
+  const QString state = control->property(kState).toString();
+  if (!state.isEmpty()) lines << state;
+  control->setAccessibleDescription(lines.join('\n'));
+  if (control->property(kNamedByHint).toBool())
+    control->setAccessibleName(HintClause(Hint(control)));
 }
 
 }  // namespace
@@ -63,6 +71,24 @@ void SetToolTipNote(QWidget* control, const QString& note) {
 void ShareParentHint(QWidget* control, const QString& note) {
   control->setProperty(kSharesHint, true);
   SetToolTipNote(control, note);
+}
+
+void SetAccessibleState(QWidget* control, const QString& state) {
+  control->setProperty(kState, state);
+  ShowToolTip(control);
+}
+
+void NameFromHint(QWidget* control) {
+  control->setProperty(kNamedByHint, true);
+  ShowToolTip(control);
+}
+
+QString HintClause(const QString& hint) {
+  // The Arabic semicolon ends a clause as the Latin one does.
+  static const QString ends = QStringLiteral(".:;\u061B");
+  qsizetype end = 0;
+  while (end < hint.size() && !ends.contains(hint[end])) ++end;
+  return hint.left(end).trimmed();
 }
 
 WidgetTextTargets::WidgetTextTargets(QWidget* mainForm, QWidget* aboutForm,

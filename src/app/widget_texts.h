@@ -29,6 +29,17 @@ void SetCutCaptionTip(QWidget* control, const QString& wholeCaption);  // empty:
 void SetToolTipNote(QWidget* control, const QString& note);
 void ShareParentHint(QWidget* control, const QString& note = {});
 
+// Assistive technology reads a control's tool tip lines, as plain text, for its description,
+// and below them a line on its state (SetAccessibleState) that the tip does not show: the
+// grid's size and current cell, a swatch's colour.
+void SetAccessibleState(QWidget* control, const QString& state);
+// A control with neither caption nor label (an icon button, a swatch, a view) is named by its
+// hint's first clause, "Draw" of "Draw: a click or a drag ...", so that its name follows the
+// language as its hint does.
+void NameFromHint(QWidget* control);
+// The first clause of a hint: up to its first full stop, colon or semicolon, trimmed.
+QString HintClause(const QString& hint);
+
 class WidgetTextTargets : public TextTargets {
  public:
   // `mainForm` is the form named "Form1"; `aboutForm` the About box (may be null: its keys

@@ -335,6 +335,8 @@ const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys() {
        "Select All"},
       {"Messages->AreaTooLarge", "Messages", "AreaTooLarge", TextKind::Message, -1,
        "The area of %1 cells is larger than the %2 cells the editor changes at once."},
+      {"Messages->KeyName", "Messages", "KeyName", TextKind::Message, -1, "%1, code %2"},
+      {"Messages->SpaceKey", "Messages", "SpaceKey", TextKind::Message, -1, "Space"},
   }};
   return keys;
 }

@@ -46,7 +46,7 @@ const std::array<LanguageKey, kLanguageKeyCount>& LanguageKeys();
 // its own. Read after the table; a language file that lacks one of them shows its English text
 // (not the previous language's), so that an older file never leaves a stale language behind.
 // A message may hold "%1", "%2" ..., where the program puts a number or a name.
-constexpr size_t kProgramTextCount = 90;
+constexpr size_t kProgramTextCount = 92;
 const std::array<LanguageKey, kProgramTextCount>& ProgramTextKeys();
 
 // The program text (a key of ProgramTextKeys) that words an engine error's kind, or its reason,

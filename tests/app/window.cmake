@@ -15,6 +15,7 @@ tessitype_add_test(window_tests
   ${CMAKE_CURRENT_LIST_DIR}/window_zoom_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_clipboard_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_hints_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/window_accessibility_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_dialogs_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_save_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/window_editor_test.cpp

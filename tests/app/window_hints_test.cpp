@@ -109,30 +109,6 @@ TEST(WindowOptions, CharIsGreyedInTheBannerModesThatMakeTheirOwnCharacters) {
   }
 }
 
-// What the user can click, type into, drag or scroll on a page: buttons, check and radio
-// buttons, lists, edits, sliders, number fields, the colour swatch, the views and the grid.
-// The parts Qt builds inside such a control (a list's edit, a view's scroll bars, a tab row's
-// arrows) show their control's tip.
-bool Interactive(const QWidget* w) {
-  return (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
-          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
-          qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const ColorSwatch*>(w) ||
-          qobject_cast<const ImageView*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
-          qobject_cast<const QTextEdit*>(w)) &&
-         !qobject_cast<const QScrollBar*>(w);
-}
-
-std::vector<QWidget*> InteractiveControls(QWidget* page) {
-  std::vector<QWidget*> controls;
-  for (QWidget* w : page->findChildren<QWidget*>()) {
-    bool part = false;
-    for (QWidget* a = w->parentWidget(); a && a != page; a = a->parentWidget())
-      part = part || Interactive(a) || qobject_cast<QTabBar*>(a);
-    if (!part && Interactive(w)) controls.push_back(w);
-  }
-  return controls;
-}
-
 TEST(WindowHints, EveryInteractiveControlHasItsLanguagesToolTip) {
   WindowHarness h;
   h.WriteSettingsText("[Options]\r\nfirstStart=0\r\n");

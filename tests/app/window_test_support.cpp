@@ -1,13 +1,23 @@
 #include "window_test_support.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <fstream>
 #include <sstream>
 
+#include "app/controls.h"
+#include "app/image_view.h"
 #include "editor/keyboard.h"
 #include "pictures/picture_encode.h"
 
@@ -155,6 +165,26 @@ void ChooseStyle(const TForm1& form, ArtStyle style) {
     return;
   }
   throw std::logic_error("the Style drop-down has no such style");
+}
+
+bool Interactive(const QWidget* w) {
+  return (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
+          qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const ColorSwatch*>(w) ||
+          qobject_cast<const ImageView*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+          qobject_cast<const QTextEdit*>(w)) &&
+         !qobject_cast<const QScrollBar*>(w);
+}
+
+std::vector<QWidget*> InteractiveControls(QWidget* page) {
+  std::vector<QWidget*> controls;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    bool part = false;
+    for (QWidget* a = w->parentWidget(); a && a != page; a = a->parentWidget())
+      part = part || Interactive(a) || qobject_cast<QTabBar*>(a);
+    if (!part && Interactive(w)) controls.push_back(w);
+  }
+  return controls;
 }
 
 std::string FileBytes(const std::string& path) {

@@ -169,6 +169,13 @@ std::vector<QToolButton*> KeyButtons(const TForm1& form);
 // Chooses `style` in the Image page's Style drop-down, as picking its entry does.
 void ChooseStyle(const TForm1& form, ArtStyle style);
 
+// What the user can click, type into, drag or scroll on a page: buttons, check and radio
+// buttons, lists, edits, sliders, number fields, the colour swatches, the views and the grid;
+// not the parts Qt builds inside such a control (a list's edit, a view's scroll bars, a tab
+// row's arrows), which stand for their control.
+bool Interactive(const QWidget* w);
+std::vector<QWidget*> InteractiveControls(QWidget* page);
+
 // A whole file's bytes ("" when it cannot be read).
 std::string FileBytes(const std::string& path);
 
