@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <array>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/canvas_grid.h"
+#include "app/canvas_model.h"
 #include "app/image_page.h"
 #include "app/image_view.h"
 #include "app/text_page.h"
@@ -209,6 +212,31 @@ TEST_F(WindowHighDensity, TheBannerViewShowsTheBannerToolsCharactersWithTheScree
   const QImage shown = grabbed.toImage();
   EXPECT_EQ(shown.size(), view->viewport()->size() * kRatio);
   EXPECT_GT(EdgesInsideBlocks(shown, shown.rect(), 2), 50);
+}
+
+TEST_F(WindowHighDensity, TheEditorGridDrawsItsCharactersWithTheScreensPixels) {
+  Find<QTabWidget>(f(), "PageControl2")->setCurrentWidget(Find<QWidget>(f(), "TabSheetEditor"));
+  QCoreApplication::processEvents();
+  auto* grid = Find<CanvasGrid>(f(), "StringGrid1");
+  KeyButtons(f())[33]->click();  // "A"
+  QRect written;
+  for (int col = 0; col < 8; ++col) {
+    const QRect cell = grid->visualRect(GridModel(f())->index(1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    written |= cell;
+  }
+  ASSERT_EQ(f().Editor().CanvasInUse().cell(7, 1), "A");
+  const QPixmap grabbed = grid->viewport()->grab();
+  EXPECT_EQ(grabbed.devicePixelRatio(), kRatio);
+  const QImage shown = grabbed.toImage().convertToFormat(QImage::Format_RGB888);
+  const QRect part(written.topLeft() * kRatio, written.size() * kRatio);
+  // The letters' edges fall on the screen's own pixels: black meets white between the two
+  // halves of a logical pixel, which neither a doubled nor a smoothed enlargement gives.
+  int sharp = 0;
+  for (int y = part.top(); y <= part.bottom(); ++y)
+    for (int x = part.left(); x < part.right(); x += 2)
+      sharp += std::abs(qGray(shown.pixel(x, y)) - qGray(shown.pixel(x + 1, y))) > 160;
+  EXPECT_GT(sharp, 16);
 }
 
 }  // namespace
