@@ -19,6 +19,9 @@ namespace {
 const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
+// The Request's Response codes.
+constexpr uint kPortalSuccess = 0;
+constexpr uint kPortalCancelled = 1;
 
 bool Names(const QString& currentDesktop, const char* name) {
   for (const QString& part : currentDesktop.split(':', Qt::SkipEmptyParts))
@@ -146,10 +149,10 @@ void WallpaperRequest::PortalResponded(uint response, const QVariantMap&) {
   timer_.stop();
   timer_.disconnect();
   StopListening();
-  // 0: set; 1: the user cancelled in the portal's own dialog, which is an answer to respect;
-  // anything else: the portal could not, and the desktop's tool may.
-  if (response == 0) return Finish(WallpaperResult::kSet);
-  if (response == 1) return Finish(WallpaperResult::kCancelled);
+  // A cancel in the portal's own dialog is the user's answer and is respected; any other
+  // refusal means the portal could not, and the desktop's own tool may.
+  if (response == kPortalSuccess) return Finish(WallpaperResult::kSet);
+  if (response == kPortalCancelled) return Finish(WallpaperResult::kCancelled);
   RunCommands();
 }
 
