@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "app/canvas_model.h"
-#include "app/text_bytes.h"
 #include "editor/canvas.h"
 
 namespace tessitype {
@@ -192,9 +191,7 @@ const QImage& CanvasGrid::Glyph(std::uint32_t ch, QSize cell) {
   QPainter painter(&glyph);
   painter.setFont(font());
   painter.setPen(Qt::black);
-  const std::string text = CellText(ch);
-  painter.drawText(QRect(QPoint(0, 0), cell), Qt::AlignCenter | Qt::TextSingleLine,
-                   (ch & kUnicodeChar) ? QString::fromStdString(text) : ShowBytes(text));
+  painter.drawText(QRect(QPoint(0, 0), cell), Qt::AlignCenter | Qt::TextSingleLine, ShownChar(ch));
   painter.end();
   return *glyphs_.insert(ch, glyph);
 }

@@ -7,6 +7,12 @@
 
 namespace tessitype {
 
+QString ShownChar(std::uint32_t ch) {
+  if (ch == 0) return {};
+  const std::string text = CellText(ch);
+  return (ch & kUnicodeChar) ? QString::fromStdString(text) : ShowBytes(text);
+}
+
 CanvasModel::CanvasModel(Canvas& canvas, QObject* parent)
     : QAbstractTableModel(parent), canvas_(canvas) {}
 
@@ -24,7 +30,7 @@ QVariant CanvasModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
       const std::uint32_t ch = canvas_.at(index.column(), index.row()).ch;
       if (ch == 0) return {};
-      return (ch & kUnicodeChar) ? QString::fromStdString(CellText(ch)) : ShowBytes(CellText(ch));
+      return ShownChar(ch);
     }
     case Qt::FontRole:
       return font_;

@@ -9,6 +9,10 @@
 
 namespace tessitype {
 
+// A cell's character as the grid shows it: a code page byte through the code page, a Unicode
+// character as itself; "" for an empty cell.
+QString ShownChar(std::uint32_t ch);
+
 class CanvasModel : public QAbstractTableModel {
   Q_OBJECT
  public:

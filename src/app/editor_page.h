@@ -84,7 +84,8 @@ class EditorPage : public QWidget {
   void SelectAll();
   void DropSelection();
   // The selection on the clipboard as text and as coloured cells; a cut empties its cells.
-  void CopySelection();
+  // False when nothing was copied (no selection, or one past kMaxToolCells, which is said).
+  bool CopySelection();
   void CutSelection();
   // Coloured cells copied here, else text in the drawing colours, at the selection's top left
   // corner or the current cell; what is pasted becomes the selection. One undo step.

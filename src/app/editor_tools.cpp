@@ -18,7 +18,6 @@
 #include "app/dialogs.h"
 #include "app/editor_page.h"
 #include "app/page_context.h"
-#include "app/text_bytes.h"
 #include "app/translators.h"
 #include "i18n/language_keys.h"
 
@@ -28,12 +27,6 @@ namespace {
 
 // Cells as the program copies them, beside their text: another Tessitype reads them back.
 const char kCellsMime[] = "application/x-tessitype-cells";
-
-QString TextOfCell(std::uint32_t ch) {
-  if (ch == 0) return QStringLiteral(" ");
-  const std::string text = CellText(ch);
-  return (ch & kUnicodeChar) ? QString::fromStdString(text) : ShowBytes(text);
-}
 
 }  // namespace
 
@@ -175,19 +168,22 @@ void EditorPage::GestureEnded(int col, int row) {
   }
 }
 
-void EditorPage::CopySelection() {
+bool EditorPage::CopySelection() {
   CellBlock block;
   try {
     block = CopyCells(canvas_, Selection());
   } catch (const AreaTooLarge& e) {
     ShowAreaTooLarge(e.cells);
-    return;
+    return false;
   }
-  if (block.cells.empty()) return;
+  if (block.cells.empty()) return false;
   QStringList lines;
   for (int row = 0; row < block.height; ++row) {
     QString line;
-    for (int col = 0; col < block.width; ++col) line += TextOfCell(block.at(col, row).ch);
+    for (int col = 0; col < block.width; ++col) {
+      const std::uint32_t ch = block.at(col, row).ch;
+      line += ch == 0 ? QStringLiteral(" ") : ShownChar(ch);
+    }
     lines << line;
   }
   auto* data = new QMimeData;
@@ -195,18 +191,12 @@ void EditorPage::CopySelection() {
   const std::string cells = EncodeCellBlock(block);
   data->setData(kCellsMime, QByteArray(cells.data(), static_cast<qsizetype>(cells.size())));
   QGuiApplication::clipboard()->setMimeData(data);
+  return true;
 }
 
 void EditorPage::CutSelection() {
-  if (Selection().empty()) return;
-  try {
-    CopyCells(canvas_, Selection());  // nothing goes when it cannot be copied whole
-  } catch (const AreaTooLarge& e) {
-    ShowAreaTooLarge(e.cells);
-    return;
-  }
-  CopySelection();
-  DeleteSelection();
+  // Nothing goes when it cannot be copied whole.
+  if (CopySelection()) DeleteSelection();
 }
 
 void EditorPage::DeleteSelection() {

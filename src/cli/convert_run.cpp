@@ -436,18 +436,6 @@ bool IsAnsiArtInput(const std::string& input) {
   return file.read(head, 2) && head[0] == '\x1b' && head[1] == '[';
 }
 
-// Reads from `fd` until `out` holds `count` bytes or the stream ends.
-void ReadStdinUpTo(int fd, std::string& out, size_t count) {
-  char buffer[1 << 16];
-  while (out.size() < count) {
-    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, count - out.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Error(std::string("Cannot read standard input: ") + std::strerror(errno));
-    if (n == 0) return;
-    out.append(buffer, static_cast<size_t>(n));
-  }
-}
-
 bool StartsAnsiArt(const std::string& head) {
   return head.size() >= 2 && head[0] == '\x1b' && head[1] == '[';
 }
@@ -513,9 +501,10 @@ void RunTarget(const Target& target, const CommandLine& asked, std::string* warn
   // to the picture reader otherwise.
   std::string stdinHead;
   if (target.input == "-") {
-    ReadStdinUpTo(STDIN_FILENO, stdinHead, 2);
+    ReadUpTo(STDIN_FILENO, "standard input", stdinHead, 2);
     if (StartsAnsiArt(stdinHead)) {
-      ReadStdinUpTo(STDIN_FILENO, stdinHead, static_cast<size_t>(kMaxAnsiFileBytes) + 1);
+      ReadUpTo(STDIN_FILENO, "standard input", stdinHead,
+               static_cast<size_t>(kMaxAnsiFileBytes) + 1);
       if (stdinHead.size() > static_cast<size_t>(kMaxAnsiFileBytes))
         throw Error::AboutFile(
             "Cannot read the ANSI art", "standard input",

@@ -56,11 +56,14 @@ WorkingPicture LoadPictureForWork(const std::string& path, int columns);
 bool SameWorkingCopy(const std::string& path, int fullWidth, int columns, int otherColumns);
 // The same for a picture's bytes from elsewhere, as LoadPictureFromBytes takes them.
 WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string bytes, int columns);
-// The same, reading the picture from the open descriptor `fd` (standard input, a pipe): its
-// first kilobytes are judged before the rest is read, so a stream that is no picture, or whose
-// header is broken, is refused after them; a PNG is decoded as it arrives. Throws Error
-// naming `name` when the descriptor cannot be read, and as LoadPictureFromBytes. `head` is what
-// the caller has read from the descriptor already.
+// Reads from `fd` until `count` bytes are in `out` or the stream ends; throws Error naming
+// `name` when it cannot be read.
+void ReadUpTo(int fd, const std::string& name, std::string& out, size_t count);
+// The same as LoadPictureForWorkFromBytes, reading the picture from the open descriptor `fd`
+// (standard input, a pipe): its first kilobytes are judged before the rest is read, so a stream
+// that is no picture, or whose header is broken, is refused after them; a PNG is decoded as it
+// arrives. Throws Error naming `name` when the descriptor cannot be read, and as
+// LoadPictureFromBytes. `head` is what the caller has read from the descriptor already.
 WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns,
                                                 std::string head = {});
 

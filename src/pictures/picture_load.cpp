@@ -212,10 +212,6 @@ WorkingPicture LoadPictureForWorkFromBytes(const std::string& name, std::string 
   return ForWork(name, CheckedBytes(name, std::move(bytes)), columns);
 }
 
-namespace {
-
-// Reads from `fd` until `count` bytes are in `out` or the stream ends; throws Error naming
-// `name` when it cannot be read.
 void ReadUpTo(int fd, const std::string& name, std::string& out, size_t count) {
   char buffer[1 << 16];
   while (out.size() < count) {
@@ -226,8 +222,6 @@ void ReadUpTo(int fd, const std::string& name, std::string& out, size_t count) {
     out.append(buffer, static_cast<size_t>(n));
   }
 }
-
-}  // namespace
 
 WorkingPicture LoadPictureForWorkFromDescriptor(const std::string& name, int fd, int columns,
                                                 std::string head) {

@@ -84,8 +84,9 @@ TEST(CompactHtmlOption, ComesToTheHtmlWriterOnly) {
     ASSERT_EQ(full.exitCode, 0) << full.err;
     ASSERT_EQ(compact.exitCode, 0) << compact.err;
     EXPECT_EQ(compact.out == full.out, format != "html") << format;
-    if (format == "html")
+    if (format == "html") {
       EXPECT_NE(compact.out.find("<STYLE>pre i{font-style:normal}"), std::string::npos);
+    }
   }
 }
 
